@@ -1,0 +1,52 @@
+#include "app/common/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, std::string& error) {
+    for (int i = first; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::optional<std::string>& slot) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            slot = argv[++i];
+            return true;
+        };
+        if (arg == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--language") {
+            if (!value(out.language)) return false;
+        } else if (arg == "--script") {
+            if (!value(out.script)) return false;
+        } else if (arg == "--assets") {
+            if (!value(out.assets)) return false;
+        } else if (arg == "--seed") {
+            std::optional<std::string> text;
+            if (!value(text)) return false;
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(text->c_str(), &end, 10);
+            if (text->empty() || *end != '\0') {
+                error = "--seed needs a non-negative integer, got '" + *text + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else {
+            out.rest.emplace_back(arg);
+        }
+    }
+    return true;
+}
+
+std::string defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessora";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tessora";
+    return "./tessora-data";
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Options shared by the game and the tool: --data-dir, --language, --seed, --script, --assets.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommonOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> language;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> script;
+    std::optional<std::string> assets;
+    bool headless = false;
+    // Whatever was not a common option, in order.
+    std::vector<std::string> rest;
+};
+
+// Parses argv[first..]; returns false and sets `error` on a malformed option.
+bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, std::string& error);
+
+// The data folder to use when none was given: $XDG_DATA_HOME/tessora or ~/.local/share/tessora.
+std::string defaultDataFolder();
+
+} // namespace app

@@ -1,0 +1,12 @@
+#include "app/tool/Commands.h"
+
+#include <cstdio>
+
+namespace tool {
+
+int scriptCommand(const app::CommonOptions&) {
+    std::fputs("tessora-tool: this command is not built yet\n", stderr);
+    return 1;
+}
+
+} // namespace tool

@@ -1,0 +1,66 @@
+#pragma once
+// The fields of one component as a scene or template file gives them. A component reads what it
+// knows; whatever it leaves unread is an unknown field and fails the load.
+#include "scene/Math.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace scene {
+
+class GameObject;
+class Template;
+class Engine;
+class TextLabel;
+class AudioSource;
+
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ObjectResolver {
+public:
+    virtual ~ObjectResolver() = default;
+    // Object by name within the file being loaded; nullptr when absent.
+    virtual GameObject* resolve(const std::string& name) const = 0;
+};
+
+class ComponentConfig {
+public:
+    ComponentConfig(const nlohmann::json& fields, const ObjectResolver& resolver, Engine& engine,
+                    std::string context);
+
+    bool has(const char* key) const { return fields_.contains(key); }
+    // Each reader leaves `out` untouched when the field is absent.
+    void read(const char* key, float& out);
+    void read(const char* key, int& out);
+    void read(const char* key, bool& out);
+    void read(const char* key, std::string& out);
+    void read(const char* key, Vec2& out);
+    void read(const char* key, Vec3& out);
+    void read(const char* key, Vec4& out);
+    // References: the value names an object of the same file, or a template by resource path.
+    void object(const char* key, GameObject*& out);
+    void label(const char* key, TextLabel*& out);  // the named object's text label
+    void sound(const char* key, AudioSource*& out); // the named object's sound
+    void tmpl(const char* key, const Template*& out);
+    const nlohmann::json* raw(const char* key);
+
+    // Throws LoadError naming the file, the object and the first field nobody read.
+    void checkAllRead() const;
+    [[noreturn]] void fail(const std::string& key, const std::string& why) const;
+    Engine& engine() const { return engine_; }
+
+private:
+    const nlohmann::json* take(const char* key);
+    const nlohmann::json& fields_;
+    const ObjectResolver& resolver_;
+    Engine& engine_;
+    std::string context_;
+    std::set<std::string> read_;
+};
+
+} // namespace scene

@@ -1,0 +1,28 @@
+#pragma once
+// Maps component type names, as scene files write them, to the classes.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace scene {
+
+class Component;
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static ComponentRegistry& instance();
+
+    template <class T> void add(const std::string& typeName) {
+        factories_[typeName] = [] { return std::make_unique<T>(); };
+    }
+    std::unique_ptr<Component> create(const std::string& typeName) const;
+    bool knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
+
+private:
+    ComponentRegistry();
+    std::map<std::string, Factory> factories_;
+};
+
+} // namespace scene

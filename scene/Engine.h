@@ -1,0 +1,175 @@
+#pragma once
+// The engine core: the scene tree, the frame loop, templates, routines, picking and the services.
+//
+// Order of one frame(dt):
+//   1. set-up of every component not yet set up (scene start, objects created or components attached
+//      during the previous frame), in attach order;
+//   2. per-frame steps of every enabled component on an active object, in attach order;
+//   3. animations advance (a clip played this frame starts moving next frame);
+//   4. timed routines whose wait has passed resume;
+//   5. destruction due this frame, then a requested scene load;
+//   6. the platform draws.
+// Time since the scene was loaded counts the frames' dt from the first frame of the scene on.
+#include "scene/GameObject.h"
+#include "scene/Input.h"
+#include "scene/Platform.h"
+#include "scene/Preferences.h"
+#include "scene/Resources.h"
+#include "scene/Routine.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace scene {
+
+class Animation;
+class AudioSource;
+class Camera;
+class Collider;
+class Light;
+class MeshRenderer;
+class Template;
+class TextLabel;
+
+class Engine {
+public:
+    Engine(Platform& platform, std::string assetRoot = Resources::defaultRoot());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (one at a time).
+    static Engine& current();
+    static bool exists();
+
+    // --- scenes ---------------------------------------------------------------------------------
+    // Takes effect at the end of the current frame: the old scene is dropped whole.
+    void loadScene(std::string name);
+    // Builds a scene at once, before any frame (the first scene of a run, tests). Throws LoadError.
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // --- objects ----------------------------------------------------------------------------------
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // First live, active object with the name (creation order).
+    GameObject* find(std::string_view name) const;
+    // Live object with the name, active or not (for tests and the driver).
+    GameObject* findAny(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+    // Cached by path; nullptr (and a log line) when the file is missing or broken.
+    const Template* loadTemplate(std::string_view path);
+    // A copy at the scene root with the given world placement.
+    GameObject* instantiate(const Template& tmpl, Vec3 position, Vec3 eulerDegrees);
+    GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation);
+
+    // Takes effect at the end of the frame (or of the first frame `delay` seconds later), with the
+    // subtree, its components and their routines.
+    void destroy(GameObject* object, float delay = 0.0f);
+    void destroy(Component* component);
+
+    // --- queries ----------------------------------------------------------------------------------
+    Camera* mainCamera() const; // the first active camera
+    // Nearest active object with an enabled collider under the screen point.
+    GameObject* pick(const Camera& camera, Vec2 screenPoint) const;
+    GameObject* pick(Vec2 screenPoint) const;
+    bool anyAnimationPlaying(const GameObject& object) const;
+
+    // --- frame loop -------------------------------------------------------------------------------
+    void frame(float dt);
+    // Runs frames from the platform's input and clock until quit (the desktop game).
+    void run();
+    float deltaTime() const { return dt_; }
+    double timeSinceLevelLoad() const { return sceneTime_; }
+    unsigned long long frameCount() const { return frameCount_; }
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // --- services ---------------------------------------------------------------------------------
+    Input& input() { return input_; }
+    Platform& platform() { return platform_; }
+    Audio& audio() { return platform_.audio(); }
+    Device& device() { return platform_.device(); }
+    Preferences& prefs();
+    Resources& resources() { return resources_; }
+
+    // --- what the renderer walks --------------------------------------------------------------------
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<TextLabel*>& labels() const { return labels_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Bumped whenever something visible may have changed (objects, transforms, texts, materials).
+    unsigned long long visualVersion() const { return visualVersion_; }
+    void touchVisuals() { ++visualVersion_; }
+
+    // Internal: routine scheduling and bookkeeping called by the scene types.
+    void scheduleResume(Routine::Handle h, float seconds);
+    void startRoutine(Component& owner, Routine routine);
+    void onAttached(GameObject& object, Component& component);
+    void onRenamed(GameObject& object, const std::string& oldName);
+    void onRetagged(GameObject& object, const std::string& oldTag);
+    std::uint64_t nextObjectId() { return ++objectIds_; }
+
+private:
+    struct RoutineEntry {
+        Component* owner;
+        Routine::Handle handle;
+    };
+    struct PendingDestroy {
+        GameObject* object;
+        double at;
+    };
+
+    void runSetups();
+    void runUpdates();
+    void runAnimations();
+    void runRoutines();
+    void applyDestroys();
+    void destroyNow(GameObject* object);
+    void unregister(GameObject& object);
+    void unregisterComponent(Component& component);
+    void clearScene();
+    void buildScene(const std::string& name);
+
+    Platform& platform_;
+    Resources resources_;
+    std::unique_ptr<Preferences> prefs_;
+    Input input_;
+
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::vector<std::unique_ptr<GameObject>> objects_; // every live object of the scene
+    std::vector<GameObject*> roots_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::vector<Component*> components_; // attach order
+    std::vector<Component*> pendingSetup_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<TextLabel*> labels_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<Collider*> colliders_;
+    std::vector<Animation*> animations_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<Component*> componentDestroys_;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+
+    float dt_ = 0.0f;
+    double sceneTime_ = 0.0;
+    unsigned long long frameCount_ = 0;
+    unsigned long long visualVersion_ = 1;
+    std::uint64_t objectIds_ = 0;
+    bool quit_ = false;
+    bool inFrame_ = false;
+};
+
+} // namespace scene

@@ -1,0 +1,48 @@
+#pragma once
+// The input of one frame: touches, the primary-button press, keys. Filled by the platform (or a test)
+// before the frame's per-frame steps; every call within a frame sees the same state.
+#include "scene/Math.h"
+
+#include <vector>
+
+namespace scene {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.0f}; // pixels, x to the right, y up from the bottom
+};
+
+enum class Key { Left, Right, Up, Down, Back, Count };
+
+struct InputFrame {
+    std::vector<Touch> touches;
+    bool primaryPressed = false; // a primary-button press (or a finger touching down) this frame
+    Vec2 pointer{0.0f};
+    bool held[static_cast<int>(Key::Count)] = {};
+    bool pressed[static_cast<int>(Key::Count)] = {};
+    bool quitRequested = false;
+
+    void clearEdges();
+};
+
+class Input {
+public:
+    int touchCount() const { return static_cast<int>(frame_.touches.size()); }
+    const Touch& touch(int index) const { return frame_.touches.at(static_cast<size_t>(index)); }
+    bool primaryPressed() const { return frame_.primaryPressed; }
+    Vec2 pointerPosition() const { return frame_.pointer; }
+    bool keyHeld(Key k) const { return frame_.held[static_cast<int>(k)]; }
+    bool keyPressed(Key k) const { return frame_.pressed[static_cast<int>(k)]; }
+    bool backPressed() const { return keyPressed(Key::Back); }
+
+    InputFrame& frame() { return frame_; }
+    const InputFrame& frame() const { return frame_; }
+
+private:
+    InputFrame frame_;
+};
+
+} // namespace scene

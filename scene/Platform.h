@@ -1,0 +1,39 @@
+#pragma once
+// What the engine core needs from a platform: input, drawing, sound and device services.
+// The headless platform and the SDL platform implement the same interface.
+#include "scene/Device.h"
+#include "scene/Input.h"
+#include "scene/Math.h"
+
+#include <string>
+
+namespace scene {
+
+class Engine;
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    // Returns a voice id, or -1 when nothing plays.
+    virtual int play(const std::string& clipPath, bool loop, float volume, const std::string& objectName) = 0;
+    virtual void stop(int voice) = 0;
+    virtual bool isPlaying(int voice) const = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Vec2 screenSize() const = 0;
+    // Fills the next frame's input; returns false when the platform asks the loop to end.
+    virtual bool pollInput(InputFrame& frame) = 0;
+    // Draws the current scene (no-op headless). `changed` tells whether anything visible moved.
+    virtual void render(Engine& engine, bool changed) = 0;
+    // Writes a PNG of the last drawn frame; false where there is no renderer.
+    virtual bool screenshot(Engine& engine, const std::string& path) = 0;
+    virtual Audio& audio() = 0;
+    virtual Device& device() = 0;
+    // Seconds of wall time to the next frame (vsync on the desktop); headless steps are given.
+    virtual double now() const = 0;
+};
+
+} // namespace scene

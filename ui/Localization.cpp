@@ -1,0 +1,1 @@
+// The string table; its reader comes with the language work.
