@@ -37,8 +37,11 @@ struct AnimationClip {
 
 class Animation : public CloneableComponent<Animation> {
 public:
+    Animation() = default;
+    Animation(const Animation& other) : CloneableComponent<Animation>(other), clips_(other.clips_) {}
+    Animation& operator=(const Animation&) = delete;
+
     void configure(ComponentConfig& config) override;
-    void update() override {}
 
     void addClip(AnimationClip clip);
     bool hasClip(const std::string& name) const;

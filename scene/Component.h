@@ -25,6 +25,8 @@ public:
     virtual Component* clone() const { return nullptr; }
     // Called when the owner object is destroyed or the component removed.
     virtual void onDestroy() {}
+    // Engine parts have no per-frame step; the frame loop skips them.
+    virtual bool hasFrameStep() const { return true; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -53,6 +55,7 @@ public:
         auto* copy = new T(static_cast<const T&>(*this));
         return copy;
     }
+    bool hasFrameStep() const override { return false; }
 };
 
 } // namespace scene

@@ -116,6 +116,7 @@ public:
     void onAttached(GameObject& object, Component& component);
     void onRenamed(GameObject& object, const std::string& oldName);
     void onRetagged(GameObject& object, const std::string& oldTag);
+    void onReparented(GameObject& object, bool wasRoot);
     std::uint64_t nextObjectId() { return ++objectIds_; }
 
 private:
@@ -137,6 +138,7 @@ private:
     void unregister(GameObject& object);
     void unregisterComponent(Component& component);
     void clearScene();
+    void sweep(const std::vector<Component*>& deadComponents);
     void buildScene(const std::string& name);
 
     Platform& platform_;

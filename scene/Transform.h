@@ -35,9 +35,6 @@ public:
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
-    // Bumped on every change here or above; the renderer uses it to see that something moved.
-    unsigned long long version() const;
-
 private:
     friend class GameObject;
     void markDirty();

@@ -1,0 +1,23 @@
+#pragma once
+// What the game binary, the tool and the tests do to start a run of the game on some platform.
+#include "app/common/Options.h"
+#include "scene/Engine.h"
+
+#include <string>
+
+namespace app {
+
+// Registers the game's components, seeds the random generator (from --seed or the device) and
+// echoes the debug log when asked.
+void prepareRun(const CommonOptions& options, bool echoLog);
+
+// The first scene of every run.
+inline constexpr const char* kFirstScene = "splash";
+
+// Loads the first scene; false (with a message on stderr) when it does not load.
+bool startGame(scene::Engine& engine);
+
+// Runs an automation script; prints the failure and returns 1 when an expectation fails.
+int runScriptFile(scene::Engine& engine, const std::string& path);
+
+} // namespace app

@@ -1,0 +1,34 @@
+#include "scene/ComponentRegistry.h"
+
+#include "scene/Animation.h"
+#include "scene/AudioSource.h"
+#include "scene/Camera.h"
+#include "scene/Collider.h"
+#include "scene/Light.h"
+#include "scene/MeshRenderer.h"
+#include "scene/TextLabel.h"
+
+namespace scene {
+
+ComponentRegistry& ComponentRegistry::instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+ComponentRegistry::ComponentRegistry() {
+    add<Camera>("Camera");
+    add<BoxCollider>("BoxCollider");
+    add<QuadCollider>("QuadCollider");
+    add<MeshRenderer>("MeshRenderer");
+    add<TextLabel>("TextLabel");
+    add<Light>("Light");
+    add<AudioSource>("AudioSource");
+    add<Animation>("Animation");
+}
+
+std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName) const {
+    auto it = factories_.find(typeName);
+    return it == factories_.end() ? nullptr : it->second();
+}
+
+} // namespace scene

@@ -1,0 +1,38 @@
+#pragma once
+// The parsed form of a scene or template file: an object tree with its components, checked once.
+#include "scene/Component.h"
+#include "scene/Math.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace scene {
+
+class Engine;
+
+struct ComponentDesc {
+    std::string type;
+    nlohmann::json fields;
+    bool enabled = true;
+    // Engine parts are configured once and copied; game components are configured per copy.
+    std::unique_ptr<Component> prototype;
+};
+
+struct ObjectDesc {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    Vec3 position{0.0f};
+    Vec3 rotation{0.0f};
+    Vec3 scale{1.0f};
+    std::vector<ComponentDesc> components;
+    std::vector<std::unique_ptr<ObjectDesc>> children;
+};
+
+// Throws LoadError naming the file, the object and the name at fault.
+std::vector<std::unique_ptr<ObjectDesc>> parseSceneFile(const std::string& file, const std::string& text, Engine& engine);
+std::unique_ptr<ObjectDesc> parseTemplateFile(const std::string& file, const std::string& text, Engine& engine);
+
+} // namespace scene

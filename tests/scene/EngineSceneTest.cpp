@@ -1,0 +1,164 @@
+// Scene files, templates, transforms, picking and the services, through the sample scene.
+#include "ProbeComponent.h"
+#include "support/HeadlessGame.h"
+
+#include "scene/Api.h"
+#include "scene/ComponentRegistry.h"
+#include "scene/FileIo.h"
+#include "scene/ScriptRunner.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using testing_support::HeadlessGame;
+using testing_support::Probe;
+
+namespace {
+
+const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
+
+class EngineScene : public ::testing::Test {
+protected:
+    void SetUp() override { scene::ComponentRegistry::instance().add<Probe>("Probe"); }
+    HeadlessGame game{kAssets};
+    scene::Engine& engine = game.engine();
+};
+
+TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"badComponent", {"badComponent.json", "'thing'", "NoSuchThing"}},
+        {"badField", {"badField.json", "'thing'", "sise"}},
+        {"badReference", {"badReference.json", "'thing'", "nobody"}},
+        {"badTemplate", {"badTemplate.json", "'thing'", "things/missing"}},
+        {"doesNotExist", {"doesNotExist"}},
+    };
+    for (const auto& c : cases) {
+        try {
+            engine.loadSceneNow(c.scene);
+            ADD_FAILURE() << c.scene << " loaded";
+        } catch (const scene::LoadError& e) {
+            for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(EngineScene, ReferencesResolveWithinTheFile) {
+    engine.loadSceneNow("sample");
+    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
+    EXPECT_EQ(probe->other, engine.find("near"));
+    ASSERT_NE(probe->spawn, nullptr);
+    auto* a = engine.instantiate(*probe->spawn, {1, 2, 3}, scene::Vec3(0, 90, 0));
+    auto* b = engine.instantiate(*probe->spawn, {0, 0, 0}, scene::Vec3(0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getComponent<Probe>()->other, a->child("lid")) << "each copy refers to its own objects";
+    EXPECT_EQ(b->getComponent<Probe>()->other, b->child("lid"));
+    EXPECT_NEAR(glm::distance(a->transform().position(), scene::Vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_EQ(engine.findAllWithTag("crate").size(), 2u);
+    EXPECT_EQ(engine.loadTemplate("things/crate"), probe->spawn) << "templates are cached";
+}
+
+TEST_F(EngineScene, EulerAnglesReadBackInRangeAndReparentingKeepsWorldPlacement) {
+    engine.loadSceneNow("sample");
+    auto& parent = engine.createObject("parent");
+    parent.transform().setLocalPosition({1, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 0, 180});
+    parent.transform().setLocalScale(scene::Vec3(2.0f));
+    const scene::Vec3 e = parent.transform().localEulerAngles();
+    EXPECT_NEAR(e.z, 180.0f, 1e-3f);
+    parent.transform().setLocalEulerAngles({-70, 20, 0});
+    const scene::Vec3 back = parent.transform().eulerAngles();
+    EXPECT_NEAR(back.x, 290.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 20.0f, 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0.0f);
+        EXPECT_LT(back[i], 360.0f);
+    }
+
+    auto& child = engine.createObject("child");
+    child.transform().setLocalPosition({0, 3, 0});
+    child.setParent(&parent, true);
+    EXPECT_NEAR(glm::distance(child.transform().position(), scene::Vec3(0, 3, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().lossyScale().x, 1.0f, 1e-5f);
+    child.setParent(nullptr, true);
+    EXPECT_NEAR(glm::distance(child.transform().position(), scene::Vec3(0, 3, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(EngineScene, PickingHitsTheNearestActiveColliderAndSkipsHiddenOrDisabledOnes) {
+    engine.loadSceneNow("sample");
+    game.driver().frame();
+    const scene::Vec2 centre = game.driver().screenCenter();
+    EXPECT_EQ(engine.pick(centre), engine.find("near")) << "near (y = 2) is closer to the camera than far";
+    engine.find("near")->getComponent<scene::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(engine.pick(centre), engine.find("far"));
+    engine.find("far")->setActive(false);
+    EXPECT_EQ(engine.pick(centre), nullptr);
+
+    auto hidden = engine.findAny("hidden");
+    auto* cam = engine.mainCamera();
+    const scene::Vec3 s = cam->worldToScreenPoint(hidden->transform().position());
+    EXPECT_EQ(engine.pick({s.x, s.y}), nullptr);
+    hidden->setActive(true);
+    EXPECT_EQ(engine.pick({s.x, s.y}), hidden);
+
+    auto panel = game.driver().screenPointOf("panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(engine.pick(*panel), engine.find("panel")) << "quad colliders are hit face on";
+}
+
+TEST_F(EngineScene, PreferencesPersistAtomicallyInTheDataFolder) {
+    engine.prefs().setInt("Sound", 1);
+    engine.prefs().setInt("GameLaunch", 7);
+    const std::string file = game.dataDir() + "/preferences.json";
+    scene::Preferences reread(file);
+    EXPECT_EQ(reread.getInt("Sound"), 1);
+    EXPECT_EQ(reread.getInt("GameLaunch"), 7);
+    EXPECT_FALSE(reread.hasKey("Missing"));
+    EXPECT_EQ(reread.getInt("Missing"), 0);
+
+    scene::writeFileAtomic(file, "{not json");
+    scene::Preferences damaged(file);
+    EXPECT_FALSE(damaged.hasKey("Sound")) << "a damaged store reads as empty";
+    EXPECT_TRUE(std::filesystem::exists(file + ".bad")) << "and is kept aside, not overwritten";
+}
+
+TEST_F(EngineScene, SoundsAreRecordedHeadless) {
+    engine.loadSceneNow("sample");
+    auto* speaker = engine.find("speaker")->getComponent<scene::AudioSource>();
+    speaker->play();
+    EXPECT_TRUE(speaker->isPlaying());
+    speaker->stop();
+    const auto& ev = game.platform().headlessAudio().events;
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].clip, "sounds/click");
+    EXPECT_EQ(ev[0].object, "speaker");
+    EXPECT_EQ(ev[1].kind, scene::SoundEvent::Kind::Stop);
+}
+
+TEST_F(EngineScene, ResourcePathsStayInsideTheAssetFolder) {
+    EXPECT_FALSE(engine.resources().text("scenes/other.json").has_value() == false);
+    EXPECT_FALSE(engine.resources().text("../scene/EngineSceneTest.cpp").has_value());
+    EXPECT_FALSE(engine.resources().text("/etc/passwd").has_value());
+}
+
+TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
+    engine.loadSceneNow("sample");
+    scene::ScriptRunner runner(engine);
+    std::istringstream ok("frames 2\nexpect-scene sample\nexpect-label panel Hello\nexpect-active hidden false\n"
+                          "tap near\nswipe left\nswipe up on panel\nkey back\nwait 0.1\n");
+    EXPECT_TRUE(runner.run(ok).ok);
+    std::istringstream bad("frames 1\nexpect-label panel Goodbye\n");
+    const auto result = runner.run(bad);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_NE(result.message.find("Goodbye"), std::string::npos);
+    EXPECT_NE(result.message.find("Hello"), std::string::npos);
+    std::istringstream unknown("jump\n");
+    EXPECT_EQ(runner.run(unknown).line, 1);
+}
+
+} // namespace

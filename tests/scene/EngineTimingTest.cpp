@@ -1,0 +1,131 @@
+// The engine's timing rules, where a fault would hide in the game's frame-by-frame behaviour.
+#include "ProbeComponent.h"
+#include "support/HeadlessGame.h"
+
+#include "scene/Api.h"
+#include "scene/ComponentRegistry.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using testing_support::HeadlessGame;
+using testing_support::Probe;
+using testing_support::ProbeLog;
+
+namespace {
+
+const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
+
+class EngineTiming : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene::ComponentRegistry::instance().add<Probe>("Probe");
+        ProbeLog::events().clear();
+        game.engine().loadSceneNow("sample");
+    }
+    bool logged(const std::string& e) const {
+        auto& ev = ProbeLog::events();
+        return std::find(ev.begin(), ev.end(), e) != ev.end();
+    }
+    HeadlessGame game{kAssets};
+    scene::Engine& engine = game.engine();
+};
+
+TEST_F(EngineTiming, SetupRunsBeforeTheFirstFrameStepAlsoWhenAttachedMidFrame) {
+    game.driver().frame();
+    EXPECT_EQ(ProbeLog::events().at(0), "camera:setup@1");
+    EXPECT_EQ(ProbeLog::events().at(1), "camera:update@1");
+
+    auto* camera = engine.find("Main Camera");
+    auto& late = camera->addComponent<Probe>();
+    late.label = "late";
+    EXPECT_FALSE(late.isSetUp());
+    game.driver().frame();
+    auto& ev = ProbeLog::events();
+    const auto setup = std::find(ev.begin(), ev.end(), "late:setup@2");
+    const auto update = std::find(ev.begin(), ev.end(), "late:update@2");
+    ASSERT_NE(setup, ev.end());
+    ASSERT_NE(update, ev.end());
+    EXPECT_LT(setup, update);
+}
+
+TEST_F(EngineTiming, DestroyedObjectLeavesLookUpsAndItsRoutinesStop) {
+    game.driver().frame();
+    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
+    probe->startRoutine(probe->waitThenLog(0.05f, "tick"));
+    engine.destroy(engine.find("Main Camera"));
+    EXPECT_EQ(engine.find("Main Camera"), nullptr) << "a destroyed object is no longer found";
+    game.driver().frame();
+    EXPECT_EQ(engine.findAny("Main Camera"), nullptr);
+    EXPECT_TRUE(logged("camera:destroy@2"));
+    game.driver().wait(0.5f);
+    EXPECT_FALSE(logged("tick@5")) << "routines end with their owner";
+    for (auto& e : ProbeLog::events()) EXPECT_EQ(e.find("tick"), std::string::npos) << e;
+}
+
+TEST_F(EngineTiming, DelayedDestroyTakesEffectInTheFrameItFallsDue) {
+    game.driver().setFrameTime(0.1f);
+    game.driver().frame();
+    engine.destroy(engine.find("near"), 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        game.driver().frame();
+        EXPECT_NE(engine.find("near"), nullptr) << "frame " << i;
+    }
+    game.driver().frame();
+    EXPECT_EQ(engine.find("near"), nullptr);
+}
+
+TEST_F(EngineTiming, RoutineResumesInTheFirstFrameAfterItsWaitAndNotEarlier) {
+    game.driver().setFrameTime(0.1f);
+    game.driver().frame(); // frame 1
+    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
+    probe->startRoutine(probe->waitThenLog(0.3f, "tick"));
+    game.driver().frames(2); // frames 2, 3
+    EXPECT_FALSE(logged("tick@3"));
+    game.driver().frame(); // frame 4: 0.3 s after frame 1
+    EXPECT_TRUE(logged("tick@4"));
+    game.driver().frames(3);
+    EXPECT_TRUE(logged("tick-again@7"));
+}
+
+TEST_F(EngineTiming, SceneLoadTakesEffectAfterTheFrameThatAskedForIt) {
+    game.driver().frame();
+    engine.loadScene("other");
+    EXPECT_NE(engine.find("near"), nullptr);
+    EXPECT_EQ(engine.sceneName(), "sample");
+    game.driver().frame();
+    EXPECT_EQ(engine.sceneName(), "other");
+    EXPECT_EQ(engine.find("near"), nullptr);
+    EXPECT_NE(engine.find("marker"), nullptr);
+    EXPECT_DOUBLE_EQ(engine.timeSinceLevelLoad(), 0.0);
+    game.driver().frame();
+    EXPECT_NEAR(engine.timeSinceLevelLoad(), game.driver().frameTime(), 1e-9);
+}
+
+TEST_F(EngineTiming, AnimationReportsPlayingUntilItsLastKey) {
+    game.driver().setFrameTime(0.1f);
+    auto* spinner = engine.find("spinner");
+    auto* anim = spinner->getComponent<scene::Animation>();
+    anim->play("turn");
+    EXPECT_TRUE(engine.anyAnimationPlaying(*spinner));
+    for (int i = 0; i < 4; ++i) {
+        game.driver().frame();
+        EXPECT_TRUE(anim->isPlaying()) << "frame " << i;
+    }
+    game.driver().frame();
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_NEAR(spinner->transform().localEulerAngles().z, 180.0f, 1e-3f);
+}
+
+TEST_F(EngineTiming, AnimationMovesAndHidesADescendant) {
+    game.driver().setFrameTime(0.05f);
+    auto* spinner = engine.find("spinner");
+    auto* knob = spinner->child("knob");
+    spinner->getComponent<scene::Animation>()->play("slideKnob");
+    game.driver().frames(2);
+    EXPECT_FALSE(knob->activeSelf());
+    game.driver().frames(2);
+    EXPECT_NEAR(knob->transform().localPosition().x, 1.0f, 1e-5f);
+}
+
+} // namespace

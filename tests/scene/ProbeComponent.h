@@ -1,0 +1,45 @@
+#pragma once
+// A component that writes down what the engine does to it, for the engine's timing tests.
+#include "scene/Api.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProbeLog {
+    static std::vector<std::string>& events() {
+        static std::vector<std::string> e;
+        return e;
+    }
+    static void add(std::string e) { events().push_back(std::move(e)); }
+};
+
+class Probe : public scene::Component {
+public:
+    std::string label;
+    scene::GameObject* other = nullptr;
+    const scene::Template* spawn = nullptr;
+    int updates = 0;
+
+    void configure(scene::ComponentConfig& c) override {
+        c.read("label", label);
+        c.object("other", other);
+        c.tmpl("spawn", spawn);
+    }
+    void setup() override { ProbeLog::add(label + ":setup@" + std::to_string(engine().frameCount())); }
+    void update() override {
+        ++updates;
+        ProbeLog::add(label + ":update@" + std::to_string(engine().frameCount()));
+    }
+    void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().frameCount())); }
+
+    scene::Routine waitThenLog(float seconds, std::string what) {
+        co_await scene::wait(seconds);
+        ProbeLog::add(what + "@" + std::to_string(engine().frameCount()));
+        co_await scene::wait(seconds);
+        ProbeLog::add(what + "-again@" + std::to_string(engine().frameCount()));
+    }
+};
+
+} // namespace testing_support
