@@ -1,0 +1,43 @@
+#include "selection/touchControl.h"
+
+#include <cmath>
+
+void touchControl::setup() { myCamera = scene::mainCamera(); }
+
+// Keeps the start position and the zone current on frames where nobody asks.
+void touchControl::update() { touchDetected(); }
+
+std::string touchControl::touchDetected() {
+    auto& input = scene::input();
+    if (input.touchCount() != 1) return "notDetect";
+    const scene::Touch& touch = input.touch(0);
+    if (touch.phase == scene::TouchPhase::Began) {
+        BeganPosition = touch.position;
+        DetectTouchZoneName(touch.position);
+    }
+    if (touch.phase == scene::TouchPhase::Ended) {
+        EndedPosition = touch.position;
+        const float dx = EndedPosition.x - BeganPosition.x;
+        const float dy = EndedPosition.y - BeganPosition.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance > static_cast<float>(swypeDistance)) return calcDirection(EndedPosition - BeganPosition);
+        return "tap";
+    }
+    return "notDetect";
+}
+
+std::string touchControl::calcDirection(scene::Vec2 change) {
+    const float x = change.x;
+    const float y = change.y;
+    if (x > 0 && y > 0) return x >= y ? "right" : "up";
+    if (x > 0 && y < 0) return x >= -y ? "right" : "down";
+    if (x < 0 && y < 0) return x <= y ? "left" : "down";
+    if (x < 0 && y > 0) return x <= -y ? "left" : "up";
+    return "notDetect";
+}
+
+void touchControl::DetectTouchZoneName(scene::Vec2 tapPoint) {
+    if (!myCamera) return;
+    if (scene::GameObject* hit = engine().pick(*myCamera, tapPoint))
+        touchZoneName = hit->name() == "TouchZone" ? "TouchZone" : "";
+}

@@ -1,0 +1,23 @@
+#include "ui/YesNoDialog.h"
+
+#include "ui/Localization.h"
+
+void YesNoDialog::setup() {
+    myCamera = scene::mainCamera();
+    camera = scene::find("Main Camera");
+    beforeTexts();
+    for (auto& [label, key] : texts())
+        if (label) label->setText(Velmora::Localization::GetString(key));
+    afterTexts();
+}
+
+void YesNoDialog::update() {
+    auto& input = scene::input();
+    if (!input.primaryPressed() || !myCamera) return;
+    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    if (!hit) return;
+    // Copy the name: an action may destroy the object hit.
+    const std::string name = hit->name();
+    if (name == "messageNoButton") noAction();
+    if (name == "messageOkButton") yesAction();
+}
