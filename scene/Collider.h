@@ -11,6 +11,7 @@ class Collider : public Component {
 public:
     Vec3 center{0.0f};
     bool hasFrameStep() const override { return false; }
+    void enlist(Engine& engine) override;
     // Distance along the ray to the hit, when the ray hits.
     virtual std::optional<float> intersect(const Ray& worldRay) const = 0;
 };

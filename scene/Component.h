@@ -25,6 +25,8 @@ public:
     virtual Component* clone() const { return nullptr; }
     // Called when the owner object is destroyed or the component removed.
     virtual void onDestroy() {}
+    // Engine parts put themselves on the engine's lists of what it draws, picks and animates.
+    virtual void enlist(Engine&) {}
     // Engine parts have no per-frame step; the frame loop skips them.
     virtual bool hasFrameStep() const { return true; }
 
@@ -48,6 +50,20 @@ private:
     unsigned long long attachedFrame_ = 0;
 };
 
+class Camera;
+class Light;
+class MeshRenderer;
+class TextLabel;
+class Animation;
+class AudioSource;
+// Puts an engine part on its engine list; parts with no list (sounds) do nothing.
+void enlistPart(Engine& engine, Camera& c);
+void enlistPart(Engine& engine, Light& c);
+void enlistPart(Engine& engine, MeshRenderer& c);
+void enlistPart(Engine& engine, TextLabel& c);
+void enlistPart(Engine& engine, Animation& c);
+inline void enlistPart(Engine&, AudioSource&) {}
+
 // Helper for engine parts that copy by value.
 template <class T> class CloneableComponent : public Component {
 public:
@@ -56,6 +72,9 @@ public:
         return copy;
     }
     bool hasFrameStep() const override { return false; }
+    void enlist(Engine& engine) override;
 };
+
+template <class T> void CloneableComponent<T>::enlist(Engine& engine) { enlistPart(engine, static_cast<T&>(*this)); }
 
 } // namespace scene

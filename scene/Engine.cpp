@@ -30,8 +30,7 @@ template <class T> void eraseValue(std::vector<T*>& v, const T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
-template <class T> void eraseFromIndex(std::unordered_map<std::string, std::vector<T*>>& index, const std::string& key,
-                                       const T* value) {
+template <class Index, class T> void eraseFromIndex(Index& index, const std::string& key, const T* value) {
     auto it = index.find(key);
     if (it == index.end()) return;
     eraseValue(it->second, value);
@@ -46,13 +45,18 @@ public:
         return it == byName.end() ? nullptr : it->second;
     }
     std::unordered_map<std::string, GameObject*> byName;
+    bool wanted = true; // only files with game components need names resolved
 };
 
 struct PendingComponent {
     GameObject* object;
     const ComponentDesc* desc;
-    std::string context;
+    const std::string* file;
 };
+
+std::string contextOf(const PendingComponent& p) {
+    return *p.file + ": object '" + p.object->name() + "': component '" + p.desc->type + "'";
+}
 
 } // namespace
 
@@ -116,17 +120,19 @@ void Engine::onAttached(GameObject&, Component& component) {
     component.attachedFrame_ = frameCount_;
     components_.push_back(&component);
     pendingSetup_.push_back(&component);
-    if (auto* m = dynamic_cast<MeshRenderer*>(&component)) meshRenderers_.push_back(m);
-    else if (auto* l = dynamic_cast<TextLabel*>(&component)) labels_.push_back(l);
-    else if (auto* c = dynamic_cast<Collider*>(&component)) colliders_.push_back(c);
-    else if (auto* li = dynamic_cast<Light*>(&component)) lights_.push_back(li);
-    else if (auto* ca = dynamic_cast<Camera*>(&component)) cameras_.push_back(ca);
-    else if (auto* a = dynamic_cast<Animation*>(&component)) animations_.push_back(a);
+    component.enlist(*this);
     touchVisuals();
 }
 
+void Engine::enlist(MeshRenderer& c) { meshRenderers_.push_back(&c); }
+void Engine::enlist(TextLabel& c) { labels_.push_back(&c); }
+void Engine::enlist(Collider& c) { colliders_.push_back(&c); }
+void Engine::enlist(Light& c) { lights_.push_back(&c); }
+void Engine::enlist(Camera& c) { cameras_.push_back(&c); }
+void Engine::enlist(Animation& c) { animations_.push_back(&c); }
+
 GameObject* Engine::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     for (auto* o : it->second)
         if (!o->dying_ && o->activeInHierarchy()) return o;
@@ -134,7 +140,7 @@ GameObject* Engine::find(std::string_view name) const {
 }
 
 GameObject* Engine::findAny(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     for (auto* o : it->second)
         if (!o->dying_) return o;
@@ -142,7 +148,7 @@ GameObject* Engine::findAny(std::string_view name) const {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (auto* o : it->second)
         if (!o->dying_ && o->activeInHierarchy()) return o;
@@ -151,7 +157,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (auto* o : it->second)
         if (!o->dying_ && o->activeInHierarchy()) out.push_back(o);
@@ -191,9 +197,8 @@ GameObject& buildObjects(Engine& engine, const ObjectDesc& desc, GameObject* par
     o.transform().setLocalEulerAngles(desc.rotation);
     o.transform().setLocalScale(desc.scale);
     if (!desc.active) o.setActive(false);
-    resolver.byName.emplace(desc.name, &o);
-    for (const auto& c : desc.components)
-        pending.push_back({&o, &c, file + ": object '" + desc.name + "': component '" + c.type + "'"});
+    if (resolver.wanted) resolver.byName.emplace(desc.name, &o);
+    for (const auto& c : desc.components) pending.push_back({&o, &c, &file});
     for (const auto& child : desc.children) buildObjects(engine, *child, &o, resolver, pending, file);
     return o;
 }
@@ -206,7 +211,7 @@ void attachComponents(Engine& engine, std::vector<PendingComponent>& pending, co
             continue;
         }
         auto component = ComponentRegistry::instance().create(p.desc->type);
-        ComponentConfig config(p.desc->fields, resolver, engine, p.context);
+        ComponentConfig config(p.desc->fields, resolver, engine, contextOf(p));
         component->configure(config);
         config.checkAllRead();
         component->setEnabled(p.desc->enabled);
@@ -222,8 +227,9 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Vec3 eulerD
 
 GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
     CopyResolver resolver;
+    resolver.wanted = tmpl.needsResolver();
     std::vector<PendingComponent> pending;
-    GameObject& root = buildObjects(*this, tmpl.root(), nullptr, resolver, pending, tmpl.path() + ".json");
+    GameObject& root = buildObjects(*this, tmpl.root(), nullptr, resolver, pending, tmpl.fileName());
     root.transform().setLocalPosition(position);
     root.transform().setLocalRotation(rotation);
     try {
@@ -376,7 +382,7 @@ void Engine::unregisterComponent(Component& c) {
 
 void Engine::destroyNow(GameObject* object) {
     // Children first, so that every component sees its object whole in onDestroy.
-    for (auto* child : std::vector<GameObject*>(object->children_)) destroyNow(child);
+    for (auto* child : object->children_) destroyNow(child);
     for (auto& c : object->components_) unregisterComponent(*c);
     object->dying_ = true;
     object->inScene_ = false;
@@ -487,10 +493,11 @@ void Engine::buildScene(const std::string& name) {
     if (file.empty()) throw LoadError("scene '" + name + "' not found (" + path + ".json)");
     const auto text = readWholeFile(file);
     if (!text) throw LoadError(file + ": cannot be read");
-    auto roots = parseSceneFile(path + ".json", *text, *this);
+    const std::string fileName = path + ".json";
+    auto roots = parseSceneFile(fileName, *text, *this);
     CopyResolver resolver;
     std::vector<PendingComponent> pending;
-    for (const auto& r : roots) buildObjects(*this, *r, nullptr, resolver, pending, path + ".json");
+    for (const auto& r : roots) buildObjects(*this, *r, nullptr, resolver, pending, fileName);
     attachComponents(*this, pending, resolver);
 }
 
@@ -551,5 +558,12 @@ void Engine::run() {
         platform_.render(*this, changed);
     }
 }
+
+void enlistPart(Engine& engine, Camera& c) { engine.enlist(c); }
+void enlistPart(Engine& engine, Light& c) { engine.enlist(c); }
+void enlistPart(Engine& engine, MeshRenderer& c) { engine.enlist(c); }
+void enlistPart(Engine& engine, TextLabel& c) { engine.enlist(c); }
+void enlistPart(Engine& engine, Animation& c) { engine.enlist(c); }
+void Collider::enlist(Engine& engine) { engine.enlist(*this); }
 
 } // namespace scene

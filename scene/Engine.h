@@ -118,6 +118,12 @@ public:
     void onRetagged(GameObject& object, const std::string& oldTag);
     void onReparented(GameObject& object, bool wasRoot);
     std::uint64_t nextObjectId() { return ++objectIds_; }
+    void enlist(MeshRenderer& c);
+    void enlist(TextLabel& c);
+    void enlist(Collider& c);
+    void enlist(Light& c);
+    void enlist(Camera& c);
+    void enlist(Animation& c);
 
 private:
     struct RoutineEntry {
@@ -150,8 +156,13 @@ private:
     std::string pendingScene_;
     std::vector<std::unique_ptr<GameObject>> objects_; // every live object of the scene
     std::vector<GameObject*> roots_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    NameIndex byName_;
+    NameIndex byTag_;
     std::vector<Component*> components_; // attach order
     std::vector<Component*> pendingSetup_;
     std::vector<MeshRenderer*> meshRenderers_;

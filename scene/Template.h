@@ -14,10 +14,15 @@ public:
     ~Template();
     const std::string& path() const { return path_; }
     const ObjectDesc& root() const { return *root_; }
+    const std::string& fileName() const { return fileName_; }
+    // Whether copies need names resolved (the template holds game components).
+    bool needsResolver() const { return needsResolver_; }
 
 private:
     std::string path_;
     std::unique_ptr<ObjectDesc> root_;
+    std::string fileName_;
+    bool needsResolver_ = true;
 };
 
 } // namespace scene

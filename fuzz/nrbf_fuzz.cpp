@@ -1,0 +1,21 @@
+// Any bytes through the settings reader: it must end in a record or a ReadError, never crash or hang.
+#include "state/SettingsEditor.h"
+#include "state/nrbf/ReadError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        const auto record = GameSettings::SettingsEditor::BytesToSettings(bytes);
+        // What was read must write and read back the same way.
+        const auto again = GameSettings::SettingsEditor::BytesToSettings(GameSettings::SettingsEditor::SettingsToBytes(record));
+        if (again.SelectedDualLevelNumber != record.SelectedDualLevelNumber || bool(again.levels) != bool(record.levels)) {
+            __builtin_trap();
+        }
+    } catch (const nrbf::ReadError&) {
+    }
+    return 0;
+}
