@@ -118,7 +118,7 @@ void Engine::onReparented(GameObject& object, bool wasRoot) {
 
 void Engine::onAttached(GameObject&, Component& component) {
     component.attachedFrame_ = frameCount_;
-    components_.push_back(&component);
+    if (component.hasFrameStep()) components_.push_back(&component);
     pendingSetup_.push_back(&component);
     component.enlist(*this);
     touchVisuals();
@@ -358,7 +358,7 @@ void Engine::runUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c->setUp_ || c->dying_ || !c->enabled() || !c->hasFrameStep()) continue;
+        if (!c->setUp_ || c->dying_ || !c->enabled()) continue;
         GameObject& o = *c->owner_;
         if (o.dying_ || !o.activeInHierarchy()) continue;
         c->update();

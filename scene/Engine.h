@@ -163,7 +163,7 @@ private:
     using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
     NameIndex byName_;
     NameIndex byTag_;
-    std::vector<Component*> components_; // attach order
+    std::vector<Component*> components_; // those with a per-frame step, in attach order
     std::vector<Component*> pendingSetup_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<TextLabel*> labels_;

@@ -1,0 +1,54 @@
+// The board model's hot paths: the census after every tap and removal, and the build of every tile.
+#include "support/HeadlessGame.h"
+
+#include "board/currentLevel.h"
+#include "state/CurrentState.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+const char* kLargestDual = "d40";
+const char* kLargestSingle = "s31";
+
+struct BoardRig {
+    testing_support::HeadlessGame game;
+    currentLevel board;
+
+    explicit BoardRig(bool single, const std::string& file) {
+        GameSettings::CurrentState::reset();
+        GameSettings::CurrentState::gui_switcher2 = single;
+        (single ? GameSettings::CurrentState::SelectedSingleLevelFile : GameSettings::CurrentState::SelectedDualLevelFile) =
+            file;
+        game.engine().createObject("pyramid");
+        board.readLevelFromAssets();
+        board.buildLevel();
+        board.countFreePair();
+        game.engine().frame(1.0f / 60.0f);
+    }
+};
+
+void census(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    BoardRig rig(single, single ? kLargestSingle : kLargestDual);
+    for (auto _ : state) benchmark::DoNotOptimize(rig.board.countFreePair());
+    state.counters["tiles"] = rig.board.blocksCount;
+    state.counters["candidates"] = rig.board.availableBlocksCount;
+}
+BENCHMARK(census)->Name("census/largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void build(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    BoardRig rig(single, single ? kLargestSingle : kLargestDual);
+    for (auto _ : state) {
+        rig.board.clearBlocksOnScene();
+        rig.board.buildLevel();
+        benchmark::DoNotOptimize(rig.board.countFreePair());
+        rig.game.engine().frame(1.0f / 60.0f);
+    }
+    state.counters["tiles"] = rig.board.blocksCount;
+}
+BENCHMARK(build)->Name("deal/one-try-largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "scene/sdl/TextureCache.h"
+
+#include "scene/Log.h"
+#include "scene/Resources.h"
+#include "scene/sdl/PngFile.h"
+
+namespace scene {
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+    for (auto& [path, id] : textures_)
+        if (id) glDeleteTextures(1, &id);
+    textures_.clear();
+}
+
+GLuint TextureCache::get(const Resources& resources, const std::string& path) {
+    if (path.empty()) return 0;
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    GLuint id = 0;
+    const std::string file = resources.find(path, {".png"});
+    const Image image = file.empty() ? Image{} : PngFile::read(file);
+    if (image.empty()) {
+        log("Texture not found: " + path);
+    } else {
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    textures_.emplace(path, id);
+    return id;
+}
+
+} // namespace scene
