@@ -52,7 +52,7 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
             auto& registry = ComponentRegistry::instance();
             if (!registry.knows(cd.type)) throw LoadError(where + ": unknown component '" + cd.type + "'");
             auto probe = registry.create(cd.type);
-            if (probe->clone()) {
+            if (std::unique_ptr<Component>(probe->clone())) {
                 // An engine part: configure it now, once, so that every copy is a plain copy.
                 NoObjects none;
                 ComponentConfig config(cd.fields, none, engine, where + ": component '" + cd.type + "'");

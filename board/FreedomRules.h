@@ -1,0 +1,50 @@
+#pragma once
+// When a tile may be removed. The side rule: in its own row, an empty cell on the left or the right,
+// or an edge column of its layer. The cover rule: no tile of the neighbouring layer on the viewer's
+// side (above for the front, below for the back) overlaps it, where half-cell shifts make a tile
+// overlap one, two or four cells of the neighbour. A view on the layer data; it keeps no state.
+#include "board/Layout.h"
+#include "board/Matrix.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+struct CellOffset {
+    int column;
+    int row;
+};
+
+class FreedomRules {
+public:
+    FreedomRules(const std::vector<int>& layerZ, const std::vector<int>& layerX, const std::vector<int>& layerShift,
+                 const std::vector<Matrix>& cells)
+        : layerZ_(layerZ), layerX_(layerX), layerShift_(layerShift), cells_(cells) {}
+    explicit FreedomRules(const Layout& layout)
+        : FreedomRules(layout.layerZ, layout.layerX, layout.layerShift, layout.cells) {}
+
+    int layerCount() const { return static_cast<int>(cells_.size()); }
+    // A cell inside its layer holding a tile (value 1).
+    bool isTile(int x, int y, int z) const;
+    // True when the cell is clear for the cover rule: outside the layer, or any value but 1.
+    bool blockExist(int x, int y, int z) const;
+    bool sideFree(int x, int y, int z) const;
+    // No tile of layer n covers the tile at (x, y, z); false for shift types the table does not pair.
+    bool coverClear(int x, int y, int z, int n) const;
+    bool freeFromFront(int x, int y, int z) const;
+    bool freeFromBack(int x, int y, int z) const;
+
+    // Cells of the neighbouring layer, relative to the tile's column and row, that must be clear
+    // for a tile of shift type `own` under or over a layer of shift type `neighbour`; nullopt when
+    // the two types have no entry (the tile is then never free towards that layer).
+    static std::optional<std::span<const CellOffset>> coverCells(int own, int neighbour);
+
+private:
+    bool validCell(int x, int y, int z) const;
+    bool freeTowards(int x, int y, int z, int n) const;
+
+    const std::vector<int>& layerZ_;
+    const std::vector<int>& layerX_;
+    const std::vector<int>& layerShift_;
+    const std::vector<Matrix>& cells_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The one reader of the level layout format. Lines are cut at LF only (a CR stays on its line);
+// numeric lines may carry white space around the number; a row line gives the first C characters
+// of the row, one digit per cell. Every fault throws LayoutError with the line it was found on.
+#include "board/Layout.h"
+#include "board/LayoutError.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class LayoutFile {
+public:
+    static Layout parse(std::string_view text);
+    // Only the name, the layer count and the bottom layer's rows and columns (lines 0 to 3).
+    static LayoutHeader parseHeader(std::string_view text);
+
+    static std::vector<std::string_view> splitLines(std::string_view text);
+    // A decimal integer, optionally signed, with surrounding white space; nullopt otherwise.
+    static std::optional<int> parseInteger(std::string_view line);
+    // Text resources hold no NUL bytes; anything else counts as no layout file.
+    static bool isText(std::string_view data);
+};

@@ -1,0 +1,296 @@
+#include "board/currentLevel.h"
+
+#include "board/BoardGeometry.h"
+#include "board/CompFreePair.h"
+#include "board/FaceDeal.h"
+#include "board/FreedomRules.h"
+#include "board/LayoutFile.h"
+#include "scene/Api.h"
+#include "state/CurrentState.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kContainerName = "pyramid";
+constexpr const char* kBlockTag = "block";
+constexpr const char* kMarkName = "mark";
+constexpr const char* kMarkTemplate = "blocks/mark";
+
+bool singleSided() { return GameSettings::CurrentState::gui_switcher2; }
+
+char* appendInt(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
+
+bool nextInt(std::string_view& rest, int& value) {
+    const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (ec != std::errc() || ptr == rest.data()) return false;
+    rest.remove_prefix(static_cast<std::size_t>(ptr - rest.data()));
+    return true;
+}
+
+bool skip(std::string_view& rest, std::string_view literal) {
+    if (!rest.starts_with(literal)) return false;
+    rest.remove_prefix(literal.size());
+    return true;
+}
+
+std::string number(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+} // namespace
+
+currentLevel::currentLevel()
+    : ySize(BoardGeometry::kYSize), zSize(BoardGeometry::kZSize), xSize(BoardGeometry::kXSize),
+      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace) {}
+
+FreedomRules currentLevel::rules() const { return FreedomRules(LayerZ, LayerX, LayerShift, LevelMatrix); }
+
+void currentLevel::readLevelFromAssets() {
+    const auto& file = singleSided() ? GameSettings::CurrentState::SelectedSingleLevelFile
+                                     : GameSettings::CurrentState::SelectedDualLevelFile;
+    const std::string path = "Levels/" + file.value_or("");
+    try {
+        const auto text = file ? scene::resources().text(path) : std::nullopt;
+        if (!text) throw LayoutError(LayoutFault::MissingFile, -1, path);
+        if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, path);
+        const Layout layout = LayoutFile::parse(*text);
+        levelFile = *text;
+        setLayout(layout);
+    } catch (const LayoutError& e) {
+        scene::log("Layout " + path + ": " + e.what());
+        throw;
+    }
+}
+
+void currentLevel::setLayout(const Layout& layout) {
+    LevelName = layout.name;
+    LayerCount = layout.layerCount;
+    LayerZ = layout.layerZ;
+    LayerX = layout.layerX;
+    LayerShift = layout.layerShift;
+    LevelMatrix = layout.cells;
+    MaxLayerZ = layout.maxLayerZ;
+    MaxLayerX = layout.maxLayerX;
+    blocksCount = layout.tileCount;
+    BoardGeometry g{.ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
+    g.setExtents(LayerCount, MaxLayerZ, MaxLayerX);
+    LevelSizeY = g.levelSizeY;
+    LevelSizeZ = g.levelSizeZ;
+    LevelSizeX = g.levelSizeX;
+}
+
+std::array<float, 2> currentLevel::calcShift(int ShiftType) const {
+    BoardGeometry g{.ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
+    return g.calcShift(ShiftType);
+}
+
+currentLevel::Position currentLevel::tilePosition(int layer, int row, int column) const {
+    BoardGeometry g{.ySize = ySize,
+                    .zSize = zSize,
+                    .xSize = xSize,
+                    .ySpace = ySpace,
+                    .zSpace = zSpace,
+                    .xSpace = xSpace,
+                    .levelSizeY = LevelSizeY,
+                    .levelSizeZ = LevelSizeZ,
+                    .levelSizeX = LevelSizeX};
+    const int shift = layer >= 0 && layer < static_cast<int>(LayerShift.size()) ? LayerShift[static_cast<std::size_t>(layer)] : 4;
+    const TilePosition p = g.position(layer, row, column, g.calcShift(shift));
+    return {p.x, p.y, p.z};
+}
+
+std::string currentLevel::tileName(int layer, int row, int column, int face, int number) {
+    char buffer[96];
+    char* const end = buffer + sizeof buffer;
+    char* out = buffer;
+    *out++ = 'y';
+    *out++ = '_';
+    out = appendInt(out, end, layer);
+    for (char c : {'_', 'z', '_'}) *out++ = c;
+    out = appendInt(out, end, row);
+    for (char c : {'_', 'x', '_'}) *out++ = c;
+    out = appendInt(out, end, column);
+    *out++ = '_';
+    out = appendInt(out, end, face);
+    *out++ = '_';
+    out = appendInt(out, end, number);
+    return std::string(buffer, out);
+}
+
+std::optional<currentLevel::NameParts> currentLevel::parseTileName(std::string_view name) {
+    NameParts p{};
+    if (!skip(name, "y_") || !nextInt(name, p.layer) || !skip(name, "_z_") || !nextInt(name, p.row) ||
+        !skip(name, "_x_") || !nextInt(name, p.column) || !skip(name, "_") || !nextInt(name, p.face) ||
+        !skip(name, "_") || !nextInt(name, p.number) || !name.empty())
+        return std::nullopt;
+    return p;
+}
+
+void currentLevel::RandomizeArray(std::vector<int>& arr) {
+    FaceDeal::sattolo(arr, [](int lo, int hi) { return scene::randomRange(lo, hi); });
+}
+
+void currentLevel::buildLevel() {
+    int tiles = 0;
+    for (const Matrix& m : LevelMatrix)
+        for (int r = 0; r < m.rows(); ++r)
+            for (int c = 0; c < m.columns(); ++c) tiles += m.at(r, c) == 1 ? 1 : 0;
+    if (tiles % 2 != 0) {
+        scene::log("Board " + LevelName + ": " + std::to_string(tiles) + " tiles cannot be dealt in pairs");
+        throw LayoutError(LayoutFault::OddTileCount, -1, std::to_string(tiles) + " tiles");
+    }
+    // The cells are the truth; the counter follows them should the two ever disagree.
+    blocksCount = tiles;
+
+    scene::GameObject* container = scene::find(kContainerName);
+    if (!container) {
+        scene::log("Board: no scene object named pyramid");
+        throw std::runtime_error("no scene object named pyramid");
+    }
+    std::array<const scene::Template*, FaceDeal::kDualFaces + 1> templates{};
+    for (int f = 1; f <= FaceDeal::kDualFaces; ++f) {
+        templates[static_cast<std::size_t>(f)] = scene::loadTemplate("blocks/" + std::to_string(f));
+        if (!templates[static_cast<std::size_t>(f)]) {
+            scene::log("Board: no tile template blocks/" + std::to_string(f));
+            throw std::runtime_error("no tile template blocks/" + std::to_string(f));
+        }
+    }
+
+    blocksOnLevel.assign(static_cast<std::size_t>(blocksCount), nullptr);
+    LevelContainer = container;
+    LevelContainer->transform().setPosition({0.0f, 0.0f, 0.0f});
+
+    const bool single = singleSided();
+    std::vector<int> faces = FaceDeal::pairs(
+        blocksCount, single, [](int lo, int hi) { return scene::randomRange(lo, hi); },
+        [](int face) {
+            char line[24] = "Stat: ";
+            char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
+            scene::log(std::string_view(line, static_cast<std::size_t>(end - line)));
+        });
+    const bool back = currentSide == "back";
+    if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+    RandomizeArray(faces);
+
+    int count = 0;
+    for (int l = 0; l < LayerCount; ++l) {
+        const std::array<float, 2> shift = calcShift(LayerShift[static_cast<std::size_t>(l)]);
+        BoardGeometry g{.ySize = ySize,
+                        .zSize = zSize,
+                        .xSize = xSize,
+                        .ySpace = ySpace,
+                        .zSpace = zSpace,
+                        .xSpace = xSpace,
+                        .levelSizeY = LevelSizeY,
+                        .levelSizeZ = LevelSizeZ,
+                        .levelSizeX = LevelSizeX};
+        const Matrix& cells = LevelMatrix[static_cast<std::size_t>(l)];
+        for (int r = 0; r < cells.rows(); ++r)
+            for (int c = 0; c < cells.columns(); ++c) {
+                if (cells.at(r, c) != 1) continue;
+                const int face = faces[static_cast<std::size_t>(count)];
+                const TilePosition p = g.position(l, r, c, shift);
+                scene::GameObject* tile =
+                    scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
+                blocksOnLevel[static_cast<std::size_t>(count)] = tile;
+                tile->setParent(LevelContainer, true);
+                tile->setName(tileName(l, r, c, face, count));
+                ++count;
+            }
+    }
+    LevelContainer->transform().setLocalScale(scene::Vec3(localSize));
+    if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 180.0f});
+}
+
+void currentLevel::removeBlock(int x, int y, int z) {
+    if (y < 0 || y >= static_cast<int>(LevelMatrix.size())) return;
+    Matrix& cells = LevelMatrix[static_cast<std::size_t>(y)];
+    if (!cells.contains(z, x)) return;
+    // Only a cell that held a tile lowers the count, so a repeated removal cannot unbalance it.
+    if (cells.at(z, x) == 1) --blocksCount;
+    cells.at(z, x) = 0;
+}
+
+void currentLevel::clearBlocksOnScene() {
+    for (scene::GameObject* block : scene::findAllWithTag(kBlockTag)) {
+        scene::destroy(block);
+        // The slot would outlive the object; empty it so that no later census reads it.
+        std::replace(blocksOnLevel.begin(), blocksOnLevel.end(), block, static_cast<scene::GameObject*>(nullptr));
+    }
+}
+
+void currentLevel::levelPositionDebug() const {
+    scene::log("Level Size Y: " + number(LevelSizeY));
+    scene::log("Level Size Z: " + number(LevelSizeZ));
+    scene::log("Level Size X: " + number(LevelSizeX));
+    scene::log("Block Y Size: " + number(ySize));
+    scene::log("Block Z Size: " + number(zSize));
+    scene::log("Block X Size: " + number(xSize));
+    scene::log("Block Y Space: " + number(ySpace));
+    scene::log("Block Z Space: " + number(zSpace));
+    scene::log("Block X Space: " + number(xSpace));
+    scene::log("Max Layer Z: " + std::to_string(MaxLayerZ));
+    scene::log("Max Layer X: " + std::to_string(MaxLayerX));
+}
+
+bool currentLevel::blockExist(int x, int y, int z) const { return rules().blockExist(x, y, z); }
+bool currentLevel::checkSideRemovePossibility(int x, int y, int z) const { return rules().sideFree(x, y, z); }
+bool currentLevel::checkRemoveFromFront(int x, int y, int z) const { return rules().freeFromFront(x, y, z); }
+bool currentLevel::checkRemoveFromBack(int x, int y, int z) const { return rules().freeFromBack(x, y, z); }
+bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
+    return currentSide == "front" ? checkRemoveFromFront(x, y, z) : checkRemoveFromBack(x, y, z);
+}
+
+int currentLevel::countFreePair() {
+    const scene::Template* mark = scene::loadTemplate(kMarkTemplate);
+    FreeBlocks.clear();
+    const bool single = singleSided();
+    const FreedomRules r = rules();
+    for (scene::GameObject* tile : blocksOnLevel) {
+        if (!tile || tile->dying()) continue;
+        const auto parts = parseTileName(tile->name());
+        if (!parts) continue;
+        bool candidate = false;
+        if (single) {
+            candidate = r.freeFromFront(parts->column, parts->layer, parts->row);
+        } else {
+            const bool back = r.freeFromBack(parts->column, parts->layer, parts->row);
+            const bool front = r.freeFromFront(parts->column, parts->layer, parts->row);
+            candidate = back || front;
+        }
+        if (!candidate) continue;
+        FreePair record;
+        record.x = parts->column;
+        record.y = parts->layer;
+        record.z = parts->row;
+        record.id = parts->face;
+        record.number = parts->number;
+        record.block = tile;
+        FreeBlocks.push_back(std::move(record));
+        if (mark && !tile->child(kMarkName)) {
+            scene::GameObject* copy = scene::instantiate(*mark, tile->transform().position(), scene::Vec3(0.0f));
+            copy->transform().setLocalScale(copy->transform().localScale() * localSize);
+            copy->setParent(tile, true);
+            copy->setName(kMarkName);
+        }
+    }
+    availableBlocksCount = static_cast<int>(FreeBlocks.size());
+    std::sort(FreeBlocks.begin(), FreeBlocks.end(), CompFreePair());
+    if (FreeBlocks.size() < 2) return 0;
+    int count = 0;
+    for (std::size_t i = 1; i < FreeBlocks.size(); ++i) {
+        if (FreeBlocks[i].id == FreeBlocks[i - 1].id) {
+            FreeBlocks[i].free = true;
+            FreeBlocks[i - 1].free = true;
+            ++count;
+            ++i;
+        }
+    }
+    return count;
+}

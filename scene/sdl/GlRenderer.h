@@ -1,0 +1,103 @@
+#pragma once
+// Draws an engine's scene with OpenGL ES 3.0 through its main camera: sky first, then opaque
+// objects front to back in instanced batches (one draw call per mesh and texture), then blended
+// objects back to front, then overlays without depth test.
+#include "scene/Math.h"
+#include "scene/sdl/GlShader.h"
+#include "scene/sdl/GlyphAtlas.h"
+#include "scene/sdl/TextureCache.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace scene {
+
+class Engine;
+class Resources;
+class TextLabel;
+struct MeshData;
+enum class MeshKind;
+
+class GlRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int labels = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders; false with the reason when the context cannot run them.
+    bool init(const Resources& resources, std::string& error);
+    // Draws into the bound framebuffer of `viewport` pixels.
+    void draw(Engine& engine, Vec2 viewport);
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        bool cull = true;
+    };
+    struct Instance {
+        Mat4 model;
+        Vec4 color;
+    };
+    struct LabelMesh {
+        GLuint vao = 0, vbo = 0;
+        GLsizei vertexCount = 0;
+        std::uint64_t objectId = 0;
+        unsigned long long version = ~0ull;
+        unsigned atlasGeneration = ~0u;
+        std::string text;
+        bool seen = false;
+    };
+    using MeshKey = std::tuple<int, int, int, int>;
+    // One blended draw: a mesh instance or a label, sorted before drawing.
+    struct Blended {
+        bool overlay;
+        int order;
+        float depth;
+        int sequence;
+        GpuMesh* mesh;
+        GLuint texture;
+        bool unlit;
+        bool tile;
+        std::size_t instance; // into instances_
+        const TextLabel* label;
+    };
+
+    GpuMesh& mesh(MeshKind kind, Vec3 size);
+    GpuMesh upload(const MeshData& data, bool cull);
+    void setLights(Engine& engine, Vec3 eye);
+    void drawSky(Engine& engine, const Mat4& view, const Mat4& projection);
+    void drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first, GLsizei count);
+    void drawLabel(const TextLabel& label, const Mat4& viewProjection);
+    LabelMesh& labelMesh(const TextLabel& label);
+
+    const Resources* resources_ = nullptr;
+    GlShader lit_, sky_, text_;
+    TextureCache textures_;
+    GlyphAtlas atlas_;
+    bool atlasReady_ = false;
+    std::map<MeshKey, GpuMesh> meshes_;
+    GpuMesh sphere_;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::vector<Instance> instances_;
+    std::unordered_map<const TextLabel*, LabelMesh> labels_;
+    Stats stats_;
+};
+
+} // namespace scene

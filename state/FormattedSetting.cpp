@@ -1,0 +1,1 @@
+#include "state/FormattedSetting.h"

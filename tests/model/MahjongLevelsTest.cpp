@@ -1,0 +1,85 @@
+#include "BoardFixture.h"
+
+#include "board/LayoutError.h"
+#include "state/MahjongLevels.h"
+
+namespace {
+
+class MahjongLevelsTest : public BoardFixture {};
+
+TEST_F(MahjongLevelsTest, ProbesEachModeUntilTheFirstGap) {
+    for (const char* f : {"d1", "d2", "d4", "s1"}) writeLevel(f, std::string("Level ") + f + "\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n");
+    levels::MahjongLevels catalogue;
+    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_EQ(catalogue.DualLevels->size(), 2u);
+    EXPECT_EQ((*catalogue.DualLevels)[0].fileName, "d1");
+    EXPECT_EQ((*catalogue.DualLevels)[1].fileName, "d2");
+    EXPECT_EQ((*catalogue.DualLevels)[1].levelName, "Level d2");
+    ASSERT_EQ(catalogue.SingleLevels->size(), 1u);
+    const levels::SingleLevel& s = (*catalogue.SingleLevels)[0];
+    EXPECT_EQ(s.fileName, "s1");
+    EXPECT_FALSE(s.solved);
+    EXPECT_EQ(s.solveTime, 0.0f);
+    EXPECT_FLOAT_EQ(s.size, 1.98f - 1 * 0.062f);
+}
+
+TEST_F(MahjongLevelsTest, NoSingleFilesGiveAnEmptyList) {
+    writeLevel("d1", "A\n1\n1\n2\n4\n11\n");
+    levels::MahjongLevels catalogue;
+    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_TRUE(catalogue.SingleLevels.has_value());
+    EXPECT_TRUE(catalogue.SingleLevels->empty());
+}
+
+TEST_F(MahjongLevelsTest, SizeTable) {
+    struct Case {
+        float l, w, h, size;
+    };
+    const Case cases[] = {{2, 3, 2, 1.98f - 0.062f}, {8, 4, 9, 0.68f - 7 * 0.01f}, {1, 6, 6, 1.0f}, {1, 1, 0, 0.0f},
+                          {3, 2, 2, 2.9f - 2 * 0.117f}, {5, 5, 7, 0.86f - 4 * 0.014f}};
+    levels::MahjongLevels catalogue;
+    for (const Case& c : cases) {
+        catalogue.calcCurrentSize(c.l, c.w, c.h);
+        EXPECT_FLOAT_EQ(catalogue.currentSize, c.size) << c.l << " " << c.w << " " << c.h;
+    }
+    EXPECT_THROW(catalogue.calcCurrentSize(1, 10, 3), LayoutError);
+    catalogue.calcCurrentSize(1, 3, -1);
+    EXPECT_FLOAT_EQ(catalogue.currentSize, 1.98f);
+    EXPECT_THROW(catalogue.calcCurrentSize(1, -2, -3), LayoutError);
+}
+
+TEST_F(MahjongLevelsTest, MalformedOrOversizedFilesStopTheBuildWithALogLine) {
+    struct Case {
+        const char* text;
+        LayoutFault fault;
+    };
+    const Case cases[] = {{"Short\n1\n2", LayoutFault::TooFewLines},
+                          {"Words\none\n2\n3\n", LayoutFault::NotAnInteger},
+                          {"Wide\n1\n3\n10\n", LayoutFault::NoSizeFactor}};
+    for (const Case& c : cases) {
+        writeLevel("d1", "Good\n1\n1\n2\n4\n11\n");
+        writeLevel("d2", c.text);
+        writeLevel("d3", "Good\n1\n1\n2\n4\n11\n");
+        scene::Log::clear();
+        levels::MahjongLevels catalogue;
+        try {
+            catalogue.readCurrentLevel("Levels/d2");
+            ADD_FAILURE() << c.text;
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+        }
+        EXPECT_FALSE(catalogue.initializeLevels());
+        EXPECT_EQ(catalogue.DualLevels->size(), 1u);
+        EXPECT_TRUE(scene::Log::contains("Levels/d2"));
+    }
+}
+
+TEST_F(MahjongLevelsTest, MissingFileReadsAsNoLevel) {
+    levels::MahjongLevels catalogue;
+    catalogue.currentSize = 0.5f;
+    EXPECT_FALSE(catalogue.readCurrentLevel("Levels/d9"));
+    EXPECT_EQ(catalogue.currentSize, 0.5f);
+    EXPECT_FALSE(catalogue.currentName.has_value());
+}
+
+} // namespace

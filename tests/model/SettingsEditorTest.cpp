@@ -1,0 +1,181 @@
+// The settings file on disk through a headless engine's data folder.
+#include "support/HeadlessGame.h"
+
+#include "scene/FileIo.h"
+#include "scene/Log.h"
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace {
+
+using GameSettings::CurrentState;
+using GameSettings::FormattedSetting;
+using GameSettings::SettingsEditor;
+
+std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
+    auto c = std::make_shared<levels::MahjongLevels>();
+    c->DualLevels.emplace();
+    c->SingleLevels.emplace();
+    for (int i = 1; i <= dual; ++i)
+        c->DualLevels->push_back(
+            {false, 0.0f, "Level " + std::to_string(i), "d" + std::to_string(i), 1.0f / i});
+    for (int i = 1; i <= single; ++i)
+        c->SingleLevels->push_back(
+            {false, 0.0f, "Solo " + std::to_string(i), "s" + std::to_string(i), 2.0f / i});
+    c->currentName = "Solo " + std::to_string(single);
+    c->currentLayers = 3;
+    c->currentSize = 0.5f;
+    return c;
+}
+
+class SettingsEditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CurrentState::reset();
+        CurrentState::editor = std::make_shared<SettingsEditor>();
+    }
+    void TearDown() override { CurrentState::reset(); }
+
+    std::string path() const { return game_.dataDir() + "/game.settings"; }
+    void writeRaw(const std::string& file, const std::string& bytes) const {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    testing_support::HeadlessGame game_;
+};
+
+TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
+    CurrentState::levels = builtCatalogue(3, 2);
+    CurrentState::levels->SingleLevels->at(1).solved = true; // a first win, in single-sided mode
+    CurrentState::SelectedDualLevelNumber = 2;
+    CurrentState::SelectedDualLevelFile = "d3";
+    CurrentState::gui_switcher1 = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    ASSERT_TRUE(CurrentState::editor->Settings);
+    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels); // the shared object itself
+    EXPECT_FALSE(CurrentState::editor->Settings->soundEnabled);
+
+    // A new run: fresh state, a catalogue built from more layout files than were saved.
+    CurrentState::reset();
+    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::levels = builtCatalogue(4, 2);
+    CurrentState::editor->LoadSettingsFromDisk();
+
+    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 2);
+    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
+    EXPECT_EQ(CurrentState::SelectedSingleLevelNumber, 0);
+    EXPECT_FALSE(CurrentState::SelectedSingleLevelFile); // never switched to single-sided mode
+    EXPECT_FALSE(CurrentState::gui_switcher2);
+    EXPECT_TRUE(CurrentState::gui_switcher1);
+    ASSERT_TRUE(CurrentState::levels);
+    const auto& dual = *CurrentState::levels->DualLevels;
+    const auto& single = *CurrentState::levels->SingleLevels;
+    ASSERT_EQ(dual.size(), 3u); // the level added after the save is not listed
+    ASSERT_EQ(single.size(), 2u);
+    for (std::size_t i = 0; i < dual.size(); ++i) {
+        EXPECT_FALSE(dual[i].solved);
+        EXPECT_EQ(dual[i].fileName, "d" + std::to_string(i + 1));
+        EXPECT_EQ(dual[i].size, 1.0f / static_cast<float>(i + 1));
+        EXPECT_EQ(dual[i].solveTime, 0.0f);
+    }
+    EXPECT_FALSE(single[0].solved);
+    EXPECT_TRUE(single[1].solved);
+    EXPECT_EQ(single[1].levelName, "Solo 2");
+    EXPECT_EQ(CurrentState::levels->currentName, "Solo 2");
+    EXPECT_EQ(CurrentState::levels->currentLayers, 3);
+    EXPECT_EQ(CurrentState::levels->currentSize, 0.5f);
+    ASSERT_TRUE(CurrentState::editor->Settings);
+    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels);
+}
+
+TEST_F(SettingsEditorTest, NoFileChangesNothing) {
+    auto built = builtCatalogue(2, 1);
+    CurrentState::levels = built;
+    CurrentState::editor->LoadSettingsFromDisk();
+    EXPECT_EQ(CurrentState::levels, built);
+    EXPECT_FALSE(CurrentState::editor->Settings);
+    EXPECT_TRUE(scene::Log::lines().empty());
+}
+
+TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
+    FormattedSetting valid;
+    valid.levels = builtCatalogue(2, 1);
+    const std::string good = SettingsEditor::SettingsToBytes(valid);
+    FormattedSetting noCatalogue;
+    FormattedSetting outOfRange = valid;
+    outOfRange.SelectedDualLevelNumber = 5;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage", "not a settings file", "bad header"},
+        {"cut short", good.substr(0, good.size() / 2), "truncated"},
+        {"no catalogue", SettingsEditor::SettingsToBytes(noCatalogue), "bad content"},
+        {"selection outside its list", SettingsEditor::SettingsToBytes(outOfRange), "bad content"},
+    };
+    // An earlier moved-aside file is never overwritten.
+    writeRaw(path() + ".bad-1", "older");
+    int n = 2;
+    for (const auto& c : cases) {
+        scene::Log::clear();
+        writeRaw(path(), c.bytes);
+        auto built = builtCatalogue(3, 1);
+        CurrentState::levels = built;
+        CurrentState::SelectedDualLevelNumber = 1;
+        CurrentState::editor->LoadSettingsFromDisk();
+
+        EXPECT_EQ(CurrentState::levels, built) << c.name;
+        EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 1) << c.name;
+        EXPECT_FALSE(scene::fileExists(path())) << c.name;
+        const std::string aside = path() + ".bad-" + std::to_string(n++);
+        EXPECT_EQ(scene::readWholeFile(aside), c.bytes) << c.name;
+        ASSERT_EQ(scene::Log::lines().size(), 1u) << c.name;
+        EXPECT_NE(scene::Log::lines()[0].find(std::string("(") + c.reason + ":"), std::string::npos)
+            << c.name << ": " << scene::Log::lines()[0];
+        EXPECT_NE(scene::Log::lines()[0].find(aside), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(scene::readWholeFile(path() + ".bad-1"), "older");
+}
+
+TEST_F(SettingsEditorTest, FailedWriteIsLoggedAndLeavesThePreviousFileWhole) {
+    CurrentState::levels = builtCatalogue(5, 5);
+    CurrentState::editor->SaveSettingsToDisk();
+    const auto before = scene::readWholeFile(path());
+    ASSERT_TRUE(before);
+
+    // Storage that takes only a few bytes: the write fails part-way.
+    CurrentState::SelectedDualLevelNumber = 4;
+    CurrentState::SelectedDualLevelFile = "d5";
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    EXPECT_NO_THROW(CurrentState::editor->SaveSettingsToDisk());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(scene::readWholeFile(path()), before);
+    EXPECT_TRUE(scene::Log::contains("settings: cannot save"));
+    for (const auto& entry : std::filesystem::directory_iterator(game_.dataDir())) {
+        EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+    }
+
+    // And the next load still brings back the last good save.
+    CurrentState::SelectedDualLevelNumber = 0;
+    CurrentState::editor->LoadSettingsFromDisk();
+    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
+    EXPECT_FALSE(CurrentState::SelectedDualLevelFile);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The game's own level files keep the rules the game relies on.
+#include "board/DealPlayer.h"
+#include "board/FaceDeal.h"
+#include "board/LayoutFile.h"
+#include "board/LevelChecker.h"
+#include "scene/Engine.h"
+#include "scene/FileIo.h"
+#include "scene/HeadlessPlatform.h"
+#include "state/MahjongLevels.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+namespace {
+
+const std::string kAssets = TESSORA_ASSET_DIR;
+
+Layout readShipped(const std::string& fileName) {
+    const auto text = scene::readWholeFile(kAssets + "/Levels/" + fileName + ".txt");
+    if (!text) throw LayoutError(LayoutFault::MissingFile, -1, fileName);
+    return LayoutFile::parse(*text);
+}
+
+TEST(ShippedLevels, CatalogueListsEveryLevelAndEachKeepsTheRules) {
+    scene::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "tessora-shipped").string());
+    scene::Engine engine(platform, kAssets);
+    levels::MahjongLevels catalogue;
+    ASSERT_TRUE(catalogue.initializeLevels());
+    EXPECT_GE(catalogue.DualLevels->size(), 40u);
+    EXPECT_GE(catalogue.SingleLevels->size(), 40u);
+
+    std::set<int> shifts;
+    int fewest = 1000, most = 0, tallest = 0;
+    auto check = [&](const std::string& fileName, const std::string& name, float size, bool single) {
+        SCOPED_TRACE(fileName);
+        const Layout layout = readShipped(fileName);
+        const LevelReport report = LevelChecker::check(layout, single);
+        for (const auto& p : report.problems) ADD_FAILURE() << p;
+        EXPECT_EQ(name, layout.name);
+        EXPECT_FALSE(name.empty());
+        EXPECT_LE(name.size(), 20u);
+        EXPECT_FLOAT_EQ(size, *report.size);
+        EXPECT_LE(layout.layerZ[0], 9);
+        EXPECT_LE(layout.layerX[0], 9);
+        shifts.insert(layout.layerShift.begin(), layout.layerShift.end());
+        fewest = std::min(fewest, layout.tileCount);
+        most = std::max(most, layout.tileCount);
+        tallest = std::max(tallest, layout.layerCount);
+    };
+    for (const auto& l : *catalogue.DualLevels) check(l.fileName, l.levelName, l.size, false);
+    for (const auto& l : *catalogue.SingleLevels) check(l.fileName, l.levelName, l.size, true);
+    EXPECT_EQ(shifts, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_LE(fewest, 40);
+    EXPECT_GE(most, 130);
+    EXPECT_GE(tallest, 6);
+}
+
+TEST(ShippedLevels, DoubleSidedLevelsOfferTilesOnlyTheBackFrees) {
+    for (int n = 1; n <= 40; ++n) {
+        const Layout layout = readShipped("d" + std::to_string(n));
+        const LevelReport report = LevelChecker::check(layout, false);
+        EXPECT_GT(report.candidates, report.freeFront) << "d" << n;
+    }
+}
+
+TEST(DealPlayer, IsDeterministicPerSeedAndWinsEasyBoards) {
+    const Layout layout = readShipped("d1");
+    const DealPlayer bot(layout, false);
+    for (std::uint64_t seed : {1u, 7u, 99u}) {
+        const DealOutcome a = bot.play(seed), b = bot.play(seed);
+        EXPECT_EQ(a.won, b.won);
+        EXPECT_EQ(a.tilesLeft, b.tilesLeft);
+        EXPECT_EQ(a.shufflesUsed, b.shufflesUsed);
+    }
+    // A single free row: every deal is won without a shuffle.
+    const DealPlayer row(LayoutFile::parse("Row\n1\n1\n8\n4\n11111111\n"), true);
+    const DealOutcome out = row.play(3);
+    EXPECT_TRUE(out.won);
+    EXPECT_EQ(out.pairsRemoved, 4);
+    // Two tiles stacked can never both be free from the front: lost at once.
+    const DealPlayer stack(LayoutFile::parse("Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n"), true);
+    EXPECT_FALSE(stack.play(3).won);
+}
+
+TEST(FaceDeal, PairsInTheModesRange) {
+    std::mt19937_64 rng(5);
+    auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng); };
+    for (bool single : {false, true}) {
+        std::vector<int> seen;
+        const auto faces = FaceDeal::deal(200, single, draw, [&](int f) { seen.push_back(f); });
+        EXPECT_EQ(seen.size(), 100u);
+        std::multiset<int> all(faces.begin(), faces.end());
+        for (int f : all) {
+            EXPECT_GE(f, 1);
+            EXPECT_LE(f, single ? 19 : 38);
+            EXPECT_EQ(all.count(f) % 2, 0u);
+        }
+    }
+}
+
+} // namespace

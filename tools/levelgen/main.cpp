@@ -1,0 +1,337 @@
+// Generates the game's level layouts (assets/Levels/d*.txt and s*.txt) from shape families, checks
+// each with the board's own rules and bot, and writes them in order of rising difficulty.
+//   tessora-levelgen ASSET_DIR
+#include "board/DealPlayer.h"
+#include "board/FreedomRules.h"
+#include "board/LayoutFile.h"
+#include "board/LevelChecker.h"
+#include "scene/FileIo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLevelsPerMode = 40;
+constexpr int kFewestTiles = 36;
+constexpr int kMostTiles = 144;
+constexpr int kTriesPerLevel = 400;
+constexpr int kBotDeals = 120;
+constexpr double kFairShare = 0.3;
+
+// A cell is described by its centre relative to the middle of the H x W grid, in cells.
+using Shape = std::function<bool(double row, double column)>;
+
+struct LayerDef {
+    int shift;
+    Shape shape;
+};
+
+struct Params {
+    int rows, columns, layers;
+    double a, b; // family-specific
+};
+
+using Family = std::function<std::vector<LayerDef>(const Params&)>;
+
+double halfRow(int shift) { return (shift == 1 || shift == 2) ? 0.5 : 0.0; }
+double halfColumn(int shift) { return (shift == 1 || shift == 3) ? 0.5 : 0.0; }
+
+bool inRect(double r, double c, double hr, double hc) { return std::abs(r) < hr && std::abs(c) < hc; }
+bool inEllipse(double r, double c, double rr, double rc) {
+    if (rr <= 0 || rc <= 0) return false;
+    return (r / rr) * (r / rr) + (c / rc) * (c / rc) <= 1.0;
+}
+
+// Families. Each returns the layers from the bottom up.
+std::vector<LayerDef> pyramid(const Params& p) {
+    std::vector<LayerDef> out;
+    for (int i = 0; i < p.layers; ++i) {
+        const double hr = p.rows / 2.0 - i * 0.5, hc = p.columns / 2.0 - i * 0.5;
+        out.push_back({i % 2 == 0 ? 4 : 1, [=](double r, double c) { return inRect(r, c, hr, hc); }});
+    }
+    return out;
+}
+
+std::vector<LayerDef> diamond(const Params& p) {
+    std::vector<LayerDef> out;
+    for (int i = 0; i < p.layers; ++i) {
+        const double sr = p.rows / 2.0, sc = p.columns / 2.0;
+        const double radius = std::max(sr, sc) * (0.75 + p.a / 10.0) - i * 0.9;
+        out.push_back({i % 2 == 0 ? 4 : 2,
+                       [=](double r, double c) { return std::abs(r) / sr + std::abs(c) / sc <= radius / std::max(sr, sc) + 0.01 && inRect(r, c, sr, sc); }});
+    }
+    return out;
+}
+
+// Wide in the middle, narrow at both ends: the back holds pairs the front keeps covered.
+std::vector<LayerDef> hourglass(const Params& p) {
+    std::vector<LayerDef> out;
+    const double mid = (p.layers - 1) / 2.0;
+    for (int i = 0; i < p.layers; ++i) {
+        const double t = mid > 0 ? 1.0 - std::abs(i - mid) / mid : 1.0;
+        const double rr = (p.rows / 2.0) * (p.a + (1.0 - p.a) * t), rc = (p.columns / 2.0) * (p.a + (1.0 - p.a) * t);
+        out.push_back({i % 2 == 0 ? 4 : 3, [=](double r, double c) { return inEllipse(r, c, rr + 0.3, rc + 0.3); }});
+    }
+    return out;
+}
+
+std::vector<LayerDef> ring(const Params& p) {
+    std::vector<LayerDef> out;
+    for (int i = 0; i < p.layers; ++i) {
+        const double outR = p.rows / 2.0 - i * 0.4, outC = p.columns / 2.0 - i * 0.4;
+        const double inR = p.a + (i % 2) * 0.6, inC = p.a * p.columns / p.rows + (i % 2) * 0.6;
+        const bool top = i == p.layers - 1 && p.layers > 2;
+        out.push_back({i % 2 == 0 ? 4 : 2, [=](double r, double c) {
+                           if (top) return inRect(r, c, 1.0, 1.0);
+                           return inEllipse(r, c, outR + 0.2, outC + 0.2) && !inEllipse(r, c, inR, inC);
+                       }});
+    }
+    return out;
+}
+
+std::vector<LayerDef> cross(const Params& p) {
+    std::vector<LayerDef> out;
+    const int shifts[] = {4, 3, 4, 2, 4, 1, 4};
+    for (int i = 0; i < p.layers; ++i) {
+        const double arm = p.a - i * 0.35, reach = std::max(p.rows, p.columns) / 2.0 - i * 0.6;
+        out.push_back({shifts[i % 7], [=](double r, double c) {
+                           return (std::abs(r) < arm && std::abs(c) < reach) || (std::abs(c) < arm && std::abs(r) < reach);
+                       }});
+    }
+    return out;
+}
+
+// Separate towers on a shared floor.
+std::vector<LayerDef> towers(const Params& p) {
+    std::vector<LayerDef> out;
+    const double sr = p.rows / 2.0, sc = p.columns / 2.0;
+    for (int i = 0; i < p.layers; ++i) {
+        const double size = 1.6 - i * 0.25;
+        out.push_back({i == 0 ? 4 : (i % 2 ? 1 : 4), [=](double r, double c) {
+                           if (i == 0) return inRect(r, c, sr, sc);
+                           const double tr = std::abs(r) - sr * p.a, tc = std::abs(c) - sc * p.a;
+                           return inRect(tr, tc, size, size) || inRect(r, c, size * 0.6, size * 0.6);
+                       }});
+    }
+    return out;
+}
+
+// Terraces rising towards one side, then a bridge over the top.
+std::vector<LayerDef> terraces(const Params& p) {
+    std::vector<LayerDef> out;
+    const double sr = p.rows / 2.0, sc = p.columns / 2.0;
+    for (int i = 0; i < p.layers; ++i) {
+        const double from = -sr + i * p.a;
+        out.push_back({i % 2 == 0 ? 4 : 2, [=](double r, double c) { return r > from && inRect(r, c, sr, sc - i * 0.3); }});
+    }
+    return out;
+}
+
+// A floor full of windows, roofed by a solid plate that is smaller: the front sees a plate, the
+// back sees windows.
+std::vector<LayerDef> lattice(const Params& p) {
+    std::vector<LayerDef> out;
+    const double sr = p.rows / 2.0, sc = p.columns / 2.0;
+    for (int i = 0; i < p.layers; ++i) {
+        const bool open = i % 2 == 0;
+        const double shrink = i * 0.45;
+        out.push_back({open ? 4 : 1, [=](double r, double c) {
+                           if (!inRect(r, c, sr - shrink, sc - shrink)) return false;
+                           if (!open) return true;
+                           const int ir = static_cast<int>(std::floor(r + sr)), ic = static_cast<int>(std::floor(c + sc));
+                           return !((ir % 3 == 1) && (ic % 3 == 1)) || p.a < 0.5;
+                       }});
+    }
+    return out;
+}
+
+struct FamilyInfo {
+    const char* name;
+    Family make;
+};
+
+const std::vector<FamilyInfo>& families() {
+    static const std::vector<FamilyInfo> all = {
+        {"pyramid", pyramid}, {"diamond", diamond}, {"hourglass", hourglass}, {"ring", ring},
+        {"cross", cross},     {"towers", towers},   {"terraces", terraces},   {"lattice", lattice},
+    };
+    return all;
+}
+
+Layout build(const std::vector<LayerDef>& defs, int rows, int columns) {
+    Layout layout;
+    for (const LayerDef& d : defs) {
+        const int lr = rows - (halfRow(d.shift) > 0 ? 1 : 0), lc = columns - (halfColumn(d.shift) > 0 ? 1 : 0);
+        Matrix cells(lr, lc);
+        int count = 0;
+        for (int r = 0; r < lr; ++r)
+            for (int c = 0; c < lc; ++c) {
+                const double cr = r + halfRow(d.shift) + 0.5 - rows / 2.0, cc = c + halfColumn(d.shift) + 0.5 - columns / 2.0;
+                if (d.shape(cr, cc)) {
+                    cells.at(r, c) = 1;
+                    ++count;
+                }
+            }
+        if (count == 0) break; // nothing stands above an empty layer
+        layout.layerZ.push_back(lr);
+        layout.layerX.push_back(lc);
+        layout.layerShift.push_back(d.shift);
+        layout.cells.push_back(std::move(cells));
+        layout.tileCount += count;
+    }
+    layout.layerCount = static_cast<int>(layout.cells.size());
+    // The bottom layer is always declared at full size, so its size factor covers the board.
+    if (layout.layerCount > 0 && (layout.layerZ[0] != rows || layout.layerX[0] != columns)) return {};
+    // An odd count loses the top tile nearest the middle.
+    if (layout.tileCount % 2 != 0 && layout.layerCount > 0) {
+        Matrix& top = layout.cells.back();
+        int best = -1, br = 0, bc = 0;
+        for (int r = 0; r < top.rows(); ++r)
+            for (int c = 0; c < top.columns(); ++c) {
+                const int d = std::abs(2 * r - top.rows() + 1) + std::abs(2 * c - top.columns() + 1);
+                if (top.at(r, c) == 1 && (best < 0 || d < best)) best = d, br = r, bc = c;
+            }
+        top.at(br, bc) = 0;
+        --layout.tileCount;
+    }
+    return layout;
+}
+
+std::string text(const Layout& layout) {
+    std::string out = layout.name + "\n" + std::to_string(layout.layerCount) + "\n";
+    for (int i = 0; i < layout.layerCount; ++i) {
+        const Matrix& m = layout.cells[static_cast<std::size_t>(i)];
+        out += std::to_string(m.rows()) + "\n" + std::to_string(m.columns()) + "\n" +
+               std::to_string(layout.layerShift[static_cast<std::size_t>(i)]) + "\n";
+        for (int r = 0; r < m.rows(); ++r) {
+            for (int c = 0; c < m.columns(); ++c) out += static_cast<char>('0' + m.at(r, c));
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// Tiles free from the back and not from the front at the start.
+int backOnly(const Layout& layout) {
+    const FreedomRules rules(layout);
+    int n = 0;
+    for (int y = 0; y < layout.layerCount; ++y)
+        for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(y)]; ++z)
+            for (int x = 0; x < layout.layerX[static_cast<std::size_t>(y)]; ++x)
+                if (rules.isTile(x, y, z) && rules.freeFromBack(x, y, z) && !rules.freeFromFront(x, y, z)) ++n;
+    return n;
+}
+
+struct Made {
+    Layout layout;
+    double share = 0;
+    std::string family;
+};
+
+const char* const kDualNames[] = {
+    "Lotus Gate",     "Twin Lanterns",  "Moon Bridge",    "Jade Harbor", "Coral Reef",     "Paper Crane",
+    "River Locks",    "Silk Window",    "Amber Court",    "Crane Tower",    "Mirror Pond",    "Tidal Steps",
+    "Willow Shade",   "Copper Bell",    "Night Market",   "Turning Leaf",   "Cloud Terrace",  "Pearl Diver",
+    "Falcon Roost",   "Garden Wall",    "Salt Road",      "Ember Kiln",     "Frost Pagoda",   "Iron Forge",
+    "Dragon Spine",   "Hidden Spring",  "Echo Canyon",    "Lantern Maze",   "Harbor Light",   "Ivory Keep",
+    "Storm Crown",    "Sunken Temple",  "Ghost Orchard",  "Marble Drum",    "Obsidian Well",  "Phoenix Nest",
+    "Thunder Step",   "Starfall Basin", "Celestial Loom", "Heaven's Vault",
+};
+const char* const kSingleNames[] = {
+    "First Light",    "Tea House",      "Bamboo Grove",   "Plum Blossom",   "Stone Garden",   "Koi Pond",
+    "Red Bridge",     "Mountain Path",  "Rice Terrace",   "Temple Steps",   "Autumn Fan",     "Cherry Hill",
+    "Quiet Shrine",   "Silver Stream",  "Wind Chimes",    "Ink Brush",      "Lucky Knot",     "Golden Carp",
+    "Snow Peak",      "Misty Valley",   "Fire Lily",      "Sea Shell",      "Twin Peaks",     "Tiger Lair",
+    "Orchid Hall",    "Crimson Fort",   "Desert Rose",    "Wild Orchard",   "Hermit Cave",    "Sky Citadel",
+    "Emerald Isle",   "Fortune Wheel",  "Sapphire Gate",  "Jasper Throne",  "Eagle Cliff",    "Monsoon Wall",
+    "Dragon Gate",    "Imperial Seal",  "Great Wall",     "Summit Palace",
+};
+
+std::vector<Made> makeMode(bool single, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<Made> made;
+    for (int k = 0; k < kLevelsPerMode; ++k) {
+        const int target = kFewestTiles + (kMostTiles - kFewestTiles) * k / (kLevelsPerMode - 1);
+        const auto& family = families()[static_cast<std::size_t>(k) % families().size()];
+        struct Candidate {
+            Layout layout;
+            double score;
+        };
+        std::vector<Candidate> candidates;
+        for (int t = 0; t < kTriesPerLevel; ++t) {
+            Params p{integer(5, 9), integer(5, 9), k < 2 ? integer(1, 3) : integer(2, 7), uniform(0.3, 3.5), 0};
+            Layout layout = build(family.make(p), p.rows, p.columns);
+            if (layout.layerCount == 0) continue;
+            const LevelReport report = LevelChecker::check(layout, single);
+            layout.name = "x";
+            if (!LevelChecker::check(layout, single).ok() || !report.size) continue;
+            if (layout.tileCount < kFewestTiles || layout.tileCount > kMostTiles) continue;
+            double score = std::abs(layout.tileCount - target);
+            if (!single && backOnly(layout) < 4) score += 30;
+            score -= 0.5 * std::min(layout.layerCount, 6); // prefer some height
+            candidates.push_back({std::move(layout), score});
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        bool placed = false;
+        for (auto& c : candidates) {
+            const bool seen = std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.layout.cells == c.layout.cells; });
+            if (seen) continue;
+            const DealPlayer bot(c.layout, single);
+            const double share = bot.winShare(kBotDeals, 1000 + static_cast<std::uint64_t>(k));
+            if (share < kFairShare) continue;
+            made.push_back({std::move(c.layout), share, family.name});
+            placed = true;
+            break;
+        }
+        if (!placed) std::fprintf(stderr, "levelgen: no fair %s layout for level %d (%s)\n", single ? "single" : "dual", k + 1, family.name);
+    }
+    // Rising difficulty: more tiles and a lower bot share both make a level harder.
+    std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
+        return a.layout.tileCount + 80.0 * (1.0 - a.share) < b.layout.tileCount + 80.0 * (1.0 - b.share);
+    });
+    return made;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: tessora-levelgen ASSET_DIR\n", stderr);
+        return 1;
+    }
+    const std::string dir = std::string(argv[1]) + "/Levels";
+    if (!scene::makeDirectories(dir)) {
+        std::fprintf(stderr, "levelgen: cannot create %s\n", dir.c_str());
+        return 1;
+    }
+    int failures = 0;
+    for (bool single : {false, true}) {
+        std::vector<Made> made = makeMode(single, single ? 0x5151 : 0xd0d0);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            Made& m = made[i];
+            m.layout.name = single ? kSingleNames[i] : kDualNames[i];
+            const std::string file = dir + "/" + (single ? "s" : "d") + std::to_string(i + 1) + ".txt";
+            const std::string body = text(m.layout);
+            // What is written must read back as it was meant.
+            const Layout back = LayoutFile::parse(body);
+            if (!LevelChecker::check(back, single).ok() || back.cells != m.layout.cells) ++failures;
+            std::string error;
+            if (!scene::writeFileAtomic(file, body, &error)) {
+                std::fprintf(stderr, "levelgen: %s: %s\n", file.c_str(), error.c_str());
+                ++failures;
+            }
+            std::printf("%-5s %-16s %-10s tiles %3d layers %d bot %.2f\n", (std::string(single ? "s" : "d") + std::to_string(i + 1)).c_str(),
+                        m.layout.name.c_str(), m.family.c_str(), m.layout.tileCount, m.layout.layerCount, m.share);
+        }
+        if (made.size() < kLevelsPerMode) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
