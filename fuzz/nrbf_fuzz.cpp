@@ -11,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto record = GameSettings::SettingsEditor::BytesToSettings(bytes);
         // What was read must write and read back the same way.
-        const auto again = GameSettings::SettingsEditor::BytesToSettings(GameSettings::SettingsEditor::SettingsToBytes(record));
-        if (again.SelectedDualLevelNumber != record.SelectedDualLevelNumber || bool(again.levels) != bool(record.levels)) {
+        const auto again = GameSettings::SettingsEditor::BytesToSettings(
+            GameSettings::SettingsEditor::SettingsToBytes(record));
+        if (again.SelectedDualLevelNumber != record.SelectedDualLevelNumber ||
+            bool(again.levels) != bool(record.levels)) {
             __builtin_trap();
         }
     } catch (const nrbf::ReadError&) {
