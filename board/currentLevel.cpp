@@ -218,11 +218,11 @@ void currentLevel::removeBlock(int x, int y, int z) {
 }
 
 void currentLevel::clearBlocksOnScene() {
-    for (scene::GameObject* block : scene::findAllWithTag(kBlockTag)) {
-        scene::destroy(block);
-        // The slot would outlive the object; empty it so that no later census reads it.
-        std::replace(blocksOnLevel.begin(), blocksOnLevel.end(), block, static_cast<scene::GameObject*>(nullptr));
-    }
+    for (scene::GameObject* block : scene::findAllWithTag(kBlockTag)) scene::destroy(block);
+    // A slot would outlive its object; empty it so that no later census reads it. One pass keeps a
+    // rebuild linear in the tile count.
+    for (scene::GameObject*& slot : blocksOnLevel)
+        if (slot && slot->dying()) slot = nullptr;
 }
 
 void currentLevel::levelPositionDebug() const {

@@ -1,0 +1,51 @@
+// Saving and loading the settings file with the full catalogue, and loading a language file.
+#include "support/HeadlessGame.h"
+
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+#include "ui/Localization.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct CatalogueRig {
+    testing_support::HeadlessGame game;
+    CatalogueRig() {
+        GameSettings::CurrentState::reset();
+        GameSettings::CurrentState::levels = std::make_shared<levels::MahjongLevels>();
+        GameSettings::CurrentState::levels->initializeLevels();
+        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        GameSettings::CurrentState::SelectedDualLevelFile = "d1";
+    }
+    size_t levelCount() const {
+        const auto& l = *GameSettings::CurrentState::levels;
+        return l.DualLevels->size() + l.SingleLevels->size();
+    }
+};
+
+void save(benchmark::State& state) {
+    CatalogueRig rig;
+    for (auto _ : state) GameSettings::CurrentState::editor->SaveSettingsToDisk();
+    state.counters["levels"] = static_cast<double>(rig.levelCount());
+}
+BENCHMARK(save)->Name("settings/save")->Unit(benchmark::kMicrosecond);
+
+void load(benchmark::State& state) {
+    CatalogueRig rig;
+    GameSettings::CurrentState::editor->SaveSettingsToDisk();
+    for (auto _ : state) GameSettings::CurrentState::editor->LoadSettingsFromDisk();
+    state.counters["levels"] = static_cast<double>(rig.levelCount());
+}
+BENCHMARK(load)->Name("settings/load")->Unit(benchmark::kMicrosecond);
+
+void languageFile(benchmark::State& state) {
+    testing_support::HeadlessGame game(scene::Resources::defaultRoot(), "Russian");
+    for (auto _ : state) {
+        Velmora::Localization::reset();
+        benchmark::DoNotOptimize(Velmora::Localization::GetString("rulesPart1"));
+    }
+}
+BENCHMARK(languageFile)->Name("strings/load-language")->Unit(benchmark::kMicrosecond);
+
+} // namespace
