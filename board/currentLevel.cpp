@@ -86,20 +86,23 @@ void currentLevel::setLayout(const Layout& layout) {
 }
 
 std::array<float, 2> currentLevel::calcShift(int ShiftType) const {
-    BoardGeometry g{.ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
-    return g.calcShift(ShiftType);
+    return geometry().calcShift(ShiftType);
+}
+
+BoardGeometry currentLevel::geometry() const {
+    return BoardGeometry{.ySize = ySize,
+                         .zSize = zSize,
+                         .xSize = xSize,
+                         .ySpace = ySpace,
+                         .zSpace = zSpace,
+                         .xSpace = xSpace,
+                         .levelSizeY = LevelSizeY,
+                         .levelSizeZ = LevelSizeZ,
+                         .levelSizeX = LevelSizeX};
 }
 
 currentLevel::Position currentLevel::tilePosition(int layer, int row, int column) const {
-    BoardGeometry g{.ySize = ySize,
-                    .zSize = zSize,
-                    .xSize = xSize,
-                    .ySpace = ySpace,
-                    .zSpace = zSpace,
-                    .xSpace = xSpace,
-                    .levelSizeY = LevelSizeY,
-                    .levelSizeZ = LevelSizeZ,
-                    .levelSizeX = LevelSizeX};
+    const BoardGeometry g = geometry();
     const int shift = layer >= 0 && layer < static_cast<int>(LayerShift.size()) ? LayerShift[static_cast<std::size_t>(layer)] : 4;
     const TilePosition p = g.position(layer, row, column, g.calcShift(shift));
     return {p.x, p.y, p.z};
@@ -181,15 +184,7 @@ void currentLevel::buildLevel() {
     int count = 0;
     for (int l = 0; l < LayerCount; ++l) {
         const std::array<float, 2> shift = calcShift(LayerShift[static_cast<std::size_t>(l)]);
-        BoardGeometry g{.ySize = ySize,
-                        .zSize = zSize,
-                        .xSize = xSize,
-                        .ySpace = ySpace,
-                        .zSpace = zSpace,
-                        .xSpace = xSpace,
-                        .levelSizeY = LevelSizeY,
-                        .levelSizeZ = LevelSizeZ,
-                        .levelSizeX = LevelSizeX};
+        const BoardGeometry g = geometry();
         const Matrix& cells = LevelMatrix[static_cast<std::size_t>(l)];
         for (int r = 0; r < cells.rows(); ++r)
             for (int c = 0; c < cells.columns(); ++c) {

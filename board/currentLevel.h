@@ -1,6 +1,7 @@
 #pragma once
 // The board model of the level being played: the layout read from its file, the tile objects of
 // the last build, the freedom tests and the census of removable pairs.
+#include "board/BoardGeometry.h"
 #include "board/FreePair.h"
 #include "board/Layout.h"
 #include "board/LayoutError.h"
@@ -79,5 +80,6 @@ public:
 
 private:
     FreedomRules rules() const;
+    BoardGeometry geometry() const;
     std::optional<std::string> levelFile;
 };
