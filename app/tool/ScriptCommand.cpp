@@ -1,12 +1,25 @@
 #include "app/tool/Commands.h"
 
+#include "app/common/Session.h"
+#include "scene/Engine.h"
+#include "scene/HeadlessPlatform.h"
+
 #include <cstdio>
 
 namespace tool {
 
-int scriptCommand(const app::CommonOptions&) {
-    std::fputs("tessora-tool: this command is not built yet\n", stderr);
-    return 1;
+// script --script FILE: the whole game headless from its first scene, driven by the script.
+int scriptCommand(const app::CommonOptions& options) {
+    if (!options.script || !options.rest.empty()) {
+        std::fputs("usage: tessora-tool script --script FILE [--data-dir DIR] [--seed N] [--language NAME]\n", stderr);
+        return 1;
+    }
+    scene::HeadlessPlatform platform(options.dataDir.value_or(app::defaultDataFolder()),
+                                     options.language.value_or("English"));
+    app::prepareRun(options, false);
+    scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
+    if (!app::startGame(engine)) return 1;
+    return app::runScriptFile(engine, *options.script);
 }
 
 } // namespace tool

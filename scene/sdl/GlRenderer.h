@@ -26,7 +26,7 @@ struct MeshData;
 enum class MeshKind;
 
 class GlRenderer {
-public:
+  public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
@@ -39,12 +39,12 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Compiles the shaders; false with the reason when the context cannot run them.
-    bool init(const Resources& resources, std::string& error);
+    bool init(std::string& error);
     // Draws into the bound framebuffer of `viewport` pixels.
     void draw(Engine& engine, Vec2 viewport);
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -86,7 +86,9 @@ private:
     void drawLabel(const TextLabel& label, const Mat4& viewProjection);
     LabelMesh& labelMesh(const TextLabel& label);
 
-    const Resources* resources_ = nullptr;
+    const Resources* resources_ = nullptr; // the drawn engine's, for this frame
+    std::string resourceRoot_;
+    bool atlasOpened_ = false;
     GlShader lit_, sky_, text_;
     TextureCache textures_;
     GlyphAtlas atlas_;

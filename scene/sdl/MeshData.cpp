@@ -19,10 +19,13 @@ std::vector<float> roundedStops(float h, float r) {
     const float core = std::max(h - r, 0.0f);
     const std::array<float, 3> tans{0.0f, std::tan(glm::radians(22.5f)), 1.0f};
     std::vector<float> stops;
-    for (int i = static_cast<int>(tans.size()) - 1; i >= 0; --i) stops.push_back(-core - r * tans[static_cast<size_t>(i)]);
-    for (float t : tans) stops.push_back(core + r * t);
-    stops.erase(std::unique(stops.begin(), stops.end(), [](float a, float b) { return std::abs(a - b) < 1e-6f; }),
-                stops.end());
+    for (int i = static_cast<int>(tans.size()) - 1; i >= 0; --i)
+        stops.push_back(-core - r * tans[static_cast<size_t>(i)]);
+    for (float t : tans)
+        stops.push_back(core + r * t);
+    stops.erase(
+        std::unique(stops.begin(), stops.end(), [](float a, float b) { return std::abs(a - b) < 1e-6f; }),
+        stops.end());
     return stops;
 }
 
@@ -40,9 +43,11 @@ MeshData MeshData::tile(Vec3 size, float radius) {
     const Vec3 h = size * 0.5f;
     const float r = std::min({radius, h.x, h.y, h.z});
     const Vec3 core = glm::max(h - Vec3(r), Vec3(0.0f));
-    const std::array<std::vector<float>, 3> stops{roundedStops(h.x, r), roundedStops(h.y, r), roundedStops(h.z, r)};
+    const std::array<std::vector<float>, 3> stops{roundedStops(h.x, r), roundedStops(h.y, r),
+                                                  roundedStops(h.z, r)};
     // u and v axes chosen so that cross(u, v) points along the face normal.
-    const std::array<FaceFrame, 6> faces{{{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}}};
+    const std::array<FaceFrame, 6> faces{
+        {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}}};
     for (const FaceFrame& f : faces) {
         const auto& us = stops[static_cast<size_t>(f.uAxis)];
         const auto& vs = stops[static_cast<size_t>(f.vAxis)];
@@ -81,7 +86,8 @@ MeshData MeshData::tile(Vec3 size, float radius) {
 MeshData MeshData::box(Vec3 size) {
     MeshData m;
     const Vec3 h = size * 0.5f;
-    const std::array<FaceFrame, 6> faces{{{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}}};
+    const std::array<FaceFrame, 6> faces{
+        {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}}};
     for (const FaceFrame& f : faces) {
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         Vec3 n(0.0f);
@@ -105,8 +111,10 @@ MeshData MeshData::quad(Vec2 size) {
     const Vec2 h = size * 0.5f;
     const Vec3 n(0.0f, 0.0f, -1.0f);
     // Seen from -z, +x is to the right and +y up; uv v runs down the picture.
-    m.vertices = {{{-h.x, -h.y, 0}, n, {0, 1}, 1}, {{-h.x, h.y, 0}, n, {0, 0}, 1},
-                  {{h.x, h.y, 0}, n, {1, 0}, 1},   {{h.x, -h.y, 0}, n, {1, 1}, 1}};
+    m.vertices = {{{-h.x, -h.y, 0}, n, {0, 1}, 1},
+                  {{-h.x, h.y, 0}, n, {0, 0}, 1},
+                  {{h.x, h.y, 0}, n, {1, 0}, 1},
+                  {{h.x, -h.y, 0}, n, {1, 1}, 1}};
     addQuad(m, 0, 1, 2, 3);
     return m;
 }

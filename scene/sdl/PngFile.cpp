@@ -17,16 +17,20 @@ Image PngFile::read(const std::string& path) {
     Image image;
     int channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-    if (!pixels) return {};
-    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    if (!pixels)
+        return {};
+    image.rgba.assign(pixels,
+                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     stbi_image_free(pixels);
     return image;
 }
 
 bool PngFile::write(const std::string& path, const Image& image) {
-    if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+    if (image.empty() ||
+        image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
 }
 
 } // namespace scene

@@ -15,7 +15,7 @@ struct Image {
 };
 
 class PngFile {
-public:
+  public:
     // Empty image when the file is missing or not a picture.
     static Image read(const std::string& path);
     static bool write(const std::string& path, const Image& image);

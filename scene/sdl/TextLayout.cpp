@@ -12,10 +12,14 @@ std::u32string TextLayout::decode(const std::string& utf8) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         int extra = 0;
         char32_t code = 0;
-        if (b < 0x80) code = b;
-        else if ((b & 0xE0) == 0xC0) code = b & 0x1F, extra = 1;
-        else if ((b & 0xF0) == 0xE0) code = b & 0x0F, extra = 2;
-        else if ((b & 0xF8) == 0xF0) code = b & 0x07, extra = 3;
+        if (b < 0x80)
+            code = b;
+        else if ((b & 0xE0) == 0xC0)
+            code = b & 0x1F, extra = 1;
+        else if ((b & 0xF0) == 0xE0)
+            code = b & 0x0F, extra = 2;
+        else if ((b & 0xF8) == 0xF0)
+            code = b & 0x07, extra = 3;
         else {
             out += U'\uFFFD';
             ++i;
@@ -47,7 +51,8 @@ std::u32string TextLayout::decode(const std::string& utf8) {
 
 std::vector<GlyphQuad> TextLayout::layout(const std::string& utf8, const Settings& s, GlyphAtlas& atlas) {
     std::vector<GlyphQuad> quads;
-    if (!atlas.ready() || s.characterSize <= 0.0f) return quads;
+    if (!atlas.ready() || s.characterSize <= 0.0f)
+        return quads;
     const float scale = s.characterSize / atlas.lineHeight();
     const float wrapPixels = s.wrapWidth > 0.0f ? s.wrapWidth / scale : 0.0f;
     auto advance = [&](char32_t c) { return atlas.glyph(c, s.bold).advance; };
@@ -59,14 +64,15 @@ std::vector<GlyphQuad> TextLayout::layout(const std::string& utf8, const Setting
     float baseline = blockHeight * 0.5f - atlas.ascender() - (lineHeight - atlas.ascender()) * 0.25f;
     for (const auto& line : lines) {
         float width = 0.0f;
-        for (char32_t c : line) width += advance(c);
+        for (char32_t c : line)
+            width += advance(c);
         float pen = s.align == TextAlign::Left ? 0.0f : s.align == TextAlign::Center ? -width * 0.5f : -width;
         for (char32_t c : line) {
             const Glyph g = atlas.glyph(c, s.bold);
             if (g.size.x > 0.0f) {
                 const Vec2 topLeft(pen + g.bearing.x, baseline + g.bearing.y);
-                quads.push_back({Vec2(topLeft.x, topLeft.y - g.size.y) * scale, Vec2(topLeft.x + g.size.x, topLeft.y) * scale,
-                                 g.uv0, g.uv1});
+                quads.push_back({Vec2(topLeft.x, topLeft.y - g.size.y) * scale,
+                                 Vec2(topLeft.x + g.size.x, topLeft.y) * scale, g.uv0, g.uv1});
             }
             pen += g.advance;
         }

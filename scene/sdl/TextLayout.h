@@ -18,7 +18,7 @@ struct GlyphQuad {
 };
 
 class TextLayout {
-public:
+  public:
     struct Settings {
         float characterSize = 0.3f; // line height in local units
         TextAlign align = TextAlign::Center;
@@ -26,15 +26,18 @@ public:
         bool bold = false;
     };
 
-    static std::vector<GlyphQuad> layout(const std::string& utf8, const Settings& settings, GlyphAtlas& atlas);
+    static std::vector<GlyphQuad> layout(const std::string& utf8, const Settings& settings,
+                                         GlyphAtlas& atlas);
     // The lines after breaking at "\n" and wrapping at spaces; `advance` measures a code point.
     template <class Measure>
-    static std::vector<std::u32string> breakLines(const std::u32string& text, float wrapWidth, Measure advance);
+    static std::vector<std::u32string> breakLines(const std::u32string& text, float wrapWidth,
+                                                  Measure advance);
     static std::u32string decode(const std::string& utf8);
 };
 
 template <class Measure>
-std::vector<std::u32string> TextLayout::breakLines(const std::u32string& text, float wrapWidth, Measure advance) {
+std::vector<std::u32string> TextLayout::breakLines(const std::u32string& text, float wrapWidth,
+                                                   Measure advance) {
     std::vector<std::u32string> lines;
     std::u32string paragraph;
     auto flushParagraph = [&] {
@@ -48,10 +51,12 @@ std::vector<std::u32string> TextLayout::breakLines(const std::u32string& text, f
         size_t i = 0;
         while (i <= paragraph.size()) {
             size_t end = paragraph.find(U' ', i);
-            if (end == std::u32string::npos) end = paragraph.size();
+            if (end == std::u32string::npos)
+                end = paragraph.size();
             const std::u32string word = paragraph.substr(i, end - i);
             float wordWidth = 0.0f;
-            for (char32_t c : word) wordWidth += advance(c);
+            for (char32_t c : word)
+                wordWidth += advance(c);
             if (first) {
                 line = word;
                 lineWidth = wordWidth;

@@ -6,17 +6,22 @@
 
 namespace scene {
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     for (auto& [path, id] : textures_)
-        if (id) glDeleteTextures(1, &id);
+        if (id)
+            glDeleteTextures(1, &id);
     textures_.clear();
 }
 
 GLuint TextureCache::get(const Resources& resources, const std::string& path) {
-    if (path.empty()) return 0;
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (path.empty())
+        return 0;
+    if (auto it = textures_.find(path); it != textures_.end())
+        return it->second;
     GLuint id = 0;
     const std::string file = resources.find(path, {".png"});
     const Image image = file.empty() ? Image{} : PngFile::read(file);

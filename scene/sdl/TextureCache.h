@@ -11,7 +11,7 @@ namespace scene {
 class Resources;
 
 class TextureCache {
-public:
+  public:
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -20,7 +20,7 @@ public:
     GLuint get(const Resources& resources, const std::string& path);
     void clear();
 
-private:
+  private:
     std::unordered_map<std::string, GLuint> textures_;
 };
 

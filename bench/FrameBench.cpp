@@ -1,0 +1,157 @@
+// Frames of the desktop renderer, offscreen: a lit board of 144 tiles with the game's face pictures
+// and sky, at phone sizes; and the processor time an idle scene costs at the display rate.
+#include "scene/Camera.h"
+#include "scene/Engine.h"
+#include "scene/Light.h"
+#include "scene/MeshRenderer.h"
+#include "scene/TextLabel.h"
+#include "scene/sdl/SdlPlatform.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Layers of 10x8, 8x6 and 4x4 tiles: 144 in all.
+void buildBoard(scene::Engine& engine) {
+    auto& camera = engine.createObject("Main Camera");
+    camera.transform().setLocalPosition({0, 12.5f, -5.0f});
+    camera.transform().setLocalEulerAngles({68, 0, 0});
+    camera.addComponent<scene::Camera>();
+    auto& sky = engine.createObject("sky");
+    auto& skyMesh = sky.addComponent<scene::MeshRenderer>();
+    skyMesh.mesh = scene::MeshKind::Sky;
+    skyMesh.material.texture = "textures/texture";
+    skyMesh.material.unlit = true;
+    auto& sun = engine.createObject("sun");
+    sun.transform().setLocalEulerAngles({55, 25, 0});
+    sun.addComponent<scene::Light>().intensity = 0.8f;
+    auto& lamp = engine.createObject("lamp");
+    lamp.transform().setLocalPosition({0, 4, -2});
+    auto& point = lamp.addComponent<scene::Light>();
+    point.kind = scene::LightKind::Point;
+    point.intensity = 0.5f;
+    auto& board = engine.createObject("pyramid");
+    const int layers[3][2] = {{10, 8}, {8, 6}, {4, 4}};
+    int n = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int z = 0; z < layers[y][1]; ++z)
+            for (int x = 0; x < layers[y][0]; ++x) {
+                auto& tile = engine.createObject("tile" + std::to_string(n), &board);
+                tile.transform().setLocalPosition(
+                    {0.669f * (static_cast<float>(x) - (layers[y][0] - 1) * 0.5f), 0.306f * y,
+                     0.937f * (static_cast<float>(z) - (layers[y][1] - 1) * 0.5f)});
+                auto& mesh = tile.addComponent<scene::MeshRenderer>();
+                mesh.mesh = scene::MeshKind::Tile;
+                mesh.size = {0.669f, 0.306f, 0.937f};
+                mesh.material.texture = "textures/faces/" + std::to_string(n % 38 + 1);
+                ++n;
+            }
+    auto& caption = engine.createObject("caption");
+    caption.transform().setLocalPosition({0, 1.5f, 4.3f});
+    caption.transform().setLocalEulerAngles({68, 0, 0});
+    caption.addComponent<scene::TextLabel>().setText("Pairs: 36");
+}
+
+struct Offscreen {
+    Offscreen(int width, int height, bool vsync) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::string error;
+        platform = scene::SdlPlatform::create(data.string(), std::string("English"), error,
+                                              {.width = width, .height = height, .vsync = vsync});
+        if (!platform)
+            return;
+        engine = std::make_unique<scene::Engine>(*platform);
+        buildBoard(*engine);
+        engine->frame(1.0f / 60.0f);
+    }
+    ~Offscreen() {
+        engine.reset();
+        platform.reset();
+        std::filesystem::remove_all(data);
+    }
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tessora-bench-" + std::to_string(getpid()));
+    std::unique_ptr<scene::SdlPlatform> platform;
+    std::unique_ptr<scene::Engine> engine;
+};
+
+void renderFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Offscreen o(width, height, false);
+    if (!o.platform) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    // Textures and meshes load on the first frame.
+    o.platform->drawNow(*o.engine);
+    glFinish();
+    for (auto _ : state) {
+        o.engine->frame(1.0f / 60.0f);
+        o.platform->drawNow(*o.engine);
+        glFinish();
+    }
+    state.counters["draw_calls"] = o.platform->lastDrawCalls();
+    // A look at what was measured.
+    if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS"))
+        o.platform->screenshot(*o.engine, std::string(folder) + "/board" + std::to_string(width) + ".png");
+    state.counters["tiles"] = 144;
+}
+BENCHMARK(renderFrame)
+    ->Name("frame/render540")
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(renderFrame)
+    ->Name("frame/render1080")
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The real frame loop on a scene where nothing moves, for a few seconds, scaled to ten.
+void idleCpu(benchmark::State& state) {
+    const double seconds = static_cast<double>(state.range(0));
+    Offscreen o(540, 960, true);
+    if (!o.platform) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    o.platform->drawNow(*o.engine);
+    for (auto _ : state) {
+        const auto frames = o.engine->frameCount();
+        const double cpu = cpuSeconds();
+        const double start = o.platform->now();
+        const SDL_TimerID timer = SDL_AddTimer(
+            static_cast<Uint32>(seconds * 1000.0),
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                return 0;
+            },
+            nullptr);
+        o.engine->run();
+        SDL_RemoveTimer(timer);
+        const double wall = o.platform->now() - start;
+        state.counters["cpu_s_per_10s"] = (cpuSeconds() - cpu) / wall * 10.0;
+        state.counters["steps_per_s"] = static_cast<double>(o.engine->frameCount() - frames) / wall;
+    }
+}
+BENCHMARK(idleCpu)->Name("frame/idle")->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,466 @@
+#include "play/levelBuild.h"
+
+#include "play/killBlock.h"
+#include "play/showPair.h"
+#include "scene/Device.h"
+#include "selection/touchControl.h"
+#include "state/CurrentState.h"
+#include "state/SoundPreference.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using GameSettings::CurrentState;
+
+constexpr const char* kFront = "front";
+constexpr const char* kBack = "back";
+constexpr const char* kBlockTag = "block";
+constexpr const char* kSelectName = "select";
+constexpr const char* kProblemLabel = "boardProblemText";
+
+const scene::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
+const scene::Vec3 kDialogRotation{84.0f, 0.0f, 0.0f};
+
+scene::TextLabel* labelOf(const char* name) {
+    scene::GameObject* o = scene::find(name);
+    scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
+    if (!label) scene::log(std::string("Level scene: no text label named ") + name);
+    return label;
+}
+
+void setText(scene::TextLabel* label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+const std::string& textOf(const scene::TextLabel* label) {
+    static const std::string none;
+    return label ? label->text() : none;
+}
+
+void setShown(scene::GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+// The catalogue entry's size factor, or 1 when the shared state has no such entry.
+template <class Entry>
+float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
+    if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
+        scene::log("Level scene: no catalogue entry " + std::to_string(number) + "; the board keeps size 1");
+        return 1.0f;
+    }
+    return (*entries)[static_cast<std::size_t>(number)].size;
+}
+
+} // namespace
+
+std::string levelBuild::formatTime(float t) {
+    const auto hours = static_cast<long long>(std::floor(t / 3600.0f));
+    const auto minutes = static_cast<long long>(std::floor(t / 60.0f)) - 60 * hours;
+    const auto seconds = static_cast<long long>(std::floor(t)) - 60 * static_cast<long long>(std::floor(t / 60.0f));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, minutes, seconds);
+    return buffer;
+}
+
+void levelBuild::configure(scene::ComponentConfig& config) {
+    config.tmpl("youWinMessage", youWinMessage);
+    config.tmpl("youLooseMessage", youLooseMessage);
+    config.tmpl("levelExitMessage", levelExitMessage);
+    config.object("transparentLock", transparentLock);
+    config.object("shuffleIcon", shuffleIcon);
+    config.object("Gestures", Gestures);
+    config.sound("ButtonClickSound", ButtonClickSound);
+    config.sound("BlockSelectSound", BlockSelectSound);
+    config.sound("RotateSound", RotateSound);
+    config.sound("RemoveSound", RemoveSound);
+}
+
+void levelBuild::setup() {
+    scene::device().keepAwake(true);
+    applySkin();
+
+    if (!CurrentState::gui_switcher2) {
+        setShown(Gestures, true);
+        localSize = CurrentState::levels ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
+                                         : 1.0f;
+    } else {
+        localSize = CurrentState::levels
+                        ? sizeOf(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber)
+                        : 1.0f;
+    }
+
+    myCamera = scene::mainCamera();
+    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+
+    LoadedLevel = std::make_unique<currentLevel>();
+    LoadedLevel->localSize = localSize;
+    try {
+        LoadedLevel->readLevelFromAssets();
+        boardReady_ = true;
+    } catch (const std::exception& e) {
+        scene::log(std::string("Level scene: ") + e.what());
+        showBoardProblem("This level cannot be played:\nits layout file could not be read.\n\nPress back to leave.");
+    }
+    if (boardReady_) buildLevelWithoutNull();
+
+    LevelContainer = scene::find("LevelContainer");
+    select = scene::loadTemplate("blocks/select");
+
+    freePairText = labelOf("freePairText");
+    blockCountText = labelOf("blockCountText");
+    shuffleCountText = labelOf("shuffleCountText");
+    timeText = labelOf("time");
+
+    setText(freePairText, std::to_string(census()));
+    setText(blockCountText, std::to_string(boardReady_ ? LoadedLevel->blocksCount : 0));
+    setText(shuffleCountText, std::to_string(shuffleCount));
+
+    buttons = scene::find("buttons");
+    directLight = scene::find("Directional light");
+    menuShowed = false;
+}
+
+void levelBuild::onDestroy() {
+    if (scene::Engine::exists()) scene::device().keepAwake(false);
+}
+
+void levelBuild::applySkin() {
+    scene::GameObject* sky = scene::find("skyBox");
+    scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
+    if (!CurrentState::gui_switcher1) {
+        greenTexture = "textures/texture";
+        if (skyMaterial) skyMaterial->setTexture(greenTexture);
+        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 244.0f});
+        return;
+    }
+    blueTexture = "textures/texture2";
+    if (skyMaterial) skyMaterial->setTexture(blueTexture);
+    if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 214.0f});
+    auto setLight = [](const char* name, float intensity, scene::Vec4 color) {
+        scene::GameObject* o = scene::find(name);
+        if (auto* light = o ? o->getComponent<scene::Light>() : nullptr) {
+            light->intensity = intensity;
+            light->color = color;
+            scene::engine().touchVisuals();
+        }
+    };
+    setLight("Directional light", 0.56f, {0.8392f, 0.8745f, 1.0f, 1.0f});
+    setLight("Point light", 0.94f, {0.3098f, 0.3921f, 0.9176f, 1.0f});
+}
+
+void levelBuild::showBoardProblem(const std::string& text) {
+    boardReady_ = false;
+    scene::log("Level scene: no board to play");
+    scene::GameObject* o = scene::engine().findAny(kProblemLabel);
+    if (!o) return;
+    o->setActive(true);
+    if (auto* label = o->getComponent<scene::TextLabel>()) label->setText(text);
+}
+
+int levelBuild::census() { return boardReady_ && LoadedLevel ? LoadedLevel->countFreePair() : 0; }
+
+void levelBuild::update() {
+    pyramidRotating = LevelContainer && engine().anyAnimationPlaying(*LevelContainer);
+
+    if (GameWin && !WinMessageShowed) {
+        showWinMessage();
+        WinMessageShowed = true;
+    }
+    if (GameLoose && !LooseMessageShowed) {
+        showLooseMessage();
+        LooseMessageShowed = true;
+    }
+    calcTime();
+    if (calcFreePair) {
+        if (boardReady_) {
+            setText(freePairText, std::to_string(census()));
+            setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+            isGameOver();
+        }
+        calcFreePair = false;
+    }
+    if (!menuShowed) showMenu();
+    if (scene::input().backPressed()) showLevelExitMessage();
+
+    if (!gestures_) return;
+    const std::string word = gestures_->touchDetected();
+    if (word == "tap" && myCamera && scene::input().touchCount() > 0) {
+        if (scene::GameObject* hit = engine().pick(*myCamera, scene::input().touch(0).position)) {
+            const std::string name = hit->name();
+            if (name == "Gestures") {
+                setShown(Gestures, false);
+            } else if (hit->tag() == kBlockTag && !pyramidRotating) {
+                tapBlock(hit);
+                setText(freePairText, std::to_string(census()));
+            } else if (name == "menu_button") {
+                GameSettings::playEffect(ButtonClickSound);
+                showLevelExitMessage();
+            } else if (name == "shuffle_button" && !pyramidRotating) {
+                GameSettings::playEffect(ButtonClickSound);
+                startRoutine(SuperShuffle());
+            } else if (name == "help_button") {
+                GameSettings::playEffect(ButtonClickSound);
+                if (textOf(freePairText) != "0") showFreePair();
+            }
+        }
+    }
+    if (CurrentState::gui_switcher2) return;
+    if (word == "left" || word == "right") turnPyramid(word, true);
+}
+
+void levelBuild::turnPyramid(const std::string& direction, bool withSound) {
+    if (!LoadedLevel) return;
+    const bool toBack = LoadedLevel->currentSide == kFront;
+    const bool left = direction == "left";
+    const char* clip = toBack ? (left ? "rotateToBackLeft" : "rotateToBackRight")
+                              : (left ? "rotateToFrontLeft" : "rotateToFrontRight");
+    if (auto* animation = LevelContainer ? LevelContainer->getComponent<scene::Animation>() : nullptr)
+        animation->play(clip);
+    if (withSound) GameSettings::playEffect(RotateSound);
+    LoadedLevel->currentSide = toBack ? kBack : kFront;
+}
+
+void levelBuild::isGameOver() {
+    if (gameIsOver) return;
+    const std::string& tiles = textOf(blockCountText);
+    const std::string& pairs = textOf(freePairText);
+    if (tiles == "0") {
+        gameIsOver = true;
+        GameWin = true;
+    }
+    const int freeTiles = LoadedLevel ? LoadedLevel->availableBlocksCount : 0;
+    if (pairs == "0" && freeTiles < 2 && tiles != "0" && !shuffling) {
+        GameLoose = true;
+        gameIsOver = true;
+    }
+    if (pairs == "0" && textOf(shuffleCountText) == "0" && tiles != "0" && !shuffling) {
+        GameLoose = true;
+        gameIsOver = true;
+    }
+}
+
+void levelBuild::calcTime() { setText(timeText, formatTime(static_cast<float>(scene::timeSinceLevelLoad()))); }
+
+void levelBuild::showMenu() {
+    if (auto* animation = buttons ? buttons->getComponent<scene::Animation>() : nullptr) animation->play("ShowMenu");
+    menuShowed = true;
+}
+
+void levelBuild::showWinMessage() {
+    if (youWinMessage) scene::instantiate(*youWinMessage, kDialogPosition, kDialogRotation);
+    setShown(transparentLock, true);
+}
+
+void levelBuild::showLooseMessage() {
+    if (youLooseMessage) scene::instantiate(*youLooseMessage, kDialogPosition, kDialogRotation);
+    setShown(transparentLock, true);
+}
+
+void levelBuild::showLevelExitMessage() {
+    if (levelExitMessageShowed) return;
+    if (levelExitMessage) {
+        scene::GameObject* dialog = scene::instantiate(*levelExitMessage, kDialogPosition, kDialogRotation);
+        dialog->setName(kDialogName);
+    }
+    setShown(transparentLock, true);
+    levelExitMessageShowed = true;
+}
+
+void levelBuild::closeLevelExitMessage() {
+    scene::destroy(scene::find(kDialogName));
+    setShown(transparentLock, false);
+    levelExitMessageShowed = false;
+}
+
+void levelBuild::buildLevelWithoutNull() {
+    failedDeals_ = 0;
+    try {
+        while (ServiceShuffle() == 0) {
+            scene::log("РЕБИЛД");
+            // A layout can leave too few free tiles for any deal to pair; the end test then decides.
+            if (++failedDeals_ >= kDealLimit) {
+                scene::log("Deal: no removable pair after " + std::to_string(kDealLimit) + " deals; giving up");
+                calcFreePair = true;
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        scene::log(std::string("Level scene: ") + e.what());
+        showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
+    }
+}
+
+int levelBuild::ServiceShuffle() {
+    if (scene::GameObject* pyramid = scene::find("pyramid")) pyramid->transform().setLocalScale(scene::Vec3(1.0f));
+    countOfSelection = 0;
+    selectedBlocksNumbers = {0, 0};
+    selectedBlocksIDs = {0, 0};
+    LoadedLevel->clearBlocksOnScene();
+    LoadedLevel->buildLevel();
+    return LoadedLevel->countFreePair();
+}
+
+scene::Routine levelBuild::calcFreePairDelay() {
+    co_await scene::wait(0.5f);
+    calcFreePair = true;
+}
+
+void levelBuild::rotateDirectLight() {
+    if (!directLight) return;
+    const scene::Vec3 e = directLight->transform().eulerAngles();
+    directLight->transform().setEulerAngles({42.0f, e.y + 0.2f, 5.0f});
+}
+
+// --- selection and matching ---------------------------------------------------------------------------
+
+void levelBuild::tapBlock(scene::GameObject* tapedBlock) {
+    if (!tapedBlock || !boardReady_) return;
+    const auto parts = currentLevel::parseTileName(tapedBlock->name());
+    if (!parts) return;
+    const int x = parts->column, y = parts->layer, z = parts->row, face = parts->face, number = parts->number;
+    if (number < 0 || number >= static_cast<int>(LoadedLevel->blocksOnLevel.size())) return;
+    if (!LoadedLevel->checkRemovePossibility(x, y, z)) return;
+
+    if (countOfSelection == 0) {
+        GameSettings::playEffect(BlockSelectSound);
+        selectedBlocksNumbers[0] = number;
+        selectedBlocksIDs[0] = face;
+        selectedBlocksCoords[0] = {x, y, z};
+        countOfSelection = 1;
+        drawSelection(number);
+        return;
+    }
+    if (countOfSelection == 1) {
+        if (face != selectedBlocksIDs[0]) {
+            GameSettings::playEffect(BlockSelectSound);
+            undrawSelection(selectedBlocksNumbers[0]);
+            selectedBlocksNumbers[0] = number;
+            selectedBlocksIDs[0] = face;
+            drawSelection(number);
+            selectedBlocksCoords[0] = {x, y, z};
+        } else if (number != selectedBlocksNumbers[0]) {
+            GameSettings::playEffect(BlockSelectSound);
+            countOfSelection = 2;
+            selectedBlocksNumbers[1] = number;
+            selectedBlocksIDs[1] = face;
+            selectedBlocksCoords[1] = {x, y, z};
+        }
+    }
+    if (countOfSelection != 2) return;
+
+    GameSettings::playEffect(RemoveSound);
+    calcFreePair = true;
+    auto& tiles = LoadedLevel->blocksOnLevel;
+    std::array<scene::GameObject*, 2> pair{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto slot = static_cast<std::size_t>(selectedBlocksNumbers[i]);
+        if (slot < tiles.size()) {
+            pair[i] = tiles[slot];
+            tiles[slot] = nullptr;
+        }
+    }
+    for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
+    for (scene::GameObject* tile : pair) {
+        if (!tile) continue;
+        scene::destroy(tile, 0.5f);
+        for (const auto& component : tile->components())
+            if (auto* collider = dynamic_cast<scene::Collider*>(component.get())) collider->setEnabled(false);
+        tile->addComponent<killBlock>();
+    }
+    countOfSelection = 0;
+}
+
+void levelBuild::drawSelection(int blockNumber) {
+    const auto& tiles = LoadedLevel->blocksOnLevel;
+    if (!select || blockNumber < 0 || blockNumber >= static_cast<int>(tiles.size())) return;
+    scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)];
+    if (!tile) return;
+    scene::GameObject* marker = scene::instantiate(*select, tile->transform().position(), tile->transform().rotation());
+    marker->transform().setLocalScale(marker->transform().localScale() * localSize);
+    marker->setParent(tile, true);
+    marker->setName(kSelectName);
+}
+
+void levelBuild::undrawSelection(int blockNumber) {
+    const auto& tiles = LoadedLevel->blocksOnLevel;
+    if (blockNumber < 0 || blockNumber >= static_cast<int>(tiles.size())) return;
+    if (scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)])
+        scene::destroy(tile->child(kSelectName));
+}
+
+// --- hints and shuffles ---------------------------------------------------------------------------------
+
+void levelBuild::showFreePair() {
+    if (!boardReady_) return;
+    for (FreePair& record : LoadedLevel->FreeBlocks) {
+        if (!record.free) continue;
+        if (LoadedLevel->checkRemoveFromBack(record.x, record.y, record.z)) record.position = kBack;
+        if (LoadedLevel->checkRemoveFromFront(record.x, record.y, record.z)) record.position = kFront;
+        const auto entry = static_cast<std::size_t>(iteration);
+        currentPair[entry] = record;
+        currentPairIds_[entry] = record.block ? record.block->id() : 0;
+        if (++iteration == 2) break;
+    }
+    const int gathered = iteration;
+    iteration = 0;
+    if (gathered < 2) return;
+
+    const std::string& side = LoadedLevel->currentSide;
+    if (currentPair[0]->position == side || currentPair[1]->position == side) {
+        for (std::size_t i = 0; i < 2; ++i)
+            if (hintTileAlive(i)) currentPair[i]->block->addComponent<showPair>();
+        return;
+    }
+    const bool toBack = side == kFront;
+    if (auto* animation = LevelContainer ? LevelContainer->getComponent<scene::Animation>() : nullptr)
+        animation->play(toBack ? "rotateToBackRight" : "rotateToFrontRight");
+    LoadedLevel->currentSide = toBack ? kBack : kFront;
+    startRoutine(showFreePairOnOtherSide());
+}
+
+bool levelBuild::hintTileAlive(std::size_t entry) const {
+    const auto& record = currentPair[entry];
+    if (!record || !record->block || !LoadedLevel) return false;
+    const auto& tiles = LoadedLevel->blocksOnLevel;
+    const auto slot = static_cast<std::size_t>(record->number);
+    // A removed or re-dealt tile has left its slot; a new tile in the slot has a new id.
+    return slot < tiles.size() && tiles[slot] == record->block && record->block->id() == currentPairIds_[entry] &&
+           !record->block->dying();
+}
+
+scene::Routine levelBuild::showFreePairOnOtherSide() {
+    co_await scene::wait(0.5f);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (hintTileAlive(i)) currentPair[i]->block->addComponent<showPair>();
+}
+
+scene::Routine levelBuild::SuperShuffle() {
+    if (shuffleCount <= 0 || !boardReady_) co_return;
+    setShown(shuffleIcon, true);
+    setShown(transparentLock, true);
+    co_await scene::wait(0.1f);
+    // A swipe during the wait may have started a turn; a board dealt into a turning container would
+    // keep the turn's angle, so the deal waits for the turn to end.
+    while (LevelContainer && engine().anyAnimationPlaying(*LevelContainer)) co_await scene::wait(0.0f);
+    buildLevelWithoutNull();
+    setText(freePairText, std::to_string(census()));
+    shuffling = true;
+    --shuffleCount;
+    setText(shuffleCountText, std::to_string(shuffleCount));
+    shuffling = false;
+    setShown(transparentLock, false);
+    setShown(shuffleIcon, false);
+}
+
+void levelBuild::Shuffle() {
+    if (shuffleCount <= 0 || !boardReady_) return;
+    buildLevelWithoutNull();
+    setText(freePairText, std::to_string(census()));
+    shuffling = true;
+    --shuffleCount;
+    setText(shuffleCountText, std::to_string(shuffleCount));
+    shuffling = false;
+}

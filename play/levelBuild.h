@@ -1,0 +1,134 @@
+#pragma once
+// Runs one level of the level scene: deals the board, turns taps into selections and removed
+// pairs, turns the pyramid on swipes, gives hints and shuffles, keeps the counters and the timer,
+// and opens the leave-level and result dialogs.
+#include "board/FreePair.h"
+#include "board/currentLevel.h"
+#include "scene/Api.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class touchControl;
+
+class levelBuild : public scene::Component {
+public:
+    // Deals tried before giving up on a board with a removable pair; the end test then decides.
+    static constexpr int kDealLimit = 1000;
+    static constexpr const char* kDialogName = "levelExitMessage";
+
+    const scene::Template* youWinMessage = nullptr;
+    const scene::Template* youLooseMessage = nullptr;
+    const scene::Template* levelExitMessage = nullptr;
+    scene::GameObject* transparentLock = nullptr;
+    scene::GameObject* shuffleIcon = nullptr;
+    scene::GameObject* Gestures = nullptr;
+
+private:
+    std::string greenTexture;
+    std::string blueTexture;
+
+public:
+    scene::AudioSource* ButtonClickSound = nullptr;
+    scene::AudioSource* BlockSelectSound = nullptr;
+    scene::AudioSource* RotateSound = nullptr;
+    scene::AudioSource* RemoveSound = nullptr;
+
+private:
+    scene::Camera* myCamera = nullptr;
+    scene::GameObject* LevelContainer = nullptr;
+    std::unique_ptr<currentLevel> LoadedLevel;
+    const scene::Template* select = nullptr;
+    int countOfSelection = 0;
+    std::array<int, 2> selectedBlocksNumbers{0, 0};
+    std::array<int, 2> selectedBlocksIDs{0, 0};
+    std::array<std::array<int, 3>, 2> selectedBlocksCoords{};
+    scene::TextLabel* freePairText = nullptr;
+    scene::TextLabel* blockCountText = nullptr;
+    scene::TextLabel* shuffleCountText = nullptr;
+
+public:
+    scene::TextLabel* timeText = nullptr;
+    bool calcFreePair = false;
+
+private:
+    int shuffleCount = 3;
+    scene::GameObject* buttons = nullptr;
+    scene::GameObject* directLight = nullptr;
+    float localSize = 1.0f;
+    bool pyramidRotating = false;
+    bool shuffling = false;
+    bool menuShowed = true;
+    bool LooseMessageShowed = false;
+    bool WinMessageShowed = false;
+    bool levelExitMessageShowed = false;
+    bool gameIsOver = false;
+    bool GameWin = false;
+    bool GameLoose = false;
+    int iteration = 0;
+    // Copies of the census records: the census list is rebuilt on every count.
+    std::array<std::optional<FreePair>, 2> currentPair;
+
+public:
+    void configure(scene::ComponentConfig& config) override;
+    void setup() override;
+    void update() override;
+    void onDestroy() override;
+
+    void isGameOver();
+    void closeLevelExitMessage();
+    void buildLevelWithoutNull();
+    int ServiceShuffle();
+    scene::Routine calcFreePairDelay();
+    void rotateDirectLight();
+
+    void tapBlock(scene::GameObject* tapedBlock);
+    void drawSelection(int blockNumber);
+    void undrawSelection(int blockNumber);
+    void showFreePair();
+    scene::Routine showFreePairOnOtherSide();
+    scene::Routine SuperShuffle();
+    void Shuffle();
+
+    // The timer's text for t seconds: hours, minutes and seconds, each at least two digits.
+    static std::string formatTime(float t);
+
+    // --- read-only views for tests and tools ---------------------------------------------------
+    // The board model; absent when the layout could not be read or built.
+    const currentLevel* board() const { return boardReady_ ? LoadedLevel.get() : nullptr; }
+    int selectionCount() const { return countOfSelection; }
+    int selectedNumber(int entry) const { return selectedBlocksNumbers.at(static_cast<std::size_t>(entry)); }
+    int shufflesLeft() const { return shuffleCount; }
+    float levelSize() const { return localSize; }
+    bool isRotating() const { return pyramidRotating; }
+    bool won() const { return GameWin; }
+    bool lost() const { return GameLoose; }
+    bool decided() const { return gameIsOver; }
+    bool winDialogShown() const { return WinMessageShowed; }
+    bool loseDialogShown() const { return LooseMessageShowed; }
+    bool exitDialogShown() const { return levelExitMessageShowed; }
+    // Deals of the last deal loop that found no removable pair; kDealLimit when it gave up.
+    int failedDeals() const { return failedDeals_; }
+    const std::array<std::optional<FreePair>, 2>& hintPair() const { return currentPair; }
+
+private:
+    void calcTime();
+    void showMenu();
+    void showWinMessage();
+    void showLooseMessage();
+    void showLevelExitMessage();
+
+    void applySkin();
+    void turnPyramid(const std::string& direction, bool withSound);
+    int census();
+    bool hintTileAlive(std::size_t entry) const;
+    void showBoardProblem(const std::string& text);
+
+    touchControl* gestures_ = nullptr;
+    bool boardReady_ = false;
+    int failedDeals_ = 0;
+    std::array<std::uint64_t, 2> currentPairIds_{0, 0};
+};

@@ -1,0 +1,590 @@
+#include "scene/sdl/GlRenderer.h"
+
+#include "scene/Camera.h"
+#include "scene/Engine.h"
+#include "scene/GameObject.h"
+#include "scene/Light.h"
+#include "scene/Log.h"
+#include "scene/MeshRenderer.h"
+#include "scene/Resources.h"
+#include "scene/TextLabel.h"
+#include "scene/sdl/MeshData.h"
+#include "scene/sdl/TextLayout.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace scene {
+
+namespace {
+
+constexpr int kMaxLights = 4;
+constexpr float kAmbient = 0.28f;
+constexpr float kTileEdgeRadius = 0.045f;
+// The face pictures' ivory ground, so that the body meets the picture without a seam.
+constexpr Vec3 kIvory{247.0f / 255.0f, 241.0f / 255.0f, 224.0f / 255.0f};
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aTextured;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out float vTextured;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse transpose of rotation * scale, without a per-vertex inverse.
+    vec3 scale2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                           dot(aModel2.xyz, aModel2.xyz)), vec3(1e-8));
+    vWorld = world.xyz;
+    vNormal = mat3(model) * (aNormal / scale2);
+    vUv = aUv;
+    vTextured = aTextured;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+const int kMaxLights = 4;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform bool uUnlit;
+uniform bool uTile;
+uniform vec3 uBody;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalToLight[kMaxLights];
+uniform vec3 uDirectionalColor[kMaxLights];
+uniform int uPointCount;
+uniform vec3 uPointPosition[kMaxLights];
+uniform vec3 uPointColor[kMaxLights];
+uniform float uPointRange[kMaxLights];
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in float vTextured;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uTile && vTextured < 0.5) base.rgb *= uBody;
+    else if (uHasTexture) base *= texture(uTexture, vUv);
+    if (uUnlit) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    float shininess = uTile ? 40.0 : 20.0;
+    float gloss = uTile ? 0.3 : 0.08;
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (i >= uDirectionalCount) break;
+        vec3 l = uDirectionalToLight[i];
+        float d = max(dot(n, l), 0.0);
+        diffuse += uDirectionalColor[i] * d;
+        if (d > 0.0) specular += uDirectionalColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    }
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosition[i] - vWorld;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fall *= fall;
+        float d = max(dot(n, l), 0.0);
+        diffuse += uPointColor[i] * d * fall;
+        if (d > 0.0) specular += uPointColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    }
+    fragColor = vec4(base.rgb * diffuse + specular * gloss, base.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uSky;
+out vec3 vDirection;
+void main() {
+    vDirection = aPosition;
+    gl_Position = uSky * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform vec4 uColor;
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    // Equirectangular: +z at the picture's centre, +y at its top.
+    vec2 uv = vec2(0.5 + atan(d.x, d.z) * 0.15915494, acos(clamp(d.y, -1.0, 1.0)) * 0.31830989);
+    vec4 c = uColor;
+    // Level 0: the atan seam would pick the smallest mip level.
+    if (uHasTexture) c *= textureLod(uTexture, uv, 0.0);
+    fragColor = vec4(c.rgb, 1.0);
+}
+)";
+
+const char* kTextVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uMvp;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uMvp * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kTextFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+uniform vec4 uColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb, uColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+bool visible(const Component& c) {
+    const GameObject& o = c.gameObject();
+    return c.enabled() && !o.dying() && o.activeInHierarchy();
+}
+
+int quantize(float v) {
+    return static_cast<int>(std::lround(v * 10000.0f));
+}
+
+// The order of a label among blended objects: that of the nearest mesh on its object or above, so
+// that a caption sorts with the button or panel it lies on.
+int labelOrder(const TextLabel& label) {
+    for (const GameObject* o = &label.gameObject(); o; o = o->parent())
+        if (auto* r = o->getComponent<MeshRenderer>())
+            return r->order;
+    return 0;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    auto release = [](GpuMesh& m) {
+        if (m.vao)
+            glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo)
+            glDeleteBuffers(1, &m.vbo);
+        if (m.ibo)
+            glDeleteBuffers(1, &m.ibo);
+    };
+    for (auto& [key, m] : meshes_)
+        release(m);
+    release(sphere_);
+    for (auto& [label, m] : labels_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    if (instanceVbo_)
+        glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool GlRenderer::init(std::string& error) {
+    if (!lit_.build(kLitVertex, kLitFragment, error) || !sky_.build(kSkyVertex, kSkyFragment, error) ||
+        !text_.build(kTextVertex, kTextFragment, error))
+        return false;
+    glGenBuffers(1, &instanceVbo_);
+    sphere_ = upload(MeshData::sphere(24, 48), false);
+    return true;
+}
+
+GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
+    GpuMesh m;
+    m.cull = cull;
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, textured)));
+    for (GLuint i = 4; i <= 8; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
+    const MeshKey key{static_cast<int>(kind), quantize(size.x), quantize(size.y), quantize(size.z)};
+    if (auto it = meshes_.find(key); it != meshes_.end())
+        return it->second;
+    GpuMesh m;
+    switch (kind) {
+    case MeshKind::Tile:
+        m = upload(MeshData::tile(size, kTileEdgeRadius), true);
+        break;
+    case MeshKind::Quad:
+        m = upload(MeshData::quad(Vec2(size)), false);
+        break;
+    case MeshKind::Box:
+    case MeshKind::Sky:
+        m = upload(MeshData::box(size), true);
+        break;
+    }
+    return meshes_.emplace(key, m).first->second;
+}
+
+void GlRenderer::setLights(Engine& engine, Vec3 eye) {
+    Vec3 dirTo[kMaxLights], dirColor[kMaxLights], pointPos[kMaxLights], pointColor[kMaxLights];
+    float pointRange[kMaxLights];
+    int dirs = 0, points = 0;
+    for (const Light* light : engine.lights()) {
+        if (!visible(*light))
+            continue;
+        const Vec3 color = Vec3(light->color) * light->intensity;
+        if (light->kind == LightKind::Directional && dirs < kMaxLights) {
+            dirTo[dirs] = -glm::normalize(light->transform().rotation() * Vec3(0.0f, 0.0f, 1.0f));
+            dirColor[dirs++] = color;
+        } else if (light->kind == LightKind::Point && points < kMaxLights) {
+            pointPos[points] = light->transform().position();
+            pointRange[points] = std::max(light->range, 1e-3f);
+            pointColor[points++] = color;
+        }
+    }
+    // A scene without lights still shows its objects.
+    const float ambient = dirs + points == 0 ? 1.0f : kAmbient;
+    glUniform3f(lit_.uniform("uAmbient"), ambient, ambient, ambient);
+    glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(lit_.uniform("uDirectionalCount"), dirs);
+    glUniform1i(lit_.uniform("uPointCount"), points);
+    if (dirs) {
+        glUniform3fv(lit_.uniform("uDirectionalToLight"), dirs, glm::value_ptr(dirTo[0]));
+        glUniform3fv(lit_.uniform("uDirectionalColor"), dirs, glm::value_ptr(dirColor[0]));
+    }
+    if (points) {
+        glUniform3fv(lit_.uniform("uPointPosition"), points, glm::value_ptr(pointPos[0]));
+        glUniform3fv(lit_.uniform("uPointColor"), points, glm::value_ptr(pointColor[0]));
+        glUniform1fv(lit_.uniform("uPointRange"), points, pointRange);
+    }
+    glUniform3fv(lit_.uniform("uBody"), 1, glm::value_ptr(kIvory));
+    glUniform1i(lit_.uniform("uTexture"), 0);
+}
+
+void GlRenderer::drawSky(Engine& engine, const Mat4& view, const Mat4& projection) {
+    for (const MeshRenderer* r : engine.meshRenderers()) {
+        if (r->mesh != MeshKind::Sky || !visible(*r) || r->material.color.a <= 0.0f)
+            continue;
+        const GLuint texture = textures_.get(*resources_, r->material.texture);
+        // Around the eye: the view's rotation only, and the sky object's own rotation.
+        const Mat4 sky = projection * Mat4(glm::mat3(view)) * glm::mat4_cast(r->transform().rotation());
+        sky_.use();
+        glUniformMatrix4fv(sky_.uniform("uSky"), 1, GL_FALSE, glm::value_ptr(sky));
+        glUniform4fv(sky_.uniform("uColor"), 1, glm::value_ptr(r->material.color));
+        glUniform1i(sky_.uniform("uHasTexture"), texture != 0);
+        glUniform1i(sky_.uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (texture)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(sphere_.vao);
+        glDrawElements(GL_TRIANGLES, sphere_.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+}
+
+void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first,
+                               GLsizei count) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(Vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    if (m.cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glUniform1i(lit_.uniform("uHasTexture"), texture != 0);
+    glUniform1i(lit_.uniform("uUnlit"), unlit);
+    glUniform1i(lit_.uniform("uTile"), tile);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.drawCalls;
+    stats_.instances += count;
+}
+
+GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
+    LabelMesh& m = labels_[&label];
+    m.seen = true;
+    const std::uint64_t id = label.gameObject().id();
+    if (m.vao && m.objectId == id && m.version == label.version() &&
+        m.atlasGeneration == atlas_.generation() && m.text == label.text())
+        return m;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                              reinterpret_cast<void*>(2 * sizeof(float)));
+        glBindVertexArray(0);
+    }
+    const TextLayout::Settings settings{.characterSize = label.characterSize,
+                                        .align = label.align,
+                                        .wrapWidth = label.wrapWidth,
+                                        .bold = label.bold};
+    unsigned generation = atlas_.generation();
+    auto quads = TextLayout::layout(label.text(), settings, atlas_);
+    if (atlas_.generation() != generation)
+        quads = TextLayout::layout(label.text(), settings, atlas_);
+    std::vector<float> vertices;
+    vertices.reserve(quads.size() * 24);
+    for (const GlyphQuad& q : quads) {
+        const float corners[6][4] = {
+            {q.min.x, q.min.y, q.uvMin.x, q.uvMax.y}, {q.max.x, q.min.y, q.uvMax.x, q.uvMax.y},
+            {q.max.x, q.max.y, q.uvMax.x, q.uvMin.y}, {q.min.x, q.min.y, q.uvMin.x, q.uvMax.y},
+            {q.max.x, q.max.y, q.uvMax.x, q.uvMin.y}, {q.min.x, q.max.y, q.uvMin.x, q.uvMin.y}};
+        for (const auto& c : corners)
+            vertices.insert(vertices.end(), c, c + 4);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    m.vertexCount = static_cast<GLsizei>(vertices.size() / 4);
+    m.objectId = id;
+    m.version = label.version();
+    m.atlasGeneration = atlas_.generation();
+    m.text = label.text();
+    return m;
+}
+
+void GlRenderer::drawLabel(const TextLabel& label, const Mat4& viewProjection) {
+    if (!atlasReady_ || label.text().empty() || label.color.a <= 0.0f)
+        return;
+    LabelMesh& m = labelMesh(label);
+    if (m.vertexCount == 0)
+        return;
+    text_.use();
+    const Mat4 mvp = viewProjection * label.transform().localToWorld();
+    glUniformMatrix4fv(text_.uniform("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4fv(text_.uniform("uColor"), 1, glm::value_ptr(label.color));
+    glUniform1i(text_.uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glDisable(GL_CULL_FACE);
+    // Captions lie on their panels and buttons.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glBindVertexArray(m.vao);
+    glDrawArrays(GL_TRIANGLES, 0, m.vertexCount);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    ++stats_.drawCalls;
+    ++stats_.labels;
+}
+
+void GlRenderer::draw(Engine& engine, Vec2 viewport) {
+    stats_ = {};
+    resources_ = &engine.resources();
+    if (resources_->root() != resourceRoot_) {
+        // Another asset folder: its pictures may differ under the same paths.
+        textures_.clear();
+        resourceRoot_ = resources_->root();
+    }
+    if (!atlasOpened_) {
+        atlasReady_ = atlas_.open(*resources_);
+        atlasOpened_ = true;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+    const Camera* camera = engine.mainCamera();
+    const Vec4 clear = camera ? camera->clearColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera)
+        return;
+
+    const Mat4 view = camera->viewMatrix();
+    const Mat4 projection = camera->projectionMatrix();
+    const Mat4 viewProjection = projection * view;
+    const Vec3 eye = camera->transform().position();
+    // Camera space is left-handed (z forward), so outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+
+    drawSky(engine, view, projection);
+
+    // Sort the frame's objects into opaque batches and single blended draws.
+    struct Batch {
+        GpuMesh* mesh;
+        GLuint texture;
+        bool unlit, tile;
+        float nearest;
+        std::vector<std::pair<float, std::size_t>> members; // depth, index into instances_
+    };
+    std::vector<Batch> batches;
+    std::map<std::tuple<GpuMesh*, GLuint, bool>, std::size_t> batchIndex;
+    std::vector<Blended> blended;
+    instances_.clear();
+    int sequence = 0;
+    for (const MeshRenderer* r : engine.meshRenderers()) {
+        if (r->mesh == MeshKind::Sky || !visible(*r))
+            continue;
+        const Material& mat = r->material;
+        if (mat.color.a <= 0.0f)
+            continue;
+        GpuMesh& m = mesh(r->mesh, r->size);
+        const GLuint texture = textures_.get(*resources_, mat.texture);
+        const Mat4& model = r->transform().localToWorld();
+        const float depth = (view * model[3]).z;
+        const std::size_t index = instances_.size();
+        instances_.push_back({model, mat.color});
+        const bool tile = r->mesh == MeshKind::Tile;
+        if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
+            blended.push_back(
+                {r->overlay, r->order, depth, sequence++, &m, texture, mat.unlit, tile, index, nullptr});
+            continue;
+        }
+        const auto key = std::make_tuple(&m, texture, mat.unlit);
+        auto [it, added] = batchIndex.try_emplace(key, batches.size());
+        if (added)
+            batches.push_back({&m, texture, mat.unlit, tile, depth, {}});
+        Batch& b = batches[it->second];
+        b.members.emplace_back(depth, index);
+        b.nearest = std::min(b.nearest, depth);
+    }
+    for (const TextLabel* label : engine.labels()) {
+        if (!visible(*label))
+            continue;
+        const float depth = (view * label->transform().localToWorld()[3]).z;
+        blended.push_back(
+            {label->overlay, labelOrder(*label), depth, sequence++, nullptr, 0, true, false, 0, label});
+    }
+
+    // Opaque instances are laid out batch by batch, front to back, after the blended ones.
+    std::sort(batches.begin(), batches.end(),
+              [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    std::vector<std::pair<std::size_t, GLsizei>> batchRanges;
+    for (Batch& b : batches) {
+        std::sort(b.members.begin(), b.members.end());
+        batchRanges.emplace_back(instances_.size(), static_cast<GLsizei>(b.members.size()));
+        for (auto& [depth, index] : b.members)
+            instances_.push_back(instances_[index]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_)
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Orphaning keeps the driver from waiting on the previous frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    setLights(engine, eye);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
+                      batchRanges[i].first, batchRanges[i].second);
+
+    // Blended: the 3D ones back to front, then overlays by order.
+    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+        if (a.overlay != b.overlay)
+            return !a.overlay;
+        if (a.overlay && a.order != b.order)
+            return a.order < b.order;
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    bool litBound = true;
+    for (const Blended& b : blended) {
+        if (b.overlay)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        if (b.label) {
+            drawLabel(*b.label, viewProjection);
+            litBound = false;
+            continue;
+        }
+        if (!litBound) {
+            lit_.use();
+            litBound = true;
+        }
+        drawInstances(*b.mesh, b.texture, b.unlit, b.tile, b.instance, 1);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+
+    // Forget the meshes of labels that are gone.
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (!it->second.seen) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = labels_.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+}
+
+} // namespace scene

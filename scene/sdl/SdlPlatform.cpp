@@ -1,0 +1,267 @@
+#include "scene/sdl/SdlPlatform.h"
+
+#include "scene/Engine.h"
+#include "scene/Log.h"
+#include "scene/sdl/GlRenderer.h"
+#include "scene/sdl/PngFile.h"
+#include "scene/sdl/SdlAudio.h"
+#include "scene/sdl/SdlDevice.h"
+#include "scene/sdl/SdlInput.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace scene {
+
+struct SdlPlatform::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlDevice> device;
+    SdlInput input;
+    Vec2 drawable{540.0f, 960.0f};
+    bool exposed = true; // the window needs a draw whatever the scene did
+    double framePeriod = 1.0 / 60.0;
+    double lastFrame = 0.0;
+    double ticksPerSecond = 1.0;
+    int drawCalls = 0;
+
+    ~State() {
+        renderer.reset();
+        audio.reset();
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+};
+
+namespace {
+
+// The window keeps the portrait shape but fits the usable part of a smaller display.
+void fitToDisplay(int& width, int& height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+        return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0)
+        return;
+    const int room = usable.h - 48; // title bar
+    if (height <= room || room <= 0)
+        return;
+    width = width * room / height;
+    height = room;
+}
+
+bool hasGles3(std::string& version) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    version = text ? text : "";
+    int major = 0;
+    // "OpenGL ES 3.2 Mesa 22.3.6"
+    return std::sscanf(version.c_str(), "OpenGL ES %d", &major) == 1 && major >= 3;
+}
+
+} // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
+                                                 const std::optional<std::string>& language,
+                                                 std::string& error, const SdlPlatformOptions& options) {
+    // One finger is one touch: no synthetic mouse from touches, no synthetic touches from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    int width = options.width, height = options.height;
+    fitToDisplay(width, height);
+    s->window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    s->context = SDL_GL_CreateContext(s->window);
+    if (!s->context) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::string version;
+    if (!hasGles3(version)) {
+        error = "OpenGL ES 3.0 is not available (got '" + version + "')";
+        return nullptr;
+    }
+    // A refusal is not fatal (Xvfb): the frame pacing in render() then keeps the rate.
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    SDL_DisplayMode mode;
+    if (options.vsync && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
+        s->framePeriod = 1.0 / mode.refresh_rate;
+    if (!options.vsync)
+        s->framePeriod = 0.0;
+    s->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    s->renderer = std::make_unique<GlRenderer>();
+    if (!s->renderer->init(error)) {
+        error = "cannot build the shaders: " + error;
+        return nullptr;
+    }
+    s->audio = std::make_unique<SdlAudio>([](const std::string& clip) {
+        return Engine::exists() ? Engine::current().resources().find(clip, {".wav", ".ogg"}) : std::string();
+    });
+    s->device = std::make_unique<SdlDevice>(dataDir, language);
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(std::move(s)));
+    platform->updateSizes();
+    platform->s_->lastFrame = platform->now();
+    return platform;
+}
+
+std::unique_ptr<Platform> makeSdlPlatform(const std::string& dataDir,
+                                          const std::optional<std::string>& language, std::string& error) {
+    return SdlPlatform::create(dataDir, language, error);
+}
+
+SdlPlatform::SdlPlatform(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+SdlPlatform::~SdlPlatform() = default;
+
+void SdlPlatform::updateSizes() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(s_->window, &dw, &dh);
+    SDL_GetWindowSize(s_->window, &ww, &wh);
+    if (dw <= 0 || dh <= 0)
+        return;
+    s_->drawable = Vec2(static_cast<float>(dw), static_cast<float>(dh));
+    const Vec2 scale(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
+                     wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f);
+    s_->input.setScale(scale, s_->drawable);
+}
+
+Vec2 SdlPlatform::screenSize() const {
+    return s_->drawable;
+}
+
+bool SdlPlatform::pollInput(InputFrame& frame) {
+    s_->input.beginFrame();
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                updateSizes();
+                s_->exposed = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                s_->exposed = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_RENDER_DEVICE_RESET:
+            s_->exposed = true;
+            break;
+        default:
+            s_->input.handle(e);
+            break;
+        }
+    }
+    s_->input.fill(frame);
+    if (quit)
+        frame.quitRequested = true;
+    return !quit;
+}
+
+void SdlPlatform::present() {
+    SDL_GL_SwapWindow(s_->window);
+    s_->exposed = false;
+}
+
+void SdlPlatform::drawNow(Engine& engine) {
+    updateSizes();
+    s_->renderer->draw(engine, s_->drawable);
+    s_->drawCalls = s_->renderer->stats().drawCalls;
+    present();
+}
+
+void SdlPlatform::render(Engine& engine, bool changed) {
+    if (changed || s_->exposed)
+        drawNow(engine);
+    // A frame every display period: a vsynced swap has already waited; an idle frame (or a swap that
+    // does not wait) sleeps the rest of the period, so per-frame steps keep their rate at little cost.
+    const double t = now();
+    const double left = s_->framePeriod - (t - s_->lastFrame);
+    if (left > 0.001)
+        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    s_->lastFrame = std::max(now(), s_->lastFrame + s_->framePeriod * 0.5);
+}
+
+bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
+    updateSizes();
+    s_->renderer->draw(engine, s_->drawable);
+    s_->drawCalls = s_->renderer->stats().drawCalls;
+    Image image;
+    image.width = static_cast<int>(s_->drawable.x);
+    image.height = static_cast<int>(s_->drawable.y);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    std::vector<std::uint8_t> raw(rowBytes * static_cast<size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    present();
+    // GL rows run from the bottom.
+    image.rgba.resize(raw.size());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
+                    raw.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    if (!PngFile::write(path, image)) {
+        log("Cannot write screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+Audio& SdlPlatform::audio() {
+    return *s_->audio;
+}
+Device& SdlPlatform::device() {
+    return *s_->device;
+}
+
+double SdlPlatform::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / s_->ticksPerSecond;
+}
+
+int SdlPlatform::lastDrawCalls() const {
+    return s_->drawCalls;
+}
+bool SdlPlatform::audioOpen() const {
+    return s_->audio->open();
+}
+
+} // namespace scene

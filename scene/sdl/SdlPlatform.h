@@ -1,0 +1,57 @@
+#pragma once
+// The desktop platform: an SDL2 window with an OpenGL ES 3.0 context, mouse and touch input, SDL2_mixer
+// sound and the device services. The same code is meant to run on a phone through SDL's activity.
+#include "scene/Platform.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace scene {
+
+struct SdlPlatformOptions {
+    // Portrait 9:16; shrunk to fit a smaller display.
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    const char* title = "Tessora";
+};
+
+class SdlPlatform : public Platform {
+  public:
+    // nullptr with the reason in `error` when no window or GL context can be made.
+    static std::unique_ptr<SdlPlatform> create(const std::string& dataDir,
+                                               const std::optional<std::string>& language, std::string& error,
+                                               const SdlPlatformOptions& options = {});
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    Vec2 screenSize() const override;
+    bool pollInput(InputFrame& frame) override;
+    void render(Engine& engine, bool changed) override;
+    bool screenshot(Engine& engine, const std::string& path) override;
+    Audio& audio() override;
+    Device& device() override;
+    double now() const override;
+
+    // Draws and presents the scene now, whatever changed.
+    void drawNow(Engine& engine);
+    // Draw calls of the last drawn frame.
+    int lastDrawCalls() const;
+    // Whether a sound device is open (false: silent).
+    bool audioOpen() const;
+
+  private:
+    struct State;
+    explicit SdlPlatform(std::unique_ptr<State> state);
+    void updateSizes();
+    void present();
+
+    std::unique_ptr<State> s_;
+};
+
+std::unique_ptr<Platform> makeSdlPlatform(const std::string& dataDir,
+                                          const std::optional<std::string>& language, std::string& error);
+
+} // namespace scene

@@ -1,0 +1,251 @@
+#include "selection/LevelSelect.h"
+
+#include "selection/startNewGame.h"
+#include "selection/touchControl.h"
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+
+#include <cmath>
+
+namespace {
+
+using GameSettings::CurrentState;
+
+struct Entry {
+    std::string levelName;
+    std::string fileName;
+    bool solved = false;
+};
+
+template <class List> int sizeOf(const std::optional<List>& list) {
+    return list ? static_cast<int>(list->size()) : 0;
+}
+
+template <class List> Entry entryOf(const std::optional<List>& list, int number) {
+    const auto& e = (*list)[static_cast<std::size_t>(number)];
+    return {e.levelName, e.fileName, e.solved};
+}
+
+void play(scene::GameObject* object, const char* clip) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+}
+
+void setLabel(scene::GameObject* carrier, const std::string& text) {
+    if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr) label->setText(text);
+}
+
+scene::GameObject* findLogged(const char* name) {
+    scene::GameObject* o = scene::find(name);
+    if (!o) scene::log(std::string("Carousel: no scene object named ") + name);
+    return o;
+}
+
+// Moves the object toward the target by at most `step`; lands exactly on it when closer.
+void moveToward(scene::GameObject* object, scene::Vec3 target, float step) {
+    if (!object) return;
+    const scene::Vec3 from = object->transform().position();
+    const scene::Vec3 d = target - from;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (distance <= step || distance == 0.0f) object->transform().setPosition(target);
+    else object->transform().setPosition(from + d * (step / distance));
+}
+
+bool standsOn(const scene::GameObject* object, scene::Vec3 target) {
+    const scene::Vec3 d = object->transform().position() - target;
+    return d.x * d.x + d.y * d.y + d.z * d.z < LevelSelect::kArrivedSquared;
+}
+
+} // namespace
+
+void LevelSelect::configure(scene::ComponentConfig& config) {
+    config.object("CurrentLevelNumberMesh", CurrentLevelNumberMesh);
+    config.object("CurrentLevelName", CurrentLevelName);
+    config.read("LeftPlusContainerPosition", LeftPlusContainerPosition);
+    config.read("LeftContainerPosition", LeftContainerPosition);
+    config.read("CentralContainerPosition", CentralContainerPosition);
+    config.read("RightContainerPosition", RightContainerPosition);
+    config.read("RightPlusContainerPosition", RightPlusContainerPosition);
+    config.read("SwipeSpeed", SwipeSpeed);
+}
+
+bool LevelSelect::singleMode() const { return CurrentState::gui_switcher2; }
+
+int LevelSelect::wrap(int number) const {
+    if (LevelCount <= 0) return 0;
+    return ((number % LevelCount) + LevelCount) % LevelCount;
+}
+
+scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 position) {
+    scene::GameObject& container = engine().createObject(name);
+    container.transform().setPosition(position);
+    return &container;
+}
+
+void LevelSelect::setup() {
+    if (scene::GameObject* camera = scene::find("Main Camera")) TouchControl = camera->getComponent<touchControl>();
+    content = findLogged("content");
+    myCamera = scene::mainCamera();
+    gui_arrow_left = findLogged("gui_arrow_left");
+    gui_arrow_right = findLogged("gui_arrow_right");
+    gui_checkbox = findLogged("gui_checkbox");
+
+    LeftContainer = &engine().createObject("LeftContainer", content);
+    CentralContainer = &engine().createObject("CentralContainer", content);
+    RightContainer = &engine().createObject("RightContainer", content);
+    LeftContainer->transform().setPosition(LeftContainerPosition);
+    CentralContainer->transform().setPosition(CentralContainerPosition);
+    RightContainer->transform().setPosition(RightContainerPosition);
+
+    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
+    CurrentState::levels->initializeLevels();
+    // The main menu makes the editor; a screen opened some other way (tools, tests) makes its own.
+    if (!CurrentState::editor) CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    CurrentState::editor->LoadSettingsFromDisk();
+
+    const auto& catalogue = *CurrentState::levels;
+    LevelCount = singleMode() ? sizeOf(catalogue.SingleLevels) : sizeOf(catalogue.DualLevels);
+    if (LevelCount == 0) {
+        scene::log(std::string("Carousel: the ") + (singleMode() ? "single" : "double") +
+                   "-sided list is empty; nothing to show");
+        setLabel(CurrentLevelNumberMesh, "0 / 0");
+        setLabel(CurrentLevelName, "");
+        if (gui_checkbox) gui_checkbox->setActive(false);
+        return;
+    }
+
+    int n = singleMode() ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    if (n < 0 || n >= LevelCount) {
+        scene::log("Carousel: stored selection " + std::to_string(n) + " lies outside the " +
+                   std::to_string(LevelCount) + " levels; starting at the first");
+        n = 0;
+    }
+    CentralContainerNumber = n;
+    FillContainer("left", wrap(n - 1));
+    FillContainer("center", n);
+    FillContainer("right", wrap(n + 1));
+    ShowCurrentLevel();
+}
+
+void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
+    scene::GameObject* container = side == "left"     ? LeftContainer
+                                   : side == "center" ? CentralContainer
+                                   : side == "right"  ? RightContainer
+                                                      : nullptr;
+    if (!container || levelNumber < 0 || levelNumber >= LevelCount) return;
+    scene::GameObject* camera = scene::find("Main Camera");
+    auto* screen = camera ? camera->getComponent<startNewGame>() : nullptr;
+    if (!screen) {
+        scene::log("Carousel: no startNewGame on Main Camera; no preview built");
+        return;
+    }
+    const auto& catalogue = *CurrentState::levels;
+    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, levelNumber) : entryOf(catalogue.DualLevels, levelNumber);
+    screen->LevelToContainer(container, e.fileName, levelNumber, singleMode() ? "single" : "dual");
+}
+
+void LevelSelect::ShowCurrentLevel() {
+    if (LevelCount <= 0) return;
+    const auto& catalogue = *CurrentState::levels;
+    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, CentralContainerNumber)
+                                 : entryOf(catalogue.DualLevels, CentralContainerNumber);
+    setLabel(CurrentLevelNumberMesh, std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
+    setLabel(CurrentLevelName, e.levelName);
+    if (singleMode()) {
+        CurrentState::SelectedSingleLevelFile = e.fileName;
+        CurrentState::SelectedSingleLevelNumber = CentralContainerNumber;
+    } else {
+        CurrentState::SelectedDualLevelFile = e.fileName;
+        CurrentState::SelectedDualLevelNumber = CentralContainerNumber;
+    }
+    if (!gui_checkbox) return;
+    if (e.solved) {
+        gui_checkbox->setActive(true);
+        play(gui_checkbox, "Check");
+    } else {
+        gui_checkbox->setActive(false);
+    }
+}
+
+void LevelSelect::startMoveLeft() {
+    play(gui_arrow_left, "swipe");
+    SwipeLevelToLeftAction = true;
+    LockControl = true;
+}
+
+void LevelSelect::startMoveRight() {
+    play(gui_arrow_right, "swipe");
+    SwipeLevelToRightAction = true;
+    LockControl = true;
+}
+
+void LevelSelect::update() {
+    if (LevelCount <= 0) return;
+    auto& input = scene::input();
+
+    if (!LockControl && input.primaryPressed() && myCamera) {
+        if (scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition())) {
+            if (hit->name() == "gui_arrow_left") startMoveRight();
+            else if (hit->name() == "gui_arrow_right") startMoveLeft();
+        }
+    }
+    if (!LockControl && input.keyHeld(scene::Key::Right)) startMoveLeft();
+    if (!LockControl && input.keyHeld(scene::Key::Left)) startMoveRight();
+
+    if (SwipeLevelToRightAction) SwipeLevelToRight();
+    if (SwipeLevelToLeftAction) SwipeLevelToLeft();
+
+    if (!LockControl && !singleMode() && CentralContainer) CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
+
+    if (!TouchControl) return;
+    if (!LockControl && TouchControl->touchDetected() == "left" && TouchControl->touchZoneName == "TouchZone")
+        startMoveLeft();
+    if (!LockControl && TouchControl->touchDetected() == "right" && TouchControl->touchZoneName == "TouchZone")
+        startMoveRight();
+}
+
+void LevelSelect::SwipeLevelToLeft() {
+    const float step = scene::deltaTime() * SwipeSpeed;
+    moveToward(LeftContainer, LeftPlusContainerPosition, step);
+    moveToward(CentralContainer, LeftContainerPosition, step);
+    moveToward(RightContainer, CentralContainerPosition, step);
+    if (!standsOn(CentralContainer, LeftContainerPosition)) return;
+
+    SwipeLevelToLeftAction = false;
+    LeftContainer->setName("LeftPlusContainer");
+    scene::destroy(LeftContainer);
+    LeftContainer = CentralContainer;
+    LeftContainer->setName("LeftContainer");
+    CentralContainer = RightContainer;
+    CentralContainer->setName("CentralContainer");
+
+    CentralContainerNumber = wrap(CentralContainerNumber + 1);
+    RightContainer = makeContainer("RightContainer", RightContainerPosition);
+    FillContainer("right", wrap(CentralContainerNumber + 1));
+    RightContainer->setParent(content, true);
+    ShowCurrentLevel();
+    LockControl = false;
+}
+
+void LevelSelect::SwipeLevelToRight() {
+    const float step = scene::deltaTime() * SwipeSpeed;
+    moveToward(LeftContainer, CentralContainerPosition, step);
+    moveToward(CentralContainer, RightContainerPosition, step);
+    moveToward(RightContainer, RightPlusContainerPosition, step);
+    if (!standsOn(CentralContainer, RightContainerPosition)) return;
+
+    SwipeLevelToRightAction = false;
+    RightContainer->setName("RightPlusContainer");
+    scene::destroy(RightContainer);
+    RightContainer = CentralContainer;
+    RightContainer->setName("RightContainer");
+    CentralContainer = LeftContainer;
+    CentralContainer->setName("CentralContainer");
+
+    CentralContainerNumber = wrap(CentralContainerNumber - 1);
+    LeftContainer = makeContainer("LeftContainer", LeftContainerPosition);
+    FillContainer("left", wrap(CentralContainerNumber - 1));
+    LeftContainer->setParent(content, true);
+    ShowCurrentLevel();
+    LockControl = false;
+}

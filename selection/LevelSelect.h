@@ -1,0 +1,69 @@
+#pragma once
+// The level carousel of the new-game screen: three previews side by side, the central level's
+// number and name, and a check mark on solved levels. Swipes on the touch zone, taps on the arrows
+// and held arrow keys move it one level at a time, wrapping at both ends; the central level is
+// written into the shared state at each hand-over.
+//
+// With no level in the chosen list nothing is shown and nothing moves; a single level stands in
+// all three slots. A stored selection outside the list starts the carousel at the first level.
+#include "scene/Api.h"
+
+#include <string>
+
+class touchControl;
+
+class LevelSelect : public scene::Component {
+public:
+    static constexpr float kDefaultSwipeSpeed = 5.0f;
+    // Squared distance under which a container stands on its target.
+    static constexpr float kArrivedSquared = 9.9999994e-11f;
+
+    void configure(scene::ComponentConfig& config) override;
+    void setup() override;
+    void update() override;
+
+private:
+    touchControl* TouchControl = nullptr;
+    scene::GameObject* content = nullptr;
+
+public:
+    scene::GameObject* CurrentLevelNumberMesh = nullptr;
+    scene::GameObject* CurrentLevelName = nullptr;
+    scene::Vec3 LeftPlusContainerPosition{0.0f};
+    scene::Vec3 LeftContainerPosition{0.0f};
+    scene::Vec3 CentralContainerPosition{0.0f};
+    scene::Vec3 RightContainerPosition{0.0f};
+    scene::Vec3 RightPlusContainerPosition{0.0f};
+    float SwipeSpeed = kDefaultSwipeSpeed;
+
+private:
+    scene::Camera* myCamera = nullptr;
+    scene::GameObject* gui_arrow_left = nullptr;
+    scene::GameObject* gui_arrow_right = nullptr;
+    scene::GameObject* gui_checkbox = nullptr;
+    bool SwipeLevelToLeftAction = false;
+    bool SwipeLevelToRightAction = false;
+    bool LockControl = false;
+    scene::GameObject* LeftContainer = nullptr;
+    scene::GameObject* CentralContainer = nullptr;
+    scene::GameObject* RightContainer = nullptr;
+    int LevelCount = 0;
+    int CentralContainerNumber = 0;
+
+public:
+    int centralNumber() const { return CentralContainerNumber; }
+    int levelCount() const { return LevelCount; }
+    bool moving() const { return LockControl; }
+
+private:
+    void FillContainer(const std::string& side, int levelNumber);
+    void ShowCurrentLevel();
+    void SwipeLevelToLeft();
+    void SwipeLevelToRight();
+
+    void startMoveLeft();
+    void startMoveRight();
+    bool singleMode() const;
+    int wrap(int number) const;
+    scene::GameObject* makeContainer(const char* name, scene::Vec3 position);
+};

@@ -1,0 +1,181 @@
+#include "selection/startNewGame.h"
+
+#include "selection/showLevel.h"
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+#include "state/SoundPreference.h"
+#include "ui/Localization.h"
+
+namespace {
+
+using GameSettings::CurrentState;
+
+std::string text(const char* key) { return Velmora::Localization::GetString(key); }
+
+void setText(scene::TextLabel* label, const std::string& value) {
+    if (label) label->setText(value);
+}
+
+void play(scene::GameObject* object, const char* clip) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+}
+
+scene::GameObject* findLogged(const char* name) {
+    scene::GameObject* o = scene::find(name);
+    if (!o) scene::log(std::string("New-game screen: no scene object named ") + name);
+    return o;
+}
+
+scene::TextLabel* labelOf(const char* name) {
+    scene::GameObject* o = findLogged(name);
+    return o ? o->getComponent<scene::TextLabel>() : nullptr;
+}
+
+void putKnobOn(scene::GameObject* switcher) {
+    if (scene::GameObject* knob = switcher ? switcher->child("switch") : nullptr)
+        knob->transform().setLocalPosition(startNewGame::kKnobOnPosition);
+}
+
+void saveSettings() {
+    if (CurrentState::editor) CurrentState::editor->SaveSettingsToDisk();
+    else scene::log("New-game screen: no settings editor; nothing saved");
+}
+
+} // namespace
+
+void startNewGame::configure(scene::ComponentConfig& config) {
+    config.object("Loading", Loading);
+    config.label("backText", backText);
+    config.label("playText", playText);
+    config.label("newGameText", newGameText);
+    config.label("loadingText", loadingText);
+    config.sound("ButtonClickSound", ButtonClickSound);
+    config.sound("StartNewGameSound", StartNewGameSound);
+}
+
+void startNewGame::setup() {
+    GameSettings::playEffect(StartNewGameSound);
+    scene::device().keepAwake(true);
+
+    myCamera = scene::mainCamera();
+    gui_switcher1 = findLogged("gui_switcher1");
+    gui_switcher2 = findLogged("gui_switcher2");
+    gui_pushBackButton = findLogged("gui_pushBackButton");
+    gui_pushGameButton = findLogged("gui_pushGameButton");
+    gameModeText = labelOf("gameModeText");
+    skinNameText = labelOf("skinNameText");
+
+    setText(skinNameText, text("bambooWoods"));
+    setText(newGameText, text("newGame"));
+    setText(gameModeText, text("doubleSide"));
+    setText(loadingText, text("loading"));
+
+    switcher2 = CurrentState::gui_switcher2;
+    switcher1 = CurrentState::gui_switcher1;
+    if (switcher2) {
+        putKnobOn(gui_switcher2);
+        setText(gameModeText, text("singleSide"));
+    }
+    if (switcher1) {
+        putKnobOn(gui_switcher1);
+        setText(skinNameText, text("summerNignt"));
+    }
+    setText(backText, text("backText"));
+    setText(playText, text("playText"));
+}
+
+void startNewGame::update() {
+    auto& input = scene::input();
+    if (input.backPressed()) {
+        leaveScreen();
+        scene::loadScene("mainmenu");
+        return;
+    }
+    if (!input.primaryPressed() || !myCamera) return;
+    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    if (!hit) return;
+    const std::string name = hit->name();
+
+    // The carousel moves on its own step; the arrows only click here, even during a move.
+    if (name == "gui_arrow_left" || name == "gui_arrow_right") GameSettings::playEffect(ButtonClickSound);
+    if (name == "gui_switcher1") {
+        GameSettings::playEffect(ButtonClickSound);
+        switchSkin();
+    }
+    if (name == "gui_switcher2") {
+        GameSettings::playEffect(ButtonClickSound);
+        switchMode();
+    }
+    if (name == "gui_pushBackButton") {
+        GameSettings::playEffect(ButtonClickSound);
+        play(gui_pushBackButton, "push");
+        startRoutine(goToMainMenu());
+    }
+    if (name == "gui_pushGameButton") {
+        GameSettings::playEffect(ButtonClickSound);
+        play(gui_pushGameButton, "push");
+        startRoutine(startDualGame());
+    }
+}
+
+void startNewGame::switchSkin() {
+    if (switcher1) {
+        play(gui_switcher1, "switchOff");
+        switcher1 = false;
+        setText(skinNameText, text("bambooWoods"));
+    } else {
+        play(gui_switcher1, "switchOn");
+        switcher1 = true;
+        setText(skinNameText, text("summerNignt"));
+    }
+    CurrentState::gui_switcher1 = switcher1;
+    saveSettings();
+}
+
+// The shared state keeps the old mode until the reload carries the change over.
+void startNewGame::switchMode() {
+    if (switcher2) {
+        play(gui_switcher2, "switchOff");
+        switcher2 = false;
+        setText(gameModeText, text("doubleSide"));
+    } else {
+        play(gui_switcher2, "switchOn");
+        switcher2 = true;
+        setText(gameModeText, text("singleSide"));
+    }
+    startRoutine(reloadScene(switcher2));
+}
+
+void startNewGame::leaveScreen() {
+    if (scene::GameObject* content = scene::find("content")) content->setActive(false);
+    if (Loading) Loading->setActive(true);
+}
+
+scene::Routine startNewGame::startDualGame() {
+    co_await scene::wait(kLeaveDelay);
+    leaveScreen();
+    saveSettings();
+    scene::loadScene("dualSideGame");
+}
+
+scene::Routine startNewGame::goToMainMenu() {
+    co_await scene::wait(kLeaveDelay);
+    leaveScreen();
+    scene::loadScene("mainmenu");
+}
+
+scene::Routine startNewGame::reloadScene(bool newSwitcher2) {
+    co_await scene::wait(kReloadDelay);
+    leaveScreen();
+    CurrentState::gui_switcher2 = newSwitcher2;
+    saveSettings();
+    scene::loadScene("newGame");
+}
+
+void startNewGame::LevelToContainer(scene::GameObject* container, const std::string& levelName, int LevelNumber,
+                                    const std::string& LevelType) {
+    showLevel preview(container);
+    preview.readLevelFromAssets(levelName);
+    preview.buildLevel(LevelNumber, LevelType);
+}

@@ -1,0 +1,155 @@
+// SDL events in, the engine's input frame out: the mouse as one finger with y flipped, touches,
+// keys and quitting. Events go through SDL's own queue (SDL_PushEvent), as the window delivers them.
+#include "SdlFixture.h"
+
+#include "scene/Input.h"
+
+namespace sdl_test {
+namespace {
+
+using scene::TouchPhase;
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = 0;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+class SdlInputTest : public SdlFixture {
+  protected:
+    scene::InputFrame poll() {
+        frame_.clearEdges();
+        EXPECT_TRUE(platform_->pollInput(frame_));
+        return frame_;
+    }
+    float scaleX() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        return platform_->screenSize().x / static_cast<float>(w);
+    }
+    scene::InputFrame frame_;
+};
+
+TEST_F(SdlInputTest, MouseIsOneFingerWithYUp) {
+    poll(); // drain the window's own start-up events
+    const float s = scaleX();
+    const float height = platform_->screenSize().y;
+    struct Step {
+        Uint32 event; // 0: no event this frame
+        int x, y;
+        int touches;
+        TouchPhase phase;
+        bool pressed;
+    };
+    const Step steps[] = {
+        {SDL_MOUSEBUTTONDOWN, 100, 200, 1, TouchPhase::Began, true},
+        {SDL_MOUSEMOTION, 110, 230, 1, TouchPhase::Moved, false},
+        {0, 110, 230, 1, TouchPhase::Stationary, false},
+        {SDL_MOUSEBUTTONUP, 112, 231, 1, TouchPhase::Ended, false},
+        {0, 112, 231, 0, TouchPhase::Ended, false},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        if (step.event)
+            pushMouse(step.event, step.x, step.y);
+        const scene::InputFrame f = poll();
+        SCOPED_TRACE("step " + std::to_string(n++));
+        ASSERT_EQ(static_cast<int>(f.touches.size()), step.touches);
+        EXPECT_EQ(f.primaryPressed, step.pressed);
+        if (!step.touches)
+            continue;
+        EXPECT_EQ(f.touches[0].phase, step.phase);
+        EXPECT_FLOAT_EQ(f.touches[0].position.x, static_cast<float>(step.x) * s);
+        EXPECT_FLOAT_EQ(f.touches[0].position.y, height - static_cast<float>(step.y) * s);
+        EXPECT_FLOAT_EQ(f.pointer.x, static_cast<float>(step.x) * s);
+    }
+}
+
+TEST_F(SdlInputTest, AClickWithinOneFrameStillBeginsThenEnds) {
+    poll();
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 60);
+    scene::InputFrame f = poll();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Began);
+    EXPECT_TRUE(f.primaryPressed);
+    f = poll();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(poll().touches.empty());
+}
+
+TEST_F(SdlInputTest, FingersAreTouchesOfTheirOwn) {
+    poll();
+    const scene::Vec2 size = platform_->screenSize();
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    SDL_PushEvent(&e);
+    scene::InputFrame f = poll();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Began);
+    EXPECT_NE(f.touches[0].fingerId, 0); // 0 is the mouse
+    EXPECT_FLOAT_EQ(f.touches[0].position.x, 0.25f * size.x);
+    EXPECT_FLOAT_EQ(f.touches[0].position.y, 0.25f * size.y);
+    EXPECT_TRUE(f.primaryPressed);
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+    f = poll();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
+    poll();
+    struct Case {
+        SDL_Keycode key;
+        scene::Key mapped;
+    };
+    const Case cases[] = {{SDLK_LEFT, scene::Key::Left},   {SDLK_RIGHT, scene::Key::Right},
+                          {SDLK_UP, scene::Key::Up},       {SDLK_DOWN, scene::Key::Down},
+                          {SDLK_ESCAPE, scene::Key::Back}, {SDLK_AC_BACK, scene::Key::Back}};
+    for (const Case& c : cases) {
+        const int k = static_cast<int>(c.mapped);
+        pushKey(SDL_KEYDOWN, c.key);
+        scene::InputFrame f = poll();
+        EXPECT_TRUE(f.held[k] && f.pressed[k]) << c.key;
+        f = poll();
+        EXPECT_TRUE(f.held[k] && !f.pressed[k]) << c.key;
+        pushKey(SDL_KEYUP, c.key);
+        f = poll();
+        EXPECT_FALSE(f.held[k] || f.pressed[k]) << c.key;
+    }
+}
+
+TEST_F(SdlInputTest, QuitEndsTheLoop) {
+    poll();
+    platform_->device().quit();
+    frame_.clearEdges();
+    EXPECT_FALSE(platform_->pollInput(frame_));
+    EXPECT_TRUE(frame_.quitRequested);
+}
+
+} // namespace
+} // namespace sdl_test

@@ -1,0 +1,161 @@
+// What the renderer draws, read back from offscreen frames: faces where tiles stand, upright on
+// either side, the sky elsewhere, labels, the material colour for a missing picture, and picking
+// that agrees with the picture.
+#include "SdlFixture.h"
+
+#include "scene/GameObject.h"
+#include "scene/MeshRenderer.h"
+#include "scene/ScriptRunner.h"
+#include "scene/TextLabel.h"
+#include "scene/Transform.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace sdl_test {
+namespace {
+
+using scene::Vec2;
+using scene::Vec3;
+
+TEST_F(SdlFixture, FrameIsDrawnAtTheDrawableSize) {
+    const scene::Image image = shot();
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.width, static_cast<int>(platform_->screenSize().x));
+    EXPECT_EQ(image.height, static_cast<int>(platform_->screenSize().y));
+    std::set<int> shades;
+    for (size_t i = 0; i < image.rgba.size(); i += 4 * 97)
+        shades.insert(image.rgba[i] / 16 * 256 + image.rgba[i + 1] / 16);
+    EXPECT_GT(shades.size(), 4u) << "the frame is blank";
+    EXPECT_GT(platform_->lastDrawCalls(), 0);
+}
+
+TEST_F(SdlFixture, SkyShowsWhereNothingStands) {
+    // The transparent blocker covers the whole view and must not hide the sky.
+    const scene::Image image = shot();
+    for (Vec2 p :
+         {Vec2(4, 4), Vec2(image.width - 5, image.height - 5), Vec2(image.width / 2, image.height - 20)}) {
+        const Rgb c = pixel(image, p);
+        EXPECT_NEAR(c.r, kSky.r, 12) << p.x << "," << p.y;
+        EXPECT_NEAR(c.g, kSky.g, 12);
+        EXPECT_NEAR(c.b, kSky.b, 12);
+    }
+}
+
+TEST_F(SdlFixture, FacePictureReadsUprightOnBothSides) {
+    // The board turns over by 180 degrees about z; then the bottom face is the one looking up.
+    scene::GameObject* tile = engine_->find("tileA");
+    ASSERT_TRUE(tile);
+    const float hx = 0.669f, hy = 0.306f, hz = 0.937f; // half extents at scale 2
+    struct Corner {
+        float x, z;
+        int quadrant;
+    };
+    const Corner corners[] = {
+        {-hx / 2, hz / 2, 0}, {hx / 2, hz / 2, 1}, {-hx / 2, -hz / 2, 2}, {hx / 2, -hz / 2, 3}};
+    for (float turn : {0.0f, 180.0f}) {
+        tile->transform().setLocalEulerAngles(Vec3(0, 0, turn));
+        engine_->frame(1.0f / 60.0f);
+        const scene::Image image = shot(turn == 0 ? "front" : "back");
+        for (const Corner& c : corners) {
+            const Rgb seen = pixel(image, project(Vec3(c.x, hy, c.z)));
+            const int got = nearest(seen, {kQuadrants[0], kQuadrants[1], kQuadrants[2], kQuadrants[3], kSky});
+            EXPECT_EQ(got, c.quadrant) << "turn " << turn << " corner " << c.quadrant << " saw " << seen.r
+                                       << "," << seen.g << "," << seen.b;
+        }
+    }
+}
+
+TEST_F(SdlFixture, PickHitsWhereTheTileIsDrawn) {
+    const scene::Image image = shot();
+    scene::GameObject* tile = engine_->find("tileB");
+    const Vec3 top = tile->transform().position() + Vec3(0, 0.153f, 0);
+    struct Case {
+        Vec3 offset;
+        bool onTile;
+    };
+    // Not the very centre, where the four quadrant colours blend.
+    const Case cases[] = {{{0.1f, 0, 0.1f}, true}, {{0.25f, 0, 0.35f}, true}, {{-0.25f, 0, -0.35f}, true},
+                          {{0.45f, 0, 0}, false},  {{0, 0, 0.6f}, false},     {{-0.5f, 0, -0.6f}, false}};
+    for (const Case& c : cases) {
+        const Vec2 p = project(top + c.offset);
+        const bool drawn =
+            nearest(pixel(image, p), {kQuadrants[0], kQuadrants[1], kQuadrants[2], kQuadrants[3], kSky}) != 4;
+        const bool picked = engine_->pick(p) == tile;
+        EXPECT_EQ(drawn, c.onTile) << "offset " << c.offset.x << "," << c.offset.z;
+        EXPECT_EQ(picked, c.onTile) << "offset " << c.offset.x << "," << c.offset.z;
+    }
+}
+
+TEST_F(SdlFixture, LabelTextChangesThePicture) {
+    const scene::Image before = shot("nolabel");
+    auto* label = engine_->find("caption")->getComponent<scene::TextLabel>();
+    ASSERT_TRUE(label);
+    label->setText("Hello Привет Ωμέγα");
+    engine_->frame(1.0f / 60.0f);
+    const scene::Image after = shot("label");
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    const Vec2 centre = project(engine_->find("caption")->transform().position());
+    int changed = 0, farAway = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
+            if (before.rgba[i] == after.rgba[i] && before.rgba[i + 1] == after.rgba[i + 1])
+                continue;
+            ++changed;
+            // The label is one line of 0.3 units (about 50 pixels) around its anchor.
+            if (std::abs(static_cast<float>(after.height - 1 - y) - centre.y) > 60)
+                ++farAway;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_EQ(farAway, 0);
+    // White text over the magenta sky at the label's centre row somewhere.
+    bool white = false;
+    for (int dx = -150; dx <= 150 && !white; ++dx) {
+        const Rgb c = pixel(after, centre + Vec2(dx, 0));
+        white = c.g > 200;
+    }
+    EXPECT_TRUE(white);
+}
+
+TEST_F(SdlFixture, MissingTextureDrawsTheColourAndLogsOnce) {
+    shot();
+    engine_->frame(1.0f / 60.0f);
+    const scene::Image image = shot();
+    const Rgb c = pixel(image, project(engine_->find("missing")->transform().position() + Vec3(0, 0.25f, 0)));
+    EXPECT_EQ(nearest(c, {{25, 230, 230}, kSky, kQuadrants[0], kQuadrants[3]}), 0)
+        << c.r << "," << c.g << "," << c.b;
+    const auto& lines = scene::Log::lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Texture not found: textures/nothing"), 1);
+}
+
+TEST_F(SdlFixture, ScriptScreenshotWritesAPicture) {
+    const std::string path = (data_.path() / "script.png").string();
+    scene::ScriptRunner runner(*engine_);
+    std::istringstream script("screenshot " + path + "\n");
+    const scene::ScriptResult result = runner.run(script);
+    EXPECT_TRUE(result.ok) << result.message;
+    const scene::Image image = scene::PngFile::read(path);
+    EXPECT_EQ(image.width, static_cast<int>(platform_->screenSize().x));
+}
+
+TEST_F(SdlFixture, TileDrawCallsDoNotGrowWithTheTileCount) {
+    shot();
+    const int before = platform_->lastDrawCalls();
+    scene::GameObject* source = engine_->find("tileB");
+    auto* renderer = source->getComponent<scene::MeshRenderer>();
+    for (int i = 0; i < 40; ++i) {
+        scene::GameObject& copy = engine_->createObject("copy" + std::to_string(i));
+        copy.transform().setLocalPosition(
+            Vec3(-2.0f + 0.7f * static_cast<float>(i % 6), -1.0f, -3.0f + static_cast<float>(i / 6)));
+        copy.addComponent<scene::MeshRenderer>(*renderer);
+    }
+    engine_->frame(1.0f / 60.0f);
+    shot();
+    EXPECT_EQ(platform_->lastDrawCalls(), before);
+}
+
+} // namespace
+} // namespace sdl_test

@@ -1,0 +1,198 @@
+#include "ui/mainMenu.h"
+
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+#include "state/SoundPreference.h"
+#include "ui/Localization.h"
+
+namespace {
+
+// The menu's dialogs stand in front of the camera, facing it.
+const scene::Vec3 kDialogPosition{0.0f, 0.0f, -5.0f};
+const scene::Vec3 kDialogRotation{0.0f, 0.0f, 0.0f};
+
+// The rate prompt opens when the counter reaches these values; see rateSystem.
+constexpr int kFirstPrompt = 5;
+constexpr int kSecondPrompt = 20;
+constexpr int kLastCountBeforeSecond = kSecondPrompt - 1;
+constexpr int kLastCountBeforeFirst = kFirstPrompt - 1;
+
+constexpr float kButtonDelay = 0.3f;
+
+void play(scene::GameObject* object, const char* clip) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+}
+
+scene::GameObject* findLogged(const char* name) {
+    scene::GameObject* o = scene::find(name);
+    if (!o) scene::log(std::string("Main menu: no scene object named ") + name);
+    return o;
+}
+
+void setShown(scene::GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+} // namespace
+
+void mainMenu::configure(scene::ComponentConfig& config) {
+    config.label("loadingText", loadingText);
+    config.object("helpScreen", helpScreen);
+    config.object("Loading", Loading);
+    config.tmpl("exitGameMessage", exitGameMessage);
+    config.tmpl("rateGameMessage", rateGameMessage);
+    config.object("transparentLock", transparentLock);
+    config.sound("ButtonClickSound", ButtonClickSound);
+    config.sound("MainMenuThemeSound", MainMenuThemeSound);
+}
+
+void mainMenu::setup() {
+    scene::device().keepAwake(true);
+    myCamera = scene::mainCamera();
+    mainmenu_playbutton = findLogged("mainmenu_playbutton");
+    mainmenu_soundbutton = findLogged("mainmenu_soundbutton");
+    mainmenu_disablesound = findLogged("mainmenu_disablesound");
+    mainmenu_helpbutton = findLogged("mainmenu_helpbutton");
+    mainmenu_moregames = findLogged("mainmenu_moregames");
+
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+
+    auto& prefs = scene::prefs();
+    if (!prefs.hasKey(GameSettings::kSoundKey)) prefs.setInt(GameSettings::kSoundKey, 1);
+    if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
+        play(mainmenu_disablesound, "showSoundDisable");
+        soundDisabled = true;
+    } else if (MainMenuThemeSound) {
+        MainMenuThemeSound->play();
+    }
+
+    if (loadingText) loadingText->setText(Velmora::Localization::GetString("loading"));
+    rateSystem();
+}
+
+void mainMenu::update() {
+    auto& input = scene::input();
+    if (input.backPressed()) {
+        if (helpScreen && helpScreen->activeSelf()) helpScreen->setActive(false);
+        else showGameExitMessage();
+    }
+
+    if (!input.primaryPressed() || !myCamera) return;
+    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    if (!hit) return;
+    const std::string name = hit->name();
+
+    if (name == "mainmenu_playbutton") {
+        GameSettings::playEffect(ButtonClickSound);
+        play(mainmenu_playbutton, "clickNewGameButton");
+        startRoutine(newGame());
+    }
+    if (name == "mainmenu_soundbutton") {
+        // The click is tested before the switch: turning sound on is silent, turning it off clicks.
+        GameSettings::playEffect(ButtonClickSound);
+        play(mainmenu_soundbutton, "clickSoundButton");
+        switchSound();
+    }
+    if (name == "mainmenu_helpbutton") {
+        GameSettings::playEffect(ButtonClickSound);
+        play(mainmenu_helpbutton, "clickHelpButton");
+        startRoutine(showHelpScreen());
+    }
+    if (name == "helpCloseButton") {
+        GameSettings::playEffect(ButtonClickSound);
+        setShown(helpScreen, false);
+    }
+    if (name == "mainmenu_moregames") {
+        GameSettings::playEffect(ButtonClickSound);
+        play(mainmenu_moregames, "clickMoreGamesButton");
+        startRoutine(openMoreGames());
+    }
+}
+
+void mainMenu::switchSound() {
+    auto& prefs = scene::prefs();
+    if (soundDisabled) {
+        play(mainmenu_disablesound, "hideSoundDisable");
+        soundDisabled = false;
+        prefs.setInt(GameSettings::kSoundKey, 1);
+        if (MainMenuThemeSound) MainMenuThemeSound->play();
+    } else {
+        play(mainmenu_disablesound, "showSoundDisable");
+        soundDisabled = true;
+        prefs.setInt(GameSettings::kSoundKey, 0);
+        if (MainMenuThemeSound) MainMenuThemeSound->stop();
+    }
+}
+
+scene::Routine mainMenu::newGame() {
+    co_await scene::wait(kButtonDelay);
+    setShown(scene::find("content"), false);
+    setShown(Loading, true);
+    scene::loadScene("newGame");
+}
+
+scene::Routine mainMenu::showHelpScreen() {
+    co_await scene::wait(kButtonDelay);
+    setShown(helpScreen, true);
+}
+
+scene::Routine mainMenu::openMoreGames() {
+    co_await scene::wait(kButtonDelay);
+    scene::device().openLink(kPublisherLink);
+}
+
+void mainMenu::showGameExitMessage() {
+    if (gameExitMessageShowed) return;
+    if (!exitGameMessage) {
+        scene::log("Main menu: no quit dialog template");
+        return;
+    }
+    if (scene::GameObject* copy = scene::instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
+        copy->setName(kExitDialogName);
+        setShown(transparentLock, true);
+        gameExitMessageShowed = true;
+    }
+}
+
+void mainMenu::showRateMessage() {
+    if (gameRateMessageShowed) return;
+    if (!rateGameMessage) {
+        scene::log("Main menu: no rate dialog template");
+        return;
+    }
+    if (scene::GameObject* copy = scene::instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
+        copy->setName(kRateDialogName);
+        setShown(transparentLock, true);
+        gameRateMessageShowed = true;
+    }
+}
+
+void mainMenu::closeGameExitMessage() {
+    scene::destroy(scene::find(kExitDialogName));
+    setShown(transparentLock, false);
+    gameExitMessageShowed = false;
+}
+
+void mainMenu::closeGameRateMessage() {
+    scene::destroy(scene::find(kRateDialogName));
+    setShown(transparentLock, false);
+    gameRateMessageShowed = false;
+}
+
+// Every step reads the counter afresh, so one set-up may pass several steps: the prompt opens on
+// the third and the sixteenth visit, and the counter rests at 21 from then on.
+void mainMenu::rateSystem() {
+    auto& prefs = scene::prefs();
+    auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
+    if (count() <= kLastCountBeforeFirst) prefs.setInt(kRateCounterKey, count() + 1);
+    if (count() == kFirstPrompt) {
+        showRateMessage();
+        prefs.setInt(kRateCounterKey, count() + 1);
+    }
+    if (count() <= kLastCountBeforeSecond) prefs.setInt(kRateCounterKey, count() + 1);
+    if (count() == kSecondPrompt) {
+        showRateMessage();
+        prefs.setInt(kRateCounterKey, count() + 1);
+    }
+}

@@ -1,0 +1,51 @@
+#include "ui/winMessage.h"
+
+#include "play/levelBuild.h"
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+#include "ui/Localization.h"
+
+namespace {
+
+using GameSettings::CurrentState;
+
+template <class Entry> void markSolved(std::optional<std::vector<Entry>>& entries, int number) {
+    if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
+        scene::log("Win: no catalogue entry " + std::to_string(number) + " to mark solved");
+        return;
+    }
+    (*entries)[static_cast<std::size_t>(number)].solved = true;
+}
+
+} // namespace
+
+void winMessage::configure(scene::ComponentConfig& config) {
+    config.label("timeTextOutput", timeTextOutput);
+    config.label("headerText", headerText);
+    config.label("playAgainText", playAgainText);
+}
+
+void winMessage::beforeTexts() {
+    const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr;
+    if (controller && controller->timeText) timeValue = controller->timeText->text();
+}
+
+std::vector<std::pair<scene::TextLabel*, std::string>> winMessage::texts() {
+    return {{headerText, "youWin"}, {playAgainText, "wantPlayAgain"}};
+}
+
+void winMessage::afterTexts() {
+    if (timeTextOutput) timeTextOutput->setText(Velmora::Localization::GetString("pyramidSolvedFor") + " " + timeValue);
+    if (CurrentState::levels) {
+        if (!CurrentState::gui_switcher2)
+            markSolved(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber);
+        else
+            markSolved(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber);
+    }
+    if (CurrentState::editor) CurrentState::editor->SaveSettingsToDisk();
+    else scene::log("Win: no settings editor; the solved level is not saved");
+}
+
+void winMessage::noAction() { scene::loadScene("newGame"); }
+
+void winMessage::yesAction() { scene::loadScene("dualSideGame"); }

@@ -1,0 +1,21 @@
+#pragma once
+// Tells the player the level is solved and for how long it was played; records the level as solved
+// and saves the settings at once. Yes plays the same level again, no goes to the new-game screen.
+#include "ui/YesNoDialog.h"
+
+class winMessage : public YesNoDialog {
+public:
+    scene::TextLabel* timeTextOutput = nullptr;
+    scene::TextLabel* headerText = nullptr;
+    scene::TextLabel* playAgainText = nullptr;
+    std::string timeValue;
+
+    void configure(scene::ComponentConfig& config) override;
+
+protected:
+    std::vector<std::pair<scene::TextLabel*, std::string>> texts() override;
+    void beforeTexts() override;
+    void afterTexts() override;
+    void noAction() override;
+    void yesAction() override;
+};
