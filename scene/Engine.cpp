@@ -204,12 +204,12 @@ GameObject& buildObjects(Engine& engine, const ObjectDesc& desc, GameObject* par
 }
 
 void attachComponents(Engine& engine, std::vector<PendingComponent>& pending, const CopyResolver& resolver) {
+    // Engine parts first, so that a game component's label or sound reference finds its part
+    // wherever in the file the carrying object stands.
+    for (auto& p : pending)
+        if (p.desc->prototype) p.object->attach(std::unique_ptr<Component>(p.desc->prototype->clone()));
     for (auto& p : pending) {
-        if (p.desc->prototype) {
-            std::unique_ptr<Component> copy(p.desc->prototype->clone());
-            p.object->attach(std::move(copy));
-            continue;
-        }
+        if (p.desc->prototype) continue;
         auto component = ComponentRegistry::instance().create(p.desc->type);
         ComponentConfig config(p.desc->fields, resolver, engine, contextOf(p));
         component->configure(config);

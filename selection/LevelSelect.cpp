@@ -27,28 +27,35 @@ template <class List> Entry entryOf(const std::optional<List>& list, int number)
 }
 
 void play(scene::GameObject* object, const char* clip) {
-    if (!object) return;
-    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+    if (!object)
+        return;
+    if (auto* animation = object->getComponent<scene::Animation>())
+        animation->play(clip);
 }
 
 void setLabel(scene::GameObject* carrier, const std::string& text) {
-    if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr) label->setText(text);
+    if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr)
+        label->setText(text);
 }
 
 scene::GameObject* findLogged(const char* name) {
     scene::GameObject* o = scene::find(name);
-    if (!o) scene::log(std::string("Carousel: no scene object named ") + name);
+    if (!o)
+        scene::log(std::string("Carousel: no scene object named ") + name);
     return o;
 }
 
 // Moves the object toward the target by at most `step`; lands exactly on it when closer.
 void moveToward(scene::GameObject* object, scene::Vec3 target, float step) {
-    if (!object) return;
+    if (!object)
+        return;
     const scene::Vec3 from = object->transform().position();
     const scene::Vec3 d = target - from;
     const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (distance <= step || distance == 0.0f) object->transform().setPosition(target);
-    else object->transform().setPosition(from + d * (step / distance));
+    if (distance <= step || distance == 0.0f)
+        object->transform().setPosition(target);
+    else
+        object->transform().setPosition(from + d * (step / distance));
 }
 
 bool standsOn(const scene::GameObject* object, scene::Vec3 target) {
@@ -69,10 +76,13 @@ void LevelSelect::configure(scene::ComponentConfig& config) {
     config.read("SwipeSpeed", SwipeSpeed);
 }
 
-bool LevelSelect::singleMode() const { return CurrentState::gui_switcher2; }
+bool LevelSelect::singleMode() const {
+    return CurrentState::gui_switcher2;
+}
 
 int LevelSelect::wrap(int number) const {
-    if (LevelCount <= 0) return 0;
+    if (LevelCount <= 0)
+        return 0;
     return ((number % LevelCount) + LevelCount) % LevelCount;
 }
 
@@ -83,7 +93,8 @@ scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 posi
 }
 
 void LevelSelect::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera")) TouchControl = camera->getComponent<touchControl>();
+    if (scene::GameObject* camera = scene::find("Main Camera"))
+        TouchControl = camera->getComponent<touchControl>();
     content = findLogged("content");
     myCamera = scene::mainCamera();
     gui_arrow_left = findLogged("gui_arrow_left");
@@ -100,7 +111,8 @@ void LevelSelect::setup() {
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
     CurrentState::levels->initializeLevels();
     // The main menu makes the editor; a screen opened some other way (tools, tests) makes its own.
-    if (!CurrentState::editor) CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    if (!CurrentState::editor)
+        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
     CurrentState::editor->LoadSettingsFromDisk();
 
     const auto& catalogue = *CurrentState::levels;
@@ -110,7 +122,8 @@ void LevelSelect::setup() {
                    "-sided list is empty; nothing to show");
         setLabel(CurrentLevelNumberMesh, "0 / 0");
         setLabel(CurrentLevelName, "");
-        if (gui_checkbox) gui_checkbox->setActive(false);
+        if (gui_checkbox)
+            gui_checkbox->setActive(false);
         return;
     }
 
@@ -132,7 +145,8 @@ void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
                                    : side == "center" ? CentralContainer
                                    : side == "right"  ? RightContainer
                                                       : nullptr;
-    if (!container || levelNumber < 0 || levelNumber >= LevelCount) return;
+    if (!container || levelNumber < 0 || levelNumber >= LevelCount)
+        return;
     scene::GameObject* camera = scene::find("Main Camera");
     auto* screen = camera ? camera->getComponent<startNewGame>() : nullptr;
     if (!screen) {
@@ -140,16 +154,19 @@ void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
         return;
     }
     const auto& catalogue = *CurrentState::levels;
-    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, levelNumber) : entryOf(catalogue.DualLevels, levelNumber);
+    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, levelNumber)
+                                 : entryOf(catalogue.DualLevels, levelNumber);
     screen->LevelToContainer(container, e.fileName, levelNumber, singleMode() ? "single" : "dual");
 }
 
 void LevelSelect::ShowCurrentLevel() {
-    if (LevelCount <= 0) return;
+    if (LevelCount <= 0)
+        return;
     const auto& catalogue = *CurrentState::levels;
     const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, CentralContainerNumber)
                                  : entryOf(catalogue.DualLevels, CentralContainerNumber);
-    setLabel(CurrentLevelNumberMesh, std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
+    setLabel(CurrentLevelNumberMesh,
+             std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
     setLabel(CurrentLevelName, e.levelName);
     if (singleMode()) {
         CurrentState::SelectedSingleLevelFile = e.fileName;
@@ -158,7 +175,8 @@ void LevelSelect::ShowCurrentLevel() {
         CurrentState::SelectedDualLevelFile = e.fileName;
         CurrentState::SelectedDualLevelNumber = CentralContainerNumber;
     }
-    if (!gui_checkbox) return;
+    if (!gui_checkbox)
+        return;
     if (e.solved) {
         gui_checkbox->setActive(true);
         play(gui_checkbox, "Check");
@@ -180,27 +198,37 @@ void LevelSelect::startMoveRight() {
 }
 
 void LevelSelect::update() {
-    if (LevelCount <= 0) return;
+    if (LevelCount <= 0)
+        return;
     auto& input = scene::input();
 
     if (!LockControl && input.primaryPressed() && myCamera) {
         if (scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition())) {
-            if (hit->name() == "gui_arrow_left") startMoveRight();
-            else if (hit->name() == "gui_arrow_right") startMoveLeft();
+            if (hit->name() == "gui_arrow_left")
+                startMoveRight();
+            else if (hit->name() == "gui_arrow_right")
+                startMoveLeft();
         }
     }
-    if (!LockControl && input.keyHeld(scene::Key::Right)) startMoveLeft();
-    if (!LockControl && input.keyHeld(scene::Key::Left)) startMoveRight();
+    if (!LockControl && input.keyHeld(scene::Key::Right))
+        startMoveLeft();
+    if (!LockControl && input.keyHeld(scene::Key::Left))
+        startMoveRight();
 
-    if (SwipeLevelToRightAction) SwipeLevelToRight();
-    if (SwipeLevelToLeftAction) SwipeLevelToLeft();
+    if (SwipeLevelToRightAction)
+        SwipeLevelToRight();
+    if (SwipeLevelToLeftAction)
+        SwipeLevelToLeft();
 
-    if (!LockControl && !singleMode() && CentralContainer) CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
+    if (!LockControl && !singleMode() && CentralContainer)
+        CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
 
-    if (!TouchControl) return;
+    if (!TouchControl)
+        return;
     if (!LockControl && TouchControl->touchDetected() == "left" && TouchControl->touchZoneName == "TouchZone")
         startMoveLeft();
-    if (!LockControl && TouchControl->touchDetected() == "right" && TouchControl->touchZoneName == "TouchZone")
+    if (!LockControl && TouchControl->touchDetected() == "right" &&
+        TouchControl->touchZoneName == "TouchZone")
         startMoveRight();
 }
 
@@ -209,7 +237,8 @@ void LevelSelect::SwipeLevelToLeft() {
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
     moveToward(RightContainer, CentralContainerPosition, step);
-    if (!standsOn(CentralContainer, LeftContainerPosition)) return;
+    if (!standsOn(CentralContainer, LeftContainerPosition))
+        return;
 
     SwipeLevelToLeftAction = false;
     LeftContainer->setName("LeftPlusContainer");
@@ -232,7 +261,8 @@ void LevelSelect::SwipeLevelToRight() {
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
     moveToward(RightContainer, RightPlusContainerPosition, step);
-    if (!standsOn(CentralContainer, RightContainerPosition)) return;
+    if (!standsOn(CentralContainer, RightContainerPosition))
+        return;
 
     SwipeLevelToRightAction = false;
     RightContainer->setName("RightPlusContainer");

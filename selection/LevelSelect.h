@@ -13,7 +13,7 @@
 class touchControl;
 
 class LevelSelect : public scene::Component {
-public:
+  public:
     static constexpr float kDefaultSwipeSpeed = 5.0f;
     // Squared distance under which a container stands on its target.
     static constexpr float kArrivedSquared = 9.9999994e-11f;
@@ -22,11 +22,11 @@ public:
     void setup() override;
     void update() override;
 
-private:
+  private:
     touchControl* TouchControl = nullptr;
     scene::GameObject* content = nullptr;
 
-public:
+  public:
     scene::GameObject* CurrentLevelNumberMesh = nullptr;
     scene::GameObject* CurrentLevelName = nullptr;
     scene::Vec3 LeftPlusContainerPosition{0.0f};
@@ -36,7 +36,7 @@ public:
     scene::Vec3 RightPlusContainerPosition{0.0f};
     float SwipeSpeed = kDefaultSwipeSpeed;
 
-private:
+  private:
     scene::Camera* myCamera = nullptr;
     scene::GameObject* gui_arrow_left = nullptr;
     scene::GameObject* gui_arrow_right = nullptr;
@@ -50,12 +50,12 @@ private:
     int LevelCount = 0;
     int CentralContainerNumber = 0;
 
-public:
+  public:
     int centralNumber() const { return CentralContainerNumber; }
     int levelCount() const { return LevelCount; }
     bool moving() const { return LockControl; }
 
-private:
+  private:
     void FillContainer(const std::string& side, int levelNumber);
     void ShowCurrentLevel();
     void SwipeLevelToLeft();

@@ -16,7 +16,9 @@ using GameSettings::CurrentState;
 const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
 const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
 
-int draw(int lo, int hi) { return scene::randomRange(lo, hi); }
+int draw(int lo, int hi) {
+    return scene::randomRange(lo, hi);
+}
 
 // The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
 template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>& entries, int number) {
@@ -40,8 +42,10 @@ bool showLevel::readLevelFromAssets(const std::string& filename) {
     const std::string path = "Levels/" + filename;
     try {
         const auto text = scene::resources().text(path);
-        if (!text) throw LayoutError(LayoutFault::MissingFile, -1, path);
-        if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, path);
+        if (!text)
+            throw LayoutError(LayoutFault::MissingFile, -1, path);
+        if (!LayoutFile::isText(*text))
+            throw LayoutError(LayoutFault::NotText, -1, path);
         const Layout layout = LayoutFile::parse(*text);
         if (layout.tileCount % 2 != 0)
             throw LayoutError(LayoutFault::OddTileCount, -1, std::to_string(layout.tileCount) + " tiles");
@@ -59,7 +63,8 @@ bool showLevel::readLevelFromAssets(const std::string& filename) {
         usable_ = false;
         return false;
     }
-    BoardGeometry g{.ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
+    BoardGeometry g{
+        .ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
     g.setExtents(LayerCount, MaxLayerZ, MaxLayerX);
     LevelSizeY = g.levelSizeY;
     LevelSizeZ = g.levelSizeZ;
@@ -72,7 +77,8 @@ bool showLevel::readLevelFromAssets(const std::string& filename) {
 void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
     // Hidden while it is built, so that a half-built preview is never drawn.
     LevelContainer->setActive(false);
-    if (usable_) placeTiles();
+    if (usable_)
+        placeTiles();
     moveIntoContainer(LevelNumber, LevelType);
     LevelContainer->setActive(true);
 }
@@ -106,11 +112,12 @@ void showLevel::placeTiles() {
         const Matrix& cells = LevelMatrix[static_cast<std::size_t>(y)];
         for (int z = 0; z < cells.rows(); ++z)
             for (int x = 0; x < cells.columns(); ++x) {
-                if (cells.at(z, x) != 1) continue;
+                if (cells.at(z, x) != 1)
+                    continue;
                 const int face = faces[static_cast<std::size_t>(index)];
                 const TilePosition p = g.position(y, z, x, shift);
-                scene::GameObject* tile =
-                    scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
+                scene::GameObject* tile = scene::instantiate(*templates[static_cast<std::size_t>(face)],
+                                                             {p.x, p.y, p.z}, scene::Vec3(0.0f));
                 blocksOnLevel[static_cast<std::size_t>(index)] = tile;
                 if (tile) {
                     tile->setParent(LevelContainer, true);
@@ -127,19 +134,24 @@ void showLevel::moveIntoContainer(int LevelNumber, const std::string& LevelType)
         LevelContainer->setParent(TargetContainer, true);
     }
     const auto& catalogue = CurrentState::levels;
-    if (LevelType == "dual") localSize = catalogue ? sizeFactor(catalogue->DualLevels, LevelNumber) : 1.0f;
-    else if (LevelType == "single") localSize = catalogue ? sizeFactor(catalogue->SingleLevels, LevelNumber) : 1.0f;
+    if (LevelType == "dual")
+        localSize = catalogue ? sizeFactor(catalogue->DualLevels, LevelNumber) : 1.0f;
+    else if (LevelType == "single")
+        localSize = catalogue ? sizeFactor(catalogue->SingleLevels, LevelNumber) : 1.0f;
     const float s = localSize * kPreviewScale;
     LevelContainer->transform().setLocalScale({s, s, s});
     LevelContainer->transform().setEulerAngles(CurrentState::gui_switcher2 ? kSingleAngles : kDualAngles);
 }
 
 std::array<float, 2> showLevel::calcShift(int ShiftType) const {
-    BoardGeometry g{.ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
+    BoardGeometry g{
+        .ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
     return g.calcShift(ShiftType);
 }
 
-void showLevel::RandomizeArray(std::vector<int>& arr) { FaceDeal::sattolo(arr, draw); }
+void showLevel::RandomizeArray(std::vector<int>& arr) {
+    FaceDeal::sattolo(arr, draw);
+}
 
 void showLevel::levelPositionDebug() const {
     auto line = [](const char* label, auto value) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 class showLevel {
-public:
+  public:
     static constexpr const char* kRootName = "LevelContainer";
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
@@ -50,7 +50,7 @@ public:
     static void RandomizeArray(std::vector<int>& arr);
     void levelPositionDebug() const;
 
-private:
+  private:
     void placeTiles();
     void moveIntoContainer(int LevelNumber, const std::string& LevelType);
     bool usable_ = false;

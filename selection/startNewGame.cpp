@@ -10,20 +10,26 @@ namespace {
 
 using GameSettings::CurrentState;
 
-std::string text(const char* key) { return Velmora::Localization::GetString(key); }
+std::string text(const char* key) {
+    return Velmora::Localization::GetString(key);
+}
 
 void setText(scene::TextLabel* label, const std::string& value) {
-    if (label) label->setText(value);
+    if (label)
+        label->setText(value);
 }
 
 void play(scene::GameObject* object, const char* clip) {
-    if (!object) return;
-    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+    if (!object)
+        return;
+    if (auto* animation = object->getComponent<scene::Animation>())
+        animation->play(clip);
 }
 
 scene::GameObject* findLogged(const char* name) {
     scene::GameObject* o = scene::find(name);
-    if (!o) scene::log(std::string("New-game screen: no scene object named ") + name);
+    if (!o)
+        scene::log(std::string("New-game screen: no scene object named ") + name);
     return o;
 }
 
@@ -38,8 +44,10 @@ void putKnobOn(scene::GameObject* switcher) {
 }
 
 void saveSettings() {
-    if (CurrentState::editor) CurrentState::editor->SaveSettingsToDisk();
-    else scene::log("New-game screen: no settings editor; nothing saved");
+    if (CurrentState::editor)
+        CurrentState::editor->SaveSettingsToDisk();
+    else
+        scene::log("New-game screen: no settings editor; nothing saved");
 }
 
 } // namespace
@@ -92,13 +100,16 @@ void startNewGame::update() {
         scene::loadScene("mainmenu");
         return;
     }
-    if (!input.primaryPressed() || !myCamera) return;
+    if (!input.primaryPressed() || !myCamera)
+        return;
     scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
-    if (!hit) return;
+    if (!hit)
+        return;
     const std::string name = hit->name();
 
     // The carousel moves on its own step; the arrows only click here, even during a move.
-    if (name == "gui_arrow_left" || name == "gui_arrow_right") GameSettings::playEffect(ButtonClickSound);
+    if (name == "gui_arrow_left" || name == "gui_arrow_right")
+        GameSettings::playEffect(ButtonClickSound);
     if (name == "gui_switcher1") {
         GameSettings::playEffect(ButtonClickSound);
         switchSkin();
@@ -148,8 +159,10 @@ void startNewGame::switchMode() {
 }
 
 void startNewGame::leaveScreen() {
-    if (scene::GameObject* content = scene::find("content")) content->setActive(false);
-    if (Loading) Loading->setActive(true);
+    if (scene::GameObject* content = scene::find("content"))
+        content->setActive(false);
+    if (Loading)
+        Loading->setActive(true);
 }
 
 scene::Routine startNewGame::startDualGame() {
@@ -173,8 +186,8 @@ scene::Routine startNewGame::reloadScene(bool newSwitcher2) {
     scene::loadScene("newGame");
 }
 
-void startNewGame::LevelToContainer(scene::GameObject* container, const std::string& levelName, int LevelNumber,
-                                    const std::string& LevelType) {
+void startNewGame::LevelToContainer(scene::GameObject* container, const std::string& levelName,
+                                    int LevelNumber, const std::string& LevelType) {
     showLevel preview(container);
     preview.readLevelFromAssets(levelName);
     preview.buildLevel(LevelNumber, LevelType);

@@ -6,7 +6,7 @@
 #include <string>
 
 class startNewGame : public scene::Component {
-public:
+  public:
     static constexpr float kLeaveDelay = 0.3f;
     static constexpr float kReloadDelay = 0.4f;
     // The knob's place when its switch is on, relative to the switch.
@@ -16,7 +16,7 @@ public:
     scene::TextLabel* backText = nullptr;
     scene::TextLabel* playText = nullptr;
 
-private:
+  private:
     scene::Camera* myCamera = nullptr;
     bool switcher1 = false;
     bool switcher2 = false;
@@ -27,7 +27,7 @@ private:
     scene::TextLabel* gameModeText = nullptr;
     scene::TextLabel* skinNameText = nullptr;
 
-public:
+  public:
     scene::TextLabel* newGameText = nullptr;
     scene::TextLabel* loadingText = nullptr;
     scene::AudioSource* ButtonClickSound = nullptr;
@@ -49,7 +49,7 @@ public:
     bool skinSwitchOn() const { return switcher1; }
     bool modeSwitchOn() const { return switcher2; }
 
-private:
+  private:
     void leaveScreen();
     void switchSkin();
     void switchMode();

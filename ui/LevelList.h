@@ -3,6 +3,6 @@
 #include "scene/Api.h"
 
 class LevelList : public scene::Component {
-public:
+  public:
     bool hasFrameStep() const override { return false; }
 };

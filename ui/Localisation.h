@@ -3,7 +3,7 @@
 #include "scene/Api.h"
 
 class Localisation : public scene::Component {
-public:
+  public:
     void setup() override {}
     void update() override {}
 };

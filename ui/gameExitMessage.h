@@ -3,12 +3,12 @@
 #include "ui/YesNoDialog.h"
 
 class gameExitMessage : public YesNoDialog {
-public:
+  public:
     scene::TextLabel* headerText = nullptr;
 
     void configure(scene::ComponentConfig& config) override;
 
-protected:
+  protected:
     std::vector<std::pair<scene::TextLabel*, std::string>> texts() override;
     void noAction() override;
     void yesAction() override;

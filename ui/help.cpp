@@ -7,12 +7,14 @@ namespace {
 scene::TextLabel* labelOf(const char* name) {
     scene::GameObject* o = scene::find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
-    if (!label) scene::log(std::string("Rules screen: no text label named ") + name);
+    if (!label)
+        scene::log(std::string("Rules screen: no text label named ") + name);
     return label;
 }
 
 void fill(scene::TextLabel* label, const char* key) {
-    if (label) label->setText(Velmora::Localization::GetString(key));
+    if (label)
+        label->setText(Velmora::Localization::GetString(key));
 }
 
 } // namespace

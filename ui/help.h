@@ -4,10 +4,10 @@
 #include "scene/Api.h"
 
 class help : public scene::Component {
-public:
+  public:
     void setup() override;
 
-private:
+  private:
     scene::TextLabel* helpHeader = nullptr;
     scene::TextLabel* helpText1 = nullptr;
     scene::TextLabel* helpText2 = nullptr;

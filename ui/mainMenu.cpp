@@ -20,18 +20,22 @@ constexpr int kLastCountBeforeFirst = kFirstPrompt - 1;
 constexpr float kButtonDelay = 0.3f;
 
 void play(scene::GameObject* object, const char* clip) {
-    if (!object) return;
-    if (auto* animation = object->getComponent<scene::Animation>()) animation->play(clip);
+    if (!object)
+        return;
+    if (auto* animation = object->getComponent<scene::Animation>())
+        animation->play(clip);
 }
 
 scene::GameObject* findLogged(const char* name) {
     scene::GameObject* o = scene::find(name);
-    if (!o) scene::log(std::string("Main menu: no scene object named ") + name);
+    if (!o)
+        scene::log(std::string("Main menu: no scene object named ") + name);
     return o;
 }
 
 void setShown(scene::GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
+    if (object)
+        object->setActive(shown);
 }
 
 } // namespace
@@ -59,7 +63,8 @@ void mainMenu::setup() {
     GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
 
     auto& prefs = scene::prefs();
-    if (!prefs.hasKey(GameSettings::kSoundKey)) prefs.setInt(GameSettings::kSoundKey, 1);
+    if (!prefs.hasKey(GameSettings::kSoundKey))
+        prefs.setInt(GameSettings::kSoundKey, 1);
     if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
         play(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
@@ -67,20 +72,25 @@ void mainMenu::setup() {
         MainMenuThemeSound->play();
     }
 
-    if (loadingText) loadingText->setText(Velmora::Localization::GetString("loading"));
+    if (loadingText)
+        loadingText->setText(Velmora::Localization::GetString("loading"));
     rateSystem();
 }
 
 void mainMenu::update() {
     auto& input = scene::input();
     if (input.backPressed()) {
-        if (helpScreen && helpScreen->activeSelf()) helpScreen->setActive(false);
-        else showGameExitMessage();
+        if (helpScreen && helpScreen->activeSelf())
+            helpScreen->setActive(false);
+        else
+            showGameExitMessage();
     }
 
-    if (!input.primaryPressed() || !myCamera) return;
+    if (!input.primaryPressed() || !myCamera)
+        return;
     scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
-    if (!hit) return;
+    if (!hit)
+        return;
     const std::string name = hit->name();
 
     if (name == "mainmenu_playbutton") {
@@ -116,12 +126,14 @@ void mainMenu::switchSound() {
         play(mainmenu_disablesound, "hideSoundDisable");
         soundDisabled = false;
         prefs.setInt(GameSettings::kSoundKey, 1);
-        if (MainMenuThemeSound) MainMenuThemeSound->play();
+        if (MainMenuThemeSound)
+            MainMenuThemeSound->play();
     } else {
         play(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
         prefs.setInt(GameSettings::kSoundKey, 0);
-        if (MainMenuThemeSound) MainMenuThemeSound->stop();
+        if (MainMenuThemeSound)
+            MainMenuThemeSound->stop();
     }
 }
 
@@ -143,7 +155,8 @@ scene::Routine mainMenu::openMoreGames() {
 }
 
 void mainMenu::showGameExitMessage() {
-    if (gameExitMessageShowed) return;
+    if (gameExitMessageShowed)
+        return;
     if (!exitGameMessage) {
         scene::log("Main menu: no quit dialog template");
         return;
@@ -156,7 +169,8 @@ void mainMenu::showGameExitMessage() {
 }
 
 void mainMenu::showRateMessage() {
-    if (gameRateMessageShowed) return;
+    if (gameRateMessageShowed)
+        return;
     if (!rateGameMessage) {
         scene::log("Main menu: no rate dialog template");
         return;
@@ -185,12 +199,14 @@ void mainMenu::closeGameRateMessage() {
 void mainMenu::rateSystem() {
     auto& prefs = scene::prefs();
     auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
-    if (count() <= kLastCountBeforeFirst) prefs.setInt(kRateCounterKey, count() + 1);
+    if (count() <= kLastCountBeforeFirst)
+        prefs.setInt(kRateCounterKey, count() + 1);
     if (count() == kFirstPrompt) {
         showRateMessage();
         prefs.setInt(kRateCounterKey, count() + 1);
     }
-    if (count() <= kLastCountBeforeSecond) prefs.setInt(kRateCounterKey, count() + 1);
+    if (count() <= kLastCountBeforeSecond)
+        prefs.setInt(kRateCounterKey, count() + 1);
     if (count() == kSecondPrompt) {
         showRateMessage();
         prefs.setInt(kRateCounterKey, count() + 1);

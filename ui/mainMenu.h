@@ -5,7 +5,7 @@
 #include "scene/Api.h"
 
 class mainMenu : public scene::Component {
-public:
+  public:
     static constexpr const char* kExitDialogName = "gameExitMessage";
     static constexpr const char* kRateDialogName = "gameRateMessage";
     static constexpr const char* kRateCounterKey = "GameLaunch";
@@ -15,7 +15,7 @@ public:
     void setup() override;
     void update() override;
 
-private:
+  private:
     scene::Camera* myCamera = nullptr;
     scene::GameObject* mainmenu_playbutton = nullptr;
     scene::GameObject* mainmenu_soundbutton = nullptr;
@@ -23,7 +23,7 @@ private:
     scene::GameObject* mainmenu_helpbutton = nullptr;
     scene::GameObject* mainmenu_moregames = nullptr;
 
-public:
+  public:
     scene::TextLabel* loadingText = nullptr;
     scene::GameObject* helpScreen = nullptr;
     scene::GameObject* Loading = nullptr;
@@ -33,12 +33,12 @@ public:
     scene::AudioSource* ButtonClickSound = nullptr;
     scene::AudioSource* MainMenuThemeSound = nullptr;
 
-private:
+  private:
     bool gameExitMessageShowed = false;
     bool gameRateMessageShowed = false;
     bool soundDisabled = false;
 
-public:
+  public:
     void closeGameExitMessage();
     void closeGameRateMessage();
     scene::Routine newGame();
@@ -49,7 +49,7 @@ public:
     bool rateMessageShown() const { return gameRateMessageShowed; }
     bool soundMarkShown() const { return soundDisabled; }
 
-private:
+  private:
     void showGameExitMessage();
     void showRateMessage();
     void rateSystem();

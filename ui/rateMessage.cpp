@@ -11,14 +11,19 @@ void rateMessage::configure(scene::ComponentConfig& config) {
     config.label("rateAppPleaseText", rateAppPleaseText);
 }
 
-std::string rateMessage::storeLink() { return std::string("market://details?id=") + TESSORA_STORE_PACKAGE; }
+std::string rateMessage::storeLink() {
+    return std::string("market://details?id=") + TESSORA_STORE_PACKAGE;
+}
 
 std::vector<std::pair<scene::TextLabel*, std::string>> rateMessage::texts() {
     return {{headerText, "likeApp"}, {rateAppPleaseText, "rateAppPleaseText"}};
 }
 
 void rateMessage::noAction() {
-    if (auto* menu = camera ? camera->getComponent<mainMenu>() : nullptr) menu->closeGameRateMessage();
+    if (auto* menu = camera ? camera->getComponent<mainMenu>() : nullptr)
+        menu->closeGameRateMessage();
 }
 
-void rateMessage::yesAction() { scene::device().openLink(storeLink()); }
+void rateMessage::yesAction() {
+    scene::device().openLink(storeLink());
+}

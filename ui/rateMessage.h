@@ -4,7 +4,7 @@
 #include "ui/YesNoDialog.h"
 
 class rateMessage : public YesNoDialog {
-public:
+  public:
     scene::TextLabel* headerText = nullptr;
     scene::TextLabel* rateAppPleaseText = nullptr;
 
@@ -13,7 +13,7 @@ public:
     // "market://details?id=" and the game's own store package, a setting of the build.
     static std::string storeLink();
 
-protected:
+  protected:
     std::vector<std::pair<scene::TextLabel*, std::string>> texts() override;
     void noAction() override;
     void yesAction() override;

@@ -7,7 +7,9 @@ void splashes::configure(scene::ComponentConfig& config) {
 
 // The settings file's serializer is our own and needs no process-wide mode, so the set-up only
 // starts the timer.
-void splashes::setup() { startRoutine(setSplashTexture()); }
+void splashes::setup() {
+    startRoutine(setSplashTexture());
+}
 
 scene::Routine splashes::setSplashTexture() {
     co_await scene::wait(kShowSeconds);

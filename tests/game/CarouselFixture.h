@@ -11,8 +11,8 @@
 #include "state/SettingsEditor.h"
 
 #include <map>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace menu_tests {
@@ -20,14 +20,15 @@ namespace menu_tests {
 using Cell = std::tuple<int, int, int>; // layer, row, column
 
 class NewGameScreenTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         run_.reset();
         GameSettings::CurrentState::reset();
         Velmora::Localization::reset();
     }
     GameRun& run() {
-        if (!run_) run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
+        if (!run_)
+            run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
         return *run_;
     }
     GameRun& restart() {
@@ -42,14 +43,16 @@ protected:
     }
     LevelSelect& carousel() {
         auto* c = run().engine().findAny("Main Camera")->getComponent<LevelSelect>();
-        if (!c) throw std::runtime_error("not on the new-game screen: " + run().engine().sceneName());
+        if (!c)
+            throw std::runtime_error("not on the new-game screen: " + run().engine().sceneName());
         return *c;
     }
     startNewGame& screen() { return *run().engine().findAny("Main Camera")->getComponent<startNewGame>(); }
 
     // Frames until the carousel stands still.
     void settle() {
-        for (int i = 0; i < 240 && carousel().moving(); ++i) run().driver().frame();
+        for (int i = 0; i < 240 && carousel().moving(); ++i)
+            run().driver().frame();
         ASSERT_FALSE(carousel().moving());
     }
 
@@ -58,9 +61,11 @@ protected:
         std::set<Cell> cells;
         scene::GameObject* container = run().engine().findAny(containerName);
         scene::GameObject* preview = container ? container->child(showLevelRoot()) : nullptr;
-        if (!preview) return cells;
+        if (!preview)
+            return cells;
         for (const scene::GameObject* tile : preview->children())
-            if (auto p = currentLevel::parseTileName(tile->name())) cells.insert({p->layer, p->row, p->column});
+            if (auto p = currentLevel::parseTileName(tile->name()))
+                cells.insert({p->layer, p->row, p->column});
         return cells;
     }
     static const char* showLevelRoot() { return "LevelContainer"; }
@@ -72,7 +77,8 @@ protected:
             for (int l = 0; l < layout.layerCount; ++l)
                 for (int r = 0; r < layout.cells[static_cast<std::size_t>(l)].rows(); ++r)
                     for (int c = 0; c < layout.cells[static_cast<std::size_t>(l)].columns(); ++c)
-                        if (layout.cells[static_cast<std::size_t>(l)].at(r, c) == 1) cached.insert({l, r, c});
+                        if (layout.cells[static_cast<std::size_t>(l)].at(r, c) == 1)
+                            cached.insert({l, r, c});
         }
         return cached;
     }
@@ -81,11 +87,14 @@ protected:
         const std::set<Cell> shown = cellsIn(containerName);
         const bool single = GameSettings::CurrentState::gui_switcher2;
         for (int n = 1; n <= 40; ++n)
-            if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown) return n;
+            if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown)
+                return n;
         return 0;
     }
     // Left, central and right levels, numbered from 1.
-    std::array<int, 3> shown() { return {levelIn("LeftContainer"), levelIn("CentralContainer"), levelIn("RightContainer")}; }
+    std::array<int, 3> shown() {
+        return {levelIn("LeftContainer"), levelIn("CentralContainer"), levelIn("RightContainer")};
+    }
 
     scene::Vec2 screenPoint(scene::Vec3 world) {
         const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(world);
@@ -103,13 +112,15 @@ protected:
         run().driver().frame();
     }
     int selectedNumber() const {
-        return GameSettings::CurrentState::gui_switcher2 ? GameSettings::CurrentState::SelectedSingleLevelNumber
-                                                         : GameSettings::CurrentState::SelectedDualLevelNumber;
+        return GameSettings::CurrentState::gui_switcher2
+                   ? GameSettings::CurrentState::SelectedSingleLevelNumber
+                   : GameSettings::CurrentState::SelectedDualLevelNumber;
     }
     std::optional<GameSettings::FormattedSetting> savedSettings() {
         const std::string path = data_.str() + "/game.settings";
         std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
+        if (!in)
+            return std::nullopt;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return GameSettings::SettingsEditor::BytesToSettings(bytes);
     }

@@ -4,8 +4,8 @@
 
 namespace {
 
-using menu_tests::NewGameScreenTest;
 using GameSettings::CurrentState;
+using menu_tests::NewGameScreenTest;
 
 using CarouselTest = NewGameScreenTest;
 
@@ -36,15 +36,22 @@ struct Move {
 };
 
 class CarouselMoveTest : public NewGameScreenTest, public ::testing::WithParamInterface<Move> {
-protected:
+  protected:
     void trigger(const std::string& how) {
-        if (how == "tap right arrow") run().tap("gui_arrow_right");
-        else if (how == "tap left arrow") run().tap("gui_arrow_left");
-        else if (how == "right key") holdKey(scene::Key::Right);
-        else if (how == "left key") holdKey(scene::Key::Left);
-        else if (how == "swipe left") swipeFrom(touchZonePoint(), -300.0f);
-        else if (how == "swipe right") swipeFrom(touchZonePoint(), 300.0f);
-        else FAIL() << how;
+        if (how == "tap right arrow")
+            run().tap("gui_arrow_right");
+        else if (how == "tap left arrow")
+            run().tap("gui_arrow_left");
+        else if (how == "right key")
+            holdKey(scene::Key::Right);
+        else if (how == "left key")
+            holdKey(scene::Key::Left);
+        else if (how == "swipe left")
+            swipeFrom(touchZonePoint(), -300.0f);
+        else if (how == "swipe right")
+            swipeFrom(touchZonePoint(), 300.0f);
+        else
+            FAIL() << how;
     }
 };
 
@@ -78,13 +85,11 @@ TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
         EXPECT_EQ(run().engine().findAny(name)->parent()->name(), "content") << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Triggers, CarouselMoveTest,
-                         ::testing::Values(Move{"tap right arrow", +1, "gui_arrow_left"},
-                                           Move{"right key", +1, "gui_arrow_left"},
-                                           Move{"swipe left", +1, "gui_arrow_left"},
-                                           Move{"tap left arrow", -1, "gui_arrow_right"},
-                                           Move{"left key", -1, "gui_arrow_right"},
-                                           Move{"swipe right", -1, "gui_arrow_right"}));
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, CarouselMoveTest,
+    ::testing::Values(Move{"tap right arrow", +1, "gui_arrow_left"}, Move{"right key", +1, "gui_arrow_left"},
+                      Move{"swipe left", +1, "gui_arrow_left"}, Move{"tap left arrow", -1, "gui_arrow_right"},
+                      Move{"left key", -1, "gui_arrow_right"}, Move{"swipe right", -1, "gui_arrow_right"}));
 
 TEST_F(CarouselTest, InputDuringAMoveChangesNothing) {
     openScreen();
@@ -112,18 +117,22 @@ TEST_F(CarouselTest, AHeldKeyStepsOneLevelPerMoveWithoutPause) {
     int idleFrames = 0;
     for (int i = 0; i < 120; ++i) {
         holdKey(scene::Key::Left);
-        if (centres.empty() || centres.back() != carousel().centralNumber()) centres.push_back(carousel().centralNumber());
-        else if (!carousel().moving()) ++idleFrames;
+        if (centres.empty() || centres.back() != carousel().centralNumber())
+            centres.push_back(carousel().centralNumber());
+        else if (!carousel().moving())
+            ++idleFrames;
     }
     ASSERT_GE(centres.size(), 4u);
-    for (std::size_t i = 1; i < centres.size(); ++i) EXPECT_EQ(centres[i], (centres[i - 1] + 39) % 40);
+    for (std::size_t i = 1; i < centres.size(); ++i)
+        EXPECT_EQ(centres[i], (centres[i - 1] + 39) % 40);
     EXPECT_EQ(idleFrames, 0);
 }
 
 TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     openScreen();
     // On a preview tile.
-    scene::GameObject* tile = run().engine().findAny("LeftContainer")->child("LevelContainer")->children().front();
+    scene::GameObject* tile =
+        run().engine().findAny("LeftContainer")->child("LevelContainer")->children().front();
     const scene::Vec2 onTile = screenPoint(tile->transform().position());
     ASSERT_EQ(run().engine().pick(*scene::mainCamera(), onTile)->tag(), "block");
     swipeFrom(onTile, -300.0f);
@@ -185,8 +194,10 @@ TEST_F(CarouselTest, AStoredSelectionOutsideTheListStartsAtTheFirstLevel) {
 TEST_F(CarouselTest, OneLevelStandsInEverySlotAndNoLevelShowsNothing) {
     menu_tests::AssetCopy one({});
     namespace fs = std::filesystem;
-    for (int n = 2; n <= 40; ++n) fs::remove(fs::path(one.root()) / "Levels" / ("d" + std::to_string(n) + ".txt"));
-    for (int n = 1; n <= 40; ++n) fs::remove(fs::path(one.root()) / "Levels" / ("s" + std::to_string(n) + ".txt"));
+    for (int n = 2; n <= 40; ++n)
+        fs::remove(fs::path(one.root()) / "Levels" / ("d" + std::to_string(n) + ".txt"));
+    for (int n = 1; n <= 40; ++n)
+        fs::remove(fs::path(one.root()) / "Levels" / ("s" + std::to_string(n) + ".txt"));
     assetRoot_ = one.root();
     openScreen();
     EXPECT_EQ(shown(), (std::array<int, 3>{1, 1, 1}));

@@ -15,14 +15,15 @@ using menu_tests::GameRun;
 using testing_support::TempDir;
 
 class MainMenuTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         run_.reset();
         GameSettings::CurrentState::reset();
         Velmora::Localization::reset();
     }
     GameRun& run() {
-        if (!run_) run_ = std::make_unique<GameRun>(data_.str());
+        if (!run_)
+            run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
     // A new engine on the same data folder: the game started again.
@@ -76,8 +77,10 @@ TEST_F(MainMenuTest, RatePromptOpensOnTheThirdAndSixteenthSetUpOnly) {
     std::set<int> prompted;
     std::vector<int> counters;
     for (int visit = 1; visit <= 22; ++visit) {
-        if (visit > 1) enterMenuAgain();
-        if (run().roots("gameRateMessage") > 0) prompted.insert(visit);
+        if (visit > 1)
+            enterMenuAgain();
+        if (run().roots("gameRateMessage") > 0)
+            prompted.insert(visit);
         counters.push_back(prefs().getInt("GameLaunch"));
     }
     EXPECT_EQ(prompted, (std::set<int>{3, 16}));
@@ -96,7 +99,8 @@ TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndStaysNoClosesIt) {
     EXPECT_EQ(run().label("headerText"), "Enjoying Tessora?");
 
     run().tap("messageOkButton");
-    EXPECT_EQ(run().device().links, std::vector<std::string>{std::string("market://details?id=") + TESSORA_STORE_PACKAGE});
+    EXPECT_EQ(run().device().links,
+              std::vector<std::string>{std::string("market://details?id=") + TESSORA_STORE_PACKAGE});
     EXPECT_EQ(run().roots("gameRateMessage"), 1);
 
     run().tap("messageNoButton");
@@ -113,7 +117,8 @@ TEST_F(MainMenuTest, SoundButtonClicksOnlyWhenTurningSoundOffAndTheChoiceSurvive
     run().audio().events.clear();
 
     run().tap("mainmenu_soundbutton");
-    EXPECT_EQ(run().allSounds(), (std::vector<std::string>{"ButtonClickSound:play", "MainMenuThemeSound:stop"}));
+    EXPECT_EQ(run().allSounds(),
+              (std::vector<std::string>{"ButtonClickSound:play", "MainMenuThemeSound:stop"}));
     EXPECT_EQ(prefs().getInt("Sound", -1), 0);
     EXPECT_EQ(run().playingClip("mainmenu_soundbutton"), "clickSoundButton");
     EXPECT_EQ(run().playingClip("mainmenu_disablesound"), "showSoundDisable");
@@ -254,10 +259,11 @@ TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) 
     promotion->OpenUrl();
     promotion->PromoutedBundleIdAndroid.clear();
     promotion->OpenUrl();
-    EXPECT_EQ(run().device().links,
-              (std::vector<std::string>{
-                  "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
-                  "market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
+    EXPECT_EQ(
+        run().device().links,
+        (std::vector<std::string>{
+            "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
+            "market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
 }
 
 } // namespace

@@ -27,8 +27,9 @@ namespace menu_tests {
 
 // One run of the game: a new engine with the process-wide state as at process start.
 class GameRun {
-public:
-    explicit GameRun(const std::string& dataDir, const std::string& assetRoot = scene::Resources::defaultRoot())
+  public:
+    explicit GameRun(const std::string& dataDir,
+                     const std::string& assetRoot = scene::Resources::defaultRoot())
         : platform_(dataDir), engine_(platform_, assetRoot), driver_(engine_) {
         app::registerGameComponents();
         GameSettings::CurrentState::reset();
@@ -59,7 +60,8 @@ public:
     std::vector<std::string> soundLog(const std::string& objectName) const {
         std::vector<std::string> out;
         for (const auto& e : const_cast<GameRun*>(this)->audio().events)
-            if (e.object == objectName) out.push_back(e.kind == scene::SoundEvent::Kind::Play ? "play" : "stop");
+            if (e.object == objectName)
+                out.push_back(e.kind == scene::SoundEvent::Kind::Play ? "play" : "stop");
         return out;
     }
     int plays(const std::string& objectName) const {
@@ -86,7 +88,8 @@ public:
     // Root objects of the scene with this name, not being destroyed.
     int roots(const std::string& name) const {
         int n = 0;
-        for (const auto* r : engine_.roots()) n += r->name() == name && !r->dying() ? 1 : 0;
+        for (const auto* r : engine_.roots())
+            n += r->name() == name && !r->dying() ? 1 : 0;
         return n;
     }
     scene::Animation* animation(const std::string& objectName) const {
@@ -98,7 +101,7 @@ public:
         return a && a->isPlaying() ? a->currentClip() : "";
     }
 
-private:
+  private:
     scene::HeadlessPlatform platform_;
     scene::Engine engine_;
     scene::Driver driver_;
@@ -106,18 +109,19 @@ private:
 
 // A copy of the assets in which some level layouts are replaced: {"d1", "Two\n1\n1\n2\n4\n11\n"}.
 class AssetCopy {
-public:
+  public:
     explicit AssetCopy(std::initializer_list<std::pair<std::string, std::string>> layouts) {
         namespace fs = std::filesystem;
         const fs::path from = scene::Resources::defaultRoot();
         for (const auto& entry : fs::directory_iterator(from))
             if (entry.path().filename() != "sounds" && entry.path().filename() != "textures")
                 fs::copy(entry.path(), dir_.path() / entry.path().filename(), fs::copy_options::recursive);
-        for (const auto& [name, text] : layouts) std::ofstream(dir_.path() / "Levels" / (name + ".txt")) << text;
+        for (const auto& [name, text] : layouts)
+            std::ofstream(dir_.path() / "Levels" / (name + ".txt")) << text;
     }
     std::string root() const { return dir_.str(); }
 
-private:
+  private:
     testing_support::TempDir dir_;
 };
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-using menu_tests::NewGameScreenTest;
 using GameSettings::CurrentState;
+using menu_tests::NewGameScreenTest;
 
 using NewGameTest = NewGameScreenTest;
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using menu_tests::NewGameScreenTest;
 using GameSettings::CurrentState;
+using menu_tests::NewGameScreenTest;
 
 using PreviewTest = NewGameScreenTest;
 
@@ -32,8 +32,9 @@ TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
         SCOPED_TRACE(names[i]);
         scene::GameObject* preview = run().engine().findAny(names[i])->child("LevelContainer");
         ASSERT_NE(preview, nullptr);
-        const float size = m.single ? CurrentState::levels->SingleLevels->at(static_cast<std::size_t>(numbers[i])).size
-                                    : CurrentState::levels->DualLevels->at(static_cast<std::size_t>(numbers[i])).size;
+        const float size =
+            m.single ? CurrentState::levels->SingleLevels->at(static_cast<std::size_t>(numbers[i])).size
+                     : CurrentState::levels->DualLevels->at(static_cast<std::size_t>(numbers[i])).size;
         const scene::Vec3 scale = preview->transform().localScale();
         EXPECT_FLOAT_EQ(scale.x, size * 0.7f);
         EXPECT_FLOAT_EQ(scale.y, size * 0.7f);
@@ -65,7 +66,8 @@ TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PreviewModeTest,
-                         ::testing::Values(ModeCase{false, {270.0f, 0.0f, 0.0f}}, ModeCase{true, {290.0f, 20.0f, 0.0f}}));
+                         ::testing::Values(ModeCase{false, {270.0f, 0.0f, 0.0f}},
+                                           ModeCase{true, {290.0f, 20.0f, 0.0f}}));
 
 TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndependent) {
     openScreen();
@@ -103,9 +105,11 @@ TEST(ShowLevelRules, RandomizeArrayLeavesNoEntryInPlace) {
     scene::Random::seed(7);
     for (int n : {2, 3, 10, 57}) {
         std::vector<int> values(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = i;
+        for (int i = 0; i < n; ++i)
+            values[static_cast<std::size_t>(i)] = i;
         showLevel::RandomizeArray(values);
-        for (int i = 0; i < n; ++i) EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
+        for (int i = 0; i < n; ++i)
+            EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
         EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), std::vector<int>(values).begin()));
     }
     std::vector<int> one{4};
@@ -119,7 +123,8 @@ TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
     showLevel preview(&box);
     const float h = 0.669f * 0.5f + 0.001f * 0.5f;
     const float v = 0.937f * 0.5f + 0.001f * 0.5f;
-    const std::array<std::array<float, 2>, 5> expected = {{{h, -v}, {0.0f, -v}, {h, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}};
+    const std::array<std::array<float, 2>, 5> expected = {
+        {{h, -v}, {0.0f, -v}, {h, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}};
     for (int type = 1; type <= 5; ++type) {
         EXPECT_FLOAT_EQ(preview.calcShift(type)[0], expected[static_cast<std::size_t>(type - 1)][0]) << type;
         EXPECT_FLOAT_EQ(preview.calcShift(type)[1], expected[static_cast<std::size_t>(type - 1)][1]) << type;
@@ -171,8 +176,10 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     const BadLayout bad = GetParam();
     menu_tests::AssetCopy assets({});
     const auto file = std::filesystem::path(assets.root()) / "Levels" / "d2.txt";
-    if (bad.text) std::ofstream(file) << bad.text;
-    else std::filesystem::remove(file);
+    if (bad.text)
+        std::ofstream(file) << bad.text;
+    else
+        std::filesystem::remove(file);
     assetRoot_ = assets.root();
     openScreen();
     // The catalogue skips what it cannot list; build the preview by hand as the carousel would.
@@ -193,7 +200,8 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PreviewFailureTest,
                          ::testing::Values(BadLayout{"missing", nullptr, "preview stays empty"},
-                                           BadLayout{"malformed", "Broken\n1\nx\n4\n4\n1111\n", "preview stays empty"},
+                                           BadLayout{"malformed", "Broken\n1\nx\n4\n4\n1111\n",
+                                                     "preview stays empty"},
                                            BadLayout{"odd", "Odd\n1\n1\n3\n4\n111\n", "3 tiles"}));
 
 } // namespace

@@ -20,7 +20,8 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 
 class EngineScene : public ::testing::Test {
 protected:
-    void SetUp() override { scene::ComponentRegistry::instance().add<Probe>("Probe"); }
+    void SetUp() override { scene::ComponentRegistry::instance().add<Probe>("Probe");
+        scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe"); }
     HeadlessGame game{kAssets};
     scene::Engine& engine = game.engine();
 };
@@ -51,6 +52,9 @@ TEST_F(EngineScene, ReferencesResolveWithinTheFile) {
     engine.loadSceneNow("sample");
     auto* probe = engine.find("Main Camera")->getComponent<Probe>();
     EXPECT_EQ(probe->other, engine.find("near"));
+    auto* early = engine.find("early")->getComponent<testing_support::LabelProbe>();
+    ASSERT_NE(early->caption, nullptr) << "a label later in the file resolves";
+    EXPECT_EQ(early->caption->text(), "late");
     ASSERT_NE(probe->spawn, nullptr);
     auto* a = engine.instantiate(*probe->spawn, {1, 2, 3}, scene::Vec3(0, 90, 0));
     auto* b = engine.instantiate(*probe->spawn, {0, 0, 0}, scene::Vec3(0));

@@ -20,6 +20,7 @@ class EngineTiming : public ::testing::Test {
 protected:
     void SetUp() override {
         scene::ComponentRegistry::instance().add<Probe>("Probe");
+        scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe");
         ProbeLog::events().clear();
         game.engine().loadSceneNow("sample");
     }

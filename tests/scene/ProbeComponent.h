@@ -42,4 +42,11 @@ public:
     }
 };
 
+// Refers to a label on an object that may stand anywhere in the file.
+class LabelProbe : public scene::Component {
+public:
+    scene::TextLabel* caption = nullptr;
+    void configure(scene::ComponentConfig& c) override { c.label("caption", caption); }
+};
+
 } // namespace testing_support

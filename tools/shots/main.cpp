@@ -1,0 +1,102 @@
+// Regenerates the screenshots in docs/screenshots: the game's screens in both skins and the win
+// dialog, drawn by the real renderer (offscreen with SDL_VIDEODRIVER=offscreen, or in a window).
+#include "app/common/LevelBot.h"
+#include "app/common/Options.h"
+#include "app/common/Session.h"
+#include "scene/ScriptRunner.h"
+#include "scene/sdl/SdlPlatform.h"
+#include "state/CurrentState.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Run {
+    std::unique_ptr<scene::Platform> platform;
+    std::unique_ptr<scene::Engine> engine;
+};
+
+bool open(Run& run, const std::string& dataDir) {
+    std::string error;
+    run.platform = scene::makeSdlPlatform(dataDir, std::string("English"), error);
+    if (!run.platform) {
+        std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
+        return false;
+    }
+    run.engine = std::make_unique<scene::Engine>(*run.platform);
+    return true;
+}
+
+bool script(scene::Engine& engine, const std::string& text) {
+    scene::ScriptRunner runner(engine);
+    std::istringstream in(text);
+    const auto result = runner.run(in);
+    if (!result.ok) std::fprintf(stderr, "tessora-shots: %s\n", result.message.c_str());
+    return result.ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string out = argc > 1 ? argv[1] : "docs/screenshots";
+    std::filesystem::create_directories(out);
+    const std::string data = (std::filesystem::temp_directory_path() / "tessora-shots").string();
+    std::filesystem::remove_all(data);
+    app::CommonOptions options;
+    options.seed = 7;
+    app::prepareRun(options, false);
+
+    {
+        Run run;
+        if (!open(run, data) || !app::startGame(*run.engine)) return 1;
+        const std::string flow = "frames 20\n"
+                                 "screenshot " + out + "/splash.png\n"
+                                 "wait 2.5\nexpect-scene mainmenu\nwait 1\n"
+                                 "screenshot " + out + "/menu.png\n"
+                                 "tap mainmenu_helpbutton\nwait 1\n"
+                                 "screenshot " + out + "/rules.png\n"
+                                 "key back\nwait 0.5\n"
+                                 "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
+                                 "screenshot " + out + "/new-game.png\n"
+                                 "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
+                                 "tap Gestures\nwait 1\n"
+                                 "screenshot " + out + "/level-front.png\n"
+                                 "swipe left\nwait 1.2\n"
+                                 "screenshot " + out + "/level-back.png\n"
+                                 "key back\nwait 0.5\n"
+                                 "screenshot " + out + "/leave-level.png\n"
+                                 "tap messageOkButton\nwait 1.5\nexpect-scene newGame\n"
+                                 "tap gui_switcher1\nwait 0.5\n"
+                                 "screenshot " + out + "/new-game-night.png\n"
+                                 "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
+                                 "tap Gestures\nwait 1\n"
+                                 "screenshot " + out + "/level-front-night.png\n"
+                                 "swipe right\nwait 1.2\n"
+                                 "screenshot " + out + "/level-back-night.png\n";
+        if (!script(*run.engine, flow)) return 1;
+    }
+    {
+        // The win dialog: the bot plays the first level to its end through the screen.
+        GameSettings::CurrentState::reset();
+        Run run;
+        if (!open(run, data)) return 1;
+        std::string error;
+        if (!app::selectLevel("d1", false, error)) {
+            std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
+            return 1;
+        }
+        run.engine->loadSceneNow("dualSideGame");
+        app::LevelBot bot(*run.engine);
+        const auto result = bot.play();
+        if (result.result != "win") {
+            std::fprintf(stderr, "tessora-shots: the bot did not win (%s)\n", result.result.c_str());
+            return 1;
+        }
+        if (!script(*run.engine, "wait 1\nscreenshot " + out + "/win.png\n")) return 1;
+    }
+    std::printf("screenshots written to %s\n", out.c_str());
+    return 0;
+}
