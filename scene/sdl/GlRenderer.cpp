@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstddef>
 
@@ -176,13 +177,22 @@ int quantize(float v) {
     return static_cast<int>(std::lround(v * 10000.0f));
 }
 
+namespace {
+const GameObject& rootOf(const GameObject& object) {
+    const GameObject* o = &object;
+    while (o->parent()) o = o->parent();
+    return *o;
+}
+} // namespace
+
 // The order of a label among blended objects: that of the nearest mesh on its object or above, so
-// that a caption sorts with the button or panel it lies on.
+// that a caption sorts with the button or panel it lies on. A label with no such mesh is read over
+// whatever its object tree draws.
 int labelOrder(const TextLabel& label) {
     for (const GameObject* o = &label.gameObject(); o; o = o->parent())
         if (auto* r = o->getComponent<MeshRenderer>())
             return r->order;
-    return 0;
+    return std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -486,12 +496,13 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         const GLuint texture = textures_.get(*resources_, mat.texture);
         const Mat4& model = r->transform().localToWorld();
         const float depth = (view * model[3]).z;
+        const float groupDepth = (view * Vec4(rootOf(r->gameObject()).transform().position(), 1.0f)).z;
         const std::size_t index = instances_.size();
         instances_.push_back({model, mat.color});
         const bool tile = r->mesh == MeshKind::Tile;
         if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
             blended.push_back(
-                {r->overlay, r->order, depth, sequence++, &m, texture, mat.unlit, tile, index, nullptr});
+                {r->overlay, r->order, depth, groupDepth, sequence++, &m, texture, mat.unlit, tile, index, nullptr});
             continue;
         }
         const auto key = std::make_tuple(&m, texture, mat.unlit);
@@ -506,8 +517,9 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         if (!visible(*label))
             continue;
         const float depth = (view * label->transform().localToWorld()[3]).z;
-        blended.push_back(
-            {label->overlay, labelOrder(*label), depth, sequence++, nullptr, 0, true, false, 0, label});
+        const float groupDepth = (view * Vec4(rootOf(label->gameObject()).transform().position(), 1.0f)).z;
+        blended.push_back({label->overlay, labelOrder(*label), depth, groupDepth, sequence++, nullptr, 0, true, false,
+                           0, label});
     }
 
     // Opaque instances are laid out batch by batch, front to back, after the blended ones.
@@ -538,11 +550,17 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
                       batchRanges[i].first, batchRanges[i].second);
 
-    // Blended: the 3D ones back to front, then overlays by order.
+    // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
+    // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover
+    // its buttons.
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         if (a.overlay != b.overlay)
             return !a.overlay;
         if (a.overlay && a.order != b.order)
+            return a.order < b.order;
+        if (a.groupDepth != b.groupDepth)
+            return a.groupDepth > b.groupDepth;
+        if (a.order != b.order)
             return a.order < b.order;
         if (a.depth != b.depth)
             return a.depth > b.depth;

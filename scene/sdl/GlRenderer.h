@@ -69,6 +69,7 @@ class GlRenderer {
         bool overlay;
         int order;
         float depth;
+        float groupDepth; // depth of the object's root: a dialog or a bar is layered within by order
         int sequence;
         GpuMesh* mesh;
         GLuint texture;
