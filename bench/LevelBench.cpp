@@ -1,0 +1,110 @@
+// The level scene and the new-game screen headless: deals on every shipped level, frames, loads.
+#include "support/HeadlessGame.h"
+
+#include "app/GameComponents.h"
+#include "play/levelBuild.h"
+#include "scene/Api.h"
+#include "state/CurrentState.h"
+#include "state/SettingsEditor.h"
+#include "ui/Localization.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void selectLevel(const std::string& file) {
+    using GameSettings::CurrentState;
+    CurrentState::reset();
+    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
+    CurrentState::levels->initializeLevels();
+    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    const bool single = file[0] == 's';
+    const int number = std::stoi(file.substr(1)) - 1;
+    CurrentState::gui_switcher2 = single;
+    (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) = number;
+    (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
+}
+
+struct LevelRig {
+    testing_support::HeadlessGame game;
+    levelBuild* controller = nullptr;
+    explicit LevelRig(const std::string& file) {
+        app::registerGameComponents();
+        Velmora::Localization::reset();
+        selectLevel(file);
+        game.engine().loadSceneNow("dualSideGame");
+        game.engine().frame(kFrame);
+        controller = game.engine().find("Main Camera")->getComponent<levelBuild>();
+    }
+};
+
+void deal(benchmark::State& state, const std::string& file) {
+    LevelRig rig(file);
+    long tries = 0;
+    for (auto _ : state) {
+        rig.controller->buildLevelWithoutNull();
+        tries += rig.controller->failedDeals() + 1;
+        state.PauseTiming();
+        rig.game.engine().frame(kFrame); // the old tiles go at the end of the frame
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = rig.controller->board()->blocksCount;
+    state.counters["tries"] = benchmark::Counter(static_cast<double>(tries), benchmark::Counter::kAvgIterations);
+}
+
+void idleFrame(benchmark::State& state) {
+    LevelRig rig("d40");
+    for (auto _ : state) rig.game.engine().frame(kFrame);
+}
+
+void turningFrame(benchmark::State& state) {
+    LevelRig rig("d40");
+    auto* container = rig.game.engine().find("LevelContainer")->getComponent<scene::Animation>();
+    bool back = false;
+    for (auto _ : state) {
+        if (!container->isPlaying()) {
+            container->play(back ? "rotateToFrontLeft" : "rotateToBackLeft");
+            back = !back;
+        }
+        rig.game.engine().frame(kFrame);
+    }
+}
+
+void loadLevelScene(benchmark::State& state) {
+    LevelRig rig("d40");
+    for (auto _ : state) {
+        rig.game.engine().loadSceneNow("dualSideGame");
+        rig.game.engine().frame(kFrame); // set-ups: skin, board read and dealt, labels
+    }
+}
+
+void loadNewGame(benchmark::State& state) {
+    testing_support::HeadlessGame game;
+    app::registerGameComponents();
+    Velmora::Localization::reset();
+    GameSettings::CurrentState::reset();
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    for (auto _ : state) {
+        game.engine().loadSceneNow("newGame");
+        game.engine().frame(kFrame); // set-ups: catalogue, settings, three previews
+    }
+}
+
+const bool registered = [] {
+    for (const char mode : {'d', 's'})
+        for (int n = 1; n <= 40; ++n) {
+            const std::string file = std::string(1, mode) + std::to_string(n);
+            benchmark::RegisterBenchmark(("deal/" + file).c_str(), [file](benchmark::State& s) { deal(s, file); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::RegisterBenchmark("frame/level-idle", idleFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/level-turning", turningFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load/dualSideGame", loadLevelScene)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/newGame", loadNewGame)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
