@@ -4,33 +4,59 @@
 
 namespace {
 
+// Shifts in half cells.
+int halfRows(int shift) { return (shift == 1 || shift == 2) ? 1 : 0; }
+int halfColumns(int shift) { return (shift == 1 || shift == 3) ? 1 : 0; }
+
+struct OverlapSet {
+    std::array<CellOffset, 4> cells{};
+    std::size_t count = 0;
+};
+
+using OverlapTable = std::array<std::array<OverlapSet, 4>, 4>;
+
+// Every pair of the four placements, from the aligned positions: a cell of the other layer at
+// offset (column, row) overlaps when it is less than a whole cell (two halves) away on both axes.
+OverlapTable makeOverlapTable() {
+    OverlapTable table{};
+    for (int own = 1; own <= 4; ++own)
+        for (int other = 1; other <= 4; ++other) {
+            OverlapSet& set = table[static_cast<std::size_t>(own - 1)][static_cast<std::size_t>(other - 1)];
+            for (int column = -1; column <= 1; ++column)
+                for (int row = -1; row <= 1; ++row) {
+                    const int dc = 2 * column + halfColumns(other) - halfColumns(own);
+                    const int dr = 2 * row + halfRows(other) - halfRows(own);
+                    if (dc > -2 && dc < 2 && dr > -2 && dr < 2) set.cells[set.count++] = {column, row};
+                }
+        }
+    return table;
+}
+
+int placement(int shift) { return (shift >= 1 && shift <= 4) ? shift : 4; }
+
 constexpr CellOffset kSame[] = {{0, 0}};
-constexpr CellOffset k1over2[] = {{0, 0}, {1, 0}};
-constexpr CellOffset k1over3[] = {{0, 0}, {0, 1}};
-constexpr CellOffset k1over4[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-constexpr CellOffset k2over1[] = {{-1, 0}, {0, 0}};
-constexpr CellOffset k2over3[] = {{0, 0}, {0, 1}, {-1, 0}, {-1, 1}};
-constexpr CellOffset k2over4[] = {{0, 0}, {0, 1}};
-constexpr CellOffset k3over1[] = {{0, 0}, {0, -1}};
-constexpr CellOffset k3over2[] = {{0, 0}, {1, 0}, {0, -1}, {1, -1}};
-constexpr CellOffset k3over4[] = {{0, 0}, {1, 0}};
-constexpr CellOffset k4over1[] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
-constexpr CellOffset k4over2[] = {{0, 0}, {0, -1}};
-constexpr CellOffset k4over3[] = {{0, 0}, {-1, 0}};
 
 } // namespace
+
+std::span<const CellOffset> FreedomRules::overlapCells(int own, int other) {
+    static const OverlapTable table = makeOverlapTable();
+    const OverlapSet& set =
+        table[static_cast<std::size_t>(placement(own) - 1)][static_cast<std::size_t>(placement(other) - 1)];
+    return {set.cells.data(), set.count};
+}
 
 std::optional<std::span<const CellOffset>> FreedomRules::coverCells(int own, int neighbour) {
     if (own == neighbour) return std::span<const CellOffset>(kSame);
     if (own < 1 || own > 4 || neighbour < 1 || neighbour > 4) return std::nullopt;
-    using Row = std::array<std::span<const CellOffset>, 4>;
-    static const std::array<Row, 4> table = {{
-        {std::span<const CellOffset>(kSame), k1over2, k1over3, k1over4},
-        {std::span<const CellOffset>(k2over1), kSame, k2over3, k2over4},
-        {std::span<const CellOffset>(k3over1), k3over2, kSame, k3over4},
-        {std::span<const CellOffset>(k4over1), k4over2, k4over3, kSame},
-    }};
-    return table[static_cast<std::size_t>(own - 1)][static_cast<std::size_t>(neighbour - 1)];
+    return overlapCells(own, neighbour);
+}
+
+bool FreedomRules::overlaps(int x, int y, int z, int x2, int y2, int z2) const {
+    if (y < 0 || y >= layerCount() || y2 < 0 || y2 >= layerCount()) return false;
+    for (const CellOffset& o :
+         overlapCells(layerShift_[static_cast<std::size_t>(y)], layerShift_[static_cast<std::size_t>(y2)]))
+        if (x + o.column == x2 && z + o.row == z2) return true;
+    return false;
 }
 
 bool FreedomRules::validCell(int x, int y, int z) const {

@@ -38,6 +38,12 @@ public:
     // for a tile of shift type `own` under or over a layer of shift type `neighbour`; nullopt when
     // the two types have no entry (the tile is then never free towards that layer).
     static std::optional<std::span<const CellOffset>> coverCells(int own, int neighbour);
+    // Cells of a layer of shift type `other`, relative to a tile's column and row, whose tiles
+    // overlap that tile of a layer of shift type `own` in plan: less than one cell apart along
+    // both axes in aligned positions. Types outside 1 to 4 stand like type 4. Any two layers.
+    static std::span<const CellOffset> overlapCells(int own, int other);
+    // The tile cells (x, y, z) and (x2, y2, z2) overlap in plan (whatever lies between them).
+    bool overlaps(int x, int y, int z, int x2, int y2, int z2) const;
 
 private:
     bool validCell(int x, int y, int z) const;

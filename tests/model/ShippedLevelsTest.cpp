@@ -1,6 +1,7 @@
 // The game's own level files keep the rules the game relies on.
 #include "board/DealPlayer.h"
 #include "board/FaceDeal.h"
+#include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
 #include "board/LevelChecker.h"
 #include "scene/Engine.h"
@@ -63,6 +64,51 @@ TEST(ShippedLevels, DoubleSidedLevelsOfferTilesOnlyTheBackFrees) {
         const LevelReport report = LevelChecker::check(layout, false);
         EXPECT_GT(report.candidates, report.freeFront) << "d" << n;
     }
+}
+
+// A tile the rules call free on a side while a tile further out on that side overlaps it.
+bool freeButHidden(const Layout& layout, const FreedomRules& rules, int x, int y, int z, bool back) {
+    if (!(back ? rules.freeFromBack(x, y, z) : rules.freeFromFront(x, y, z))) return false;
+    const auto shift = [&](int layer) { return layout.layerShift[static_cast<std::size_t>(layer)]; };
+    for (int n = back ? y - 2 : y + 2; n >= 0 && n < layout.layerCount; n += back ? -1 : 1)
+        for (const CellOffset& o : FreedomRules::overlapCells(shift(y), shift(n)))
+            if (rules.isTile(x + o.column, n, z + o.row)) return true;
+    return false;
+}
+
+TEST(ShippedLevels, NoFreeTileIsHiddenUnderAnother) {
+    std::mt19937_64 rng(17);
+    for (bool single : {false, true})
+        for (int n = 1; n <= 40; ++n) {
+            const std::string fileName = (single ? "s" : "d") + std::to_string(n);
+            SCOPED_TRACE(fileName);
+            Layout layout = readShipped(fileName);
+            for (const HiddenPair& pair : LevelChecker::hiddenPairs(layout)) ADD_FAILURE() << LevelChecker::describe(pair);
+            // And through play: remove free tiles in random orders, faces aside, and look at
+            // every tile still standing after each removal.
+            const Layout start = layout;
+            const FreedomRules rules(layout);
+            for (int order = 0; order < 3; ++order) {
+                layout.cells = start.cells;
+                bool hidden = false;
+                while (!hidden) {
+                    std::vector<TileCell> free;
+                    for (int y = 0; y < layout.layerCount; ++y)
+                        for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(y)]; ++z)
+                            for (int x = 0; x < layout.layerX[static_cast<std::size_t>(y)]; ++x) {
+                                if (!rules.isTile(x, y, z)) continue;
+                                hidden = hidden || freeButHidden(layout, rules, x, y, z, false) ||
+                                         (!single && freeButHidden(layout, rules, x, y, z, true));
+                                if (rules.freeFromFront(x, y, z) || (!single && rules.freeFromBack(x, y, z)))
+                                    free.push_back({x, y, z});
+                            }
+                    EXPECT_FALSE(hidden) << "order " << order;
+                    if (free.empty()) break;
+                    const TileCell t = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(rng)];
+                    layout.cells[static_cast<std::size_t>(t.y)].at(t.z, t.x) = 0;
+                }
+            }
+        }
 }
 
 TEST(DealPlayer, IsDeterministicPerSeedAndWinsEasyBoards) {

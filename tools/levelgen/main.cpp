@@ -272,6 +272,8 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
             if (layout.layerCount == 0) continue;
             const LevelReport report = LevelChecker::check(layout, single);
             layout.name = "x";
+            // The checker holds every rule a shipped level keeps, hidden free tiles included: a
+            // candidate with a hole between overlapping tiles is dropped here, not repaired.
             if (!LevelChecker::check(layout, single).ok() || !report.size) continue;
             if (layout.tileCount < kFewestTiles || layout.tileCount > kMostTiles) continue;
             double score = std::abs(layout.tileCount - target);
@@ -300,6 +302,51 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
     return made;
 }
 
+std::string filePath(const std::string& dir, bool single, std::size_t index) {
+    return dir + "/" + (single ? "s" : "d") + std::to_string(index + 1) + ".txt";
+}
+
+// A level whose shape is already shipped keeps its name wherever it now stands; a new shape takes
+// the name of the level it replaces at its place, or else the first name no level holds.
+std::vector<std::string> levelNames(const std::string& dir, bool single, const std::vector<Made>& made) {
+    const char* const* pool = single ? kSingleNames : kDualNames;
+    std::vector<std::string> shipped(kLevelsPerMode);
+    std::vector<std::vector<Matrix>> shippedCells(kLevelsPerMode);
+    for (std::size_t i = 0; i < shipped.size(); ++i) {
+        const auto body = scene::readWholeFile(filePath(dir, single, i));
+        if (!body) continue;
+        try {
+            const Layout old = LayoutFile::parse(*body);
+            shipped[i] = old.name;
+            shippedCells[i] = old.cells;
+        } catch (const LayoutError&) {
+            // An unreadable old file names nothing.
+        }
+    }
+    std::vector<std::string> names(made.size());
+    std::vector<char> taken(kLevelsPerMode, 0);
+    auto take = [&](const std::string& name) {
+        for (int k = 0; k < kLevelsPerMode; ++k)
+            if (!taken[static_cast<std::size_t>(k)] && name == pool[k]) {
+                taken[static_cast<std::size_t>(k)] = 1;
+                return true;
+            }
+        return false;
+    };
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (std::size_t j = 0; j < shipped.size(); ++j)
+            if (!shippedCells[j].empty() && shippedCells[j] == made[i].layout.cells && take(shipped[j])) {
+                names[i] = shipped[j];
+                break;
+            }
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (names[i].empty() && i < shipped.size() && take(shipped[i])) names[i] = shipped[i];
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (int k = 0; names[i].empty() && k < kLevelsPerMode; ++k)
+            if (take(pool[k])) names[i] = pool[k];
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -315,10 +362,11 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (bool single : {false, true}) {
         std::vector<Made> made = makeMode(single, single ? 0x5151 : 0xd0d0);
+        const std::vector<std::string> names = levelNames(dir, single, made);
         for (std::size_t i = 0; i < made.size(); ++i) {
             Made& m = made[i];
-            m.layout.name = single ? kSingleNames[i] : kDualNames[i];
-            const std::string file = dir + "/" + (single ? "s" : "d") + std::to_string(i + 1) + ".txt";
+            m.layout.name = names[i];
+            const std::string file = filePath(dir, single, i);
             const std::string body = text(m.layout);
             // What is written must read back as it was meant.
             const Layout back = LayoutFile::parse(body);
