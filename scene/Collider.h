@@ -2,6 +2,7 @@
 // Pickable shapes in the object's local space. Disabled colliders and inactive objects are skipped.
 #include "scene/Component.h"
 #include "scene/Math.h"
+#include "scene/Pooled.h"
 
 #include <optional>
 
@@ -16,7 +17,7 @@ public:
     virtual std::optional<float> intersect(const Ray& worldRay) const = 0;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, public Pooled<BoxCollider> {
 public:
     Vec3 size{1.0f};
     void configure(ComponentConfig& config) override;
@@ -25,7 +26,7 @@ public:
 };
 
 // A rectangle in the local x-y plane, hit from either side.
-class QuadCollider : public Collider {
+class QuadCollider : public Collider, public Pooled<QuadCollider> {
 public:
     Vec2 size{1.0f};
     void configure(ComponentConfig& config) override;

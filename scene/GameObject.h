@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene tree: name, tag, active flag, transform, parent, children and components.
+#include "scene/Pooled.h"
 #include "scene/Transform.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace scene {
 class Component;
 class Engine;
 
-class GameObject {
+class GameObject : public Pooled<GameObject> {
 public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();

@@ -2,6 +2,7 @@
 // What an object looks like: a built-in mesh and a material.
 #include "scene/Component.h"
 #include "scene/Math.h"
+#include "scene/Pooled.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ struct Material {
     bool transparent = false; // blended, drawn after opaque objects, back to front
 };
 
-class MeshRenderer : public CloneableComponent<MeshRenderer> {
+class MeshRenderer : public CloneableComponent<MeshRenderer>, public Pooled<MeshRenderer> {
 public:
     MeshKind mesh = MeshKind::Box;
     Vec3 size{1.0f};
