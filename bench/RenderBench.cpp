@@ -1,5 +1,7 @@
 // Frames of the desktop renderer, offscreen: a lit board of 144 tiles with the game's face pictures
 // and sky, at phone sizes; and the processor time an idle scene costs at the display rate.
+#include "app/GameComponents.h"
+#include "app/common/LevelBot.h"
 #include "scene/Camera.h"
 #include "scene/Engine.h"
 #include "scene/Light.h"
@@ -61,7 +63,8 @@ void buildBoard(scene::Engine& engine) {
 }
 
 struct Offscreen {
-    Offscreen(int width, int height, bool vsync) {
+    // realLevel: the level scene on the largest shipped level instead of the test board.
+    Offscreen(int width, int height, bool vsync, bool realLevel = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string error;
@@ -70,8 +73,18 @@ struct Offscreen {
         if (!platform)
             return;
         engine = std::make_unique<scene::Engine>(*platform);
-        buildBoard(*engine);
-        engine->frame(1.0f / 60.0f);
+        if (realLevel) {
+            app::registerGameComponents();
+            if (!app::selectLevel("d40", false, error)) {
+                platform.reset();
+                return;
+            }
+            engine->loadSceneNow("dualSideGame");
+            for (int i = 0; i < 40; ++i) engine->frame(1.0f / 60.0f); // the button bar slides in
+        } else {
+            buildBoard(*engine);
+            engine->frame(1.0f / 60.0f);
+        }
     }
     ~Offscreen() {
         engine.reset();
@@ -86,7 +99,8 @@ struct Offscreen {
 
 void renderFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Offscreen o(width, height, false);
+    const bool realLevel = state.range(2) != 0;
+    Offscreen o(width, height, false, realLevel);
     if (!o.platform) {
         state.SkipWithError("no GL context");
         return;
@@ -102,17 +116,28 @@ void renderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = o.platform->lastDrawCalls();
     // A look at what was measured.
     if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS"))
-        o.platform->screenshot(*o.engine, std::string(folder) + "/board" + std::to_string(width) + ".png");
-    state.counters["tiles"] = 144;
+        o.platform->screenshot(*o.engine, std::string(folder) + (realLevel ? "/level" : "/board") +
+                                              std::to_string(width) + ".png");
+    state.counters["tiles"] = realLevel ? static_cast<double>(o.engine->findAllWithTag("block").size()) : 144.0;
 }
 BENCHMARK(renderFrame)
     ->Name("frame/render540")
-    ->Args({540, 960})
+    ->Args({540, 960, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(renderFrame)
     ->Name("frame/render1080")
-    ->Args({1080, 1920})
+    ->Args({1080, 1920, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(renderFrame)
+    ->Name("frame/render-level540")
+    ->Args({540, 960, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(renderFrame)
+    ->Name("frame/render-level1080")
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
@@ -126,7 +151,7 @@ double cpuSeconds() {
 // The real frame loop on a scene where nothing moves, for a few seconds, scaled to ten.
 void idleCpu(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
-    Offscreen o(540, 960, true);
+    Offscreen o(540, 960, true, state.range(1) != 0);
     if (!o.platform) {
         state.SkipWithError("no GL context");
         return;
@@ -152,6 +177,7 @@ void idleCpu(benchmark::State& state) {
         state.counters["steps_per_s"] = static_cast<double>(o.engine->frameCount() - frames) / wall;
     }
 }
-BENCHMARK(idleCpu)->Name("frame/idle")->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleCpu)->Name("frame/idle")->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleCpu)->Name("frame/idle-level")->Args({10, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

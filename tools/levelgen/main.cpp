@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -186,7 +187,7 @@ Layout build(const std::vector<LayerDef>& defs, int rows, int columns) {
         layout.tileCount += count;
     }
     layout.layerCount = static_cast<int>(layout.cells.size());
-    // The bottom layer is always declared at full size, so its size factor covers the board.
+    // Every placement must leave the bottom layer over the whole grid; the margins go later.
     if (layout.layerCount > 0 && (layout.layerZ[0] != rows || layout.layerX[0] != columns)) return {};
     // An odd count loses the top tile nearest the middle.
     if (layout.tileCount % 2 != 0 && layout.layerCount > 0) {
@@ -200,6 +201,96 @@ Layout build(const std::vector<LayerDef>& defs, int rows, int columns) {
         top.at(br, bc) = 0;
         --layout.tileCount;
     }
+    return layout;
+}
+
+// Rows and columns that are empty in every layer go, the same number from the front of every
+// layer so the layers stay aligned; each layer then ends at its last filled row and column. The
+// size factor is taken from the bottom layer alone, so the bottom layer is declared over the whole
+// extent of the stack (zero cells where only upper layers reach): then the board fills the screen
+// as its size factor means it to. An empty top layer (left by the odd-count rule) goes too.
+Layout trimmed(Layout layout) {
+    const auto filled = [](const Matrix& m) {
+        for (int r = 0; r < m.rows(); ++r)
+            for (int c = 0; c < m.columns(); ++c)
+                if (m.at(r, c) != 0) return true;
+        return false;
+    };
+    while (!layout.cells.empty() && !filled(layout.cells.back())) {
+        layout.cells.pop_back();
+        layout.layerZ.pop_back();
+        layout.layerX.pop_back();
+        layout.layerShift.pop_back();
+    }
+    layout.layerCount = static_cast<int>(layout.cells.size());
+    if (layout.layerCount == 0) return layout;
+
+    // When no tile starts on a whole row (or column), the whole stack moves back by half a cell:
+    // shifted layers lose their half step, the others gain one and move a cell back. Every tile
+    // keeps its place relative to every other, so the freedom rules see the same board.
+    const auto halves = [](double half) { return half > 0 ? 1 : 0; };
+    for (bool alongColumns : {false, true}) {
+        const auto half = [&](int shift) { return halves(alongColumns ? halfColumn(shift) : halfRow(shift)); };
+        int first = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+            const Matrix& m = layout.cells[i];
+            for (int r = 0; r < m.rows(); ++r)
+                for (int c = 0; c < m.columns(); ++c)
+                    if (m.at(r, c) != 0) first = std::min(first, 2 * (alongColumns ? c : r) + half(layout.layerShift[i]));
+        }
+        const bool known = std::all_of(layout.layerShift.begin(), layout.layerShift.end(), [](int s) { return s >= 1 && s <= 4; });
+        if (first % 2 == 0 || !known) continue;
+        for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+            int& shift = layout.layerShift[i];
+            const bool wasShifted = half(shift) != 0;
+            // 1 and 2 differ by the half column, 1 and 3 by the half row; so do 3 and 4, 2 and 4.
+            static constexpr int kOtherColumn[] = {0, 2, 1, 4, 3}, kOtherRow[] = {0, 3, 4, 1, 2};
+            shift = (alongColumns ? kOtherColumn : kOtherRow)[shift];
+            if (wasShifted) continue;
+            const Matrix& old = layout.cells[i];
+            Matrix moved(old.rows(), old.columns());
+            for (int r = 0; r < old.rows(); ++r)
+                for (int c = 0; c < old.columns(); ++c)
+                    moved.at(r, c) = alongColumns ? old.valueOr(r, c + 1, 0) : old.valueOr(r + 1, c, 0);
+            layout.cells[i] = std::move(moved);
+        }
+    }
+
+    // Extents in half cells of the common grid: a layer shifted by half a cell covers half of the
+    // next row or column too.
+    int firstRow = std::numeric_limits<int>::max(), firstColumn = firstRow, endRows = 0, endColumns = 0;
+    std::vector<int> lastRow(layout.cells.size(), 0), lastColumn(layout.cells.size(), 0);
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+        const Matrix& m = layout.cells[i];
+        const int shift = layout.layerShift[i];
+        for (int r = 0; r < m.rows(); ++r)
+            for (int c = 0; c < m.columns(); ++c) {
+                if (m.at(r, c) == 0) continue;
+                firstRow = std::min(firstRow, r);
+                firstColumn = std::min(firstColumn, c);
+                lastRow[i] = std::max(lastRow[i], r);
+                lastColumn[i] = std::max(lastColumn[i], c);
+                endRows = std::max(endRows, 2 * (r + 1) + halves(halfRow(shift)));
+                endColumns = std::max(endColumns, 2 * (c + 1) + halves(halfColumn(shift)));
+            }
+    }
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+        int rows = lastRow[i] - firstRow + 1, columns = lastColumn[i] - firstColumn + 1;
+        if (i == 0) {
+            const int shift = layout.layerShift[0];
+            rows = std::max(rows, (endRows - 2 * firstRow - halves(halfRow(shift)) + 1) / 2);
+            columns = std::max(columns, (endColumns - 2 * firstColumn - halves(halfColumn(shift)) + 1) / 2);
+        }
+        const Matrix& old = layout.cells[i];
+        Matrix cells(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) cells.at(r, c) = old.valueOr(r + firstRow, c + firstColumn, 0);
+        layout.cells[i] = std::move(cells);
+        layout.layerZ[i] = rows;
+        layout.layerX[i] = columns;
+    }
+    layout.maxLayerZ = *std::max_element(layout.layerZ.begin(), layout.layerZ.end());
+    layout.maxLayerX = *std::max_element(layout.layerX.begin(), layout.layerX.end());
     return layout;
 }
 
@@ -268,8 +359,12 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
         std::vector<Candidate> candidates;
         for (int t = 0; t < kTriesPerLevel; ++t) {
             Params p{integer(5, 9), integer(5, 9), k < 2 ? integer(1, 3) : integer(2, 7), uniform(0.3, 3.5), 0};
-            Layout layout = build(family.make(p), p.rows, p.columns);
+            Layout layout = trimmed(build(family.make(p), p.rows, p.columns));
             if (layout.layerCount == 0) continue;
+            // The size factor follows the larger side of the bottom layer, and the screen is
+            // narrower than it is deep by about a column's pitch over a row's: a board fills the
+            // width, and still fits the depth, when its columns are that larger side.
+            if (layout.layerZ[0] > layout.layerX[0]) continue;
             const LevelReport report = LevelChecker::check(layout, single);
             layout.name = "x";
             // The checker holds every rule a shipped level keeps, hidden free tiles included: a
@@ -318,7 +413,8 @@ std::vector<std::string> levelNames(const std::string& dir, bool single, const s
         try {
             const Layout old = LayoutFile::parse(*body);
             shipped[i] = old.name;
-            shippedCells[i] = old.cells;
+            // Compared trimmed, so a shape keeps its name across a change of its margins.
+            shippedCells[i] = trimmed(old).cells;
         } catch (const LayoutError&) {
             // An unreadable old file names nothing.
         }
