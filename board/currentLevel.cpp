@@ -5,6 +5,7 @@
 #include "board/FaceDeal.h"
 #include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
+#include "board/TilePlacer.h"
 #include "scene/Api.h"
 #include "state/CurrentState.h"
 
@@ -37,11 +38,6 @@ bool skip(std::string_view& rest, std::string_view literal) {
     return true;
 }
 
-std::string number(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    return buffer;
-}
 
 } // namespace
 
@@ -156,13 +152,11 @@ void currentLevel::buildLevel() {
         scene::log("Board: no scene object named pyramid");
         throw std::runtime_error("no scene object named pyramid");
     }
-    std::array<const scene::Template*, FaceDeal::kDualFaces + 1> templates{};
-    for (int f = 1; f <= FaceDeal::kDualFaces; ++f) {
-        templates[static_cast<std::size_t>(f)] = scene::loadTemplate("blocks/" + std::to_string(f));
-        if (!templates[static_cast<std::size_t>(f)]) {
-            scene::log("Board: no tile template blocks/" + std::to_string(f));
-            throw std::runtime_error("no tile template blocks/" + std::to_string(f));
-        }
+    std::string missing;
+    const auto templates = TilePlacer::loadTemplates(missing);
+    if (!templates) {
+        scene::log("Board: no tile template " + missing);
+        throw std::runtime_error("no tile template " + missing);
     }
 
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount), nullptr);
@@ -181,24 +175,7 @@ void currentLevel::buildLevel() {
     if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
     RandomizeArray(faces);
 
-    int count = 0;
-    for (int l = 0; l < LayerCount; ++l) {
-        const std::array<float, 2> shift = calcShift(LayerShift[static_cast<std::size_t>(l)]);
-        const BoardGeometry g = geometry();
-        const Matrix& cells = LevelMatrix[static_cast<std::size_t>(l)];
-        for (int r = 0; r < cells.rows(); ++r)
-            for (int c = 0; c < cells.columns(); ++c) {
-                if (cells.at(r, c) != 1) continue;
-                const int face = faces[static_cast<std::size_t>(count)];
-                const TilePosition p = g.position(l, r, c, shift);
-                scene::GameObject* tile =
-                    scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
-                blocksOnLevel[static_cast<std::size_t>(count)] = tile;
-                tile->setParent(LevelContainer, true);
-                tile->setName(tileName(l, r, c, face, count));
-                ++count;
-            }
-    }
+    TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
     LevelContainer->transform().setLocalScale(scene::Vec3(localSize));
     if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 180.0f});
 }
@@ -220,19 +197,7 @@ void currentLevel::clearBlocksOnScene() {
         if (slot && slot->dying()) slot = nullptr;
 }
 
-void currentLevel::levelPositionDebug() const {
-    scene::log("Level Size Y: " + number(LevelSizeY));
-    scene::log("Level Size Z: " + number(LevelSizeZ));
-    scene::log("Level Size X: " + number(LevelSizeX));
-    scene::log("Block Y Size: " + number(ySize));
-    scene::log("Block Z Size: " + number(zSize));
-    scene::log("Block X Size: " + number(xSize));
-    scene::log("Block Y Space: " + number(ySpace));
-    scene::log("Block Z Space: " + number(zSpace));
-    scene::log("Block X Space: " + number(xSpace));
-    scene::log("Max Layer Z: " + std::to_string(MaxLayerZ));
-    scene::log("Max Layer X: " + std::to_string(MaxLayerX));
-}
+void currentLevel::levelPositionDebug() const { TilePlacer::logMeasurements(geometry(), MaxLayerZ, MaxLayerX); }
 
 bool currentLevel::blockExist(int x, int y, int z) const { return rules().blockExist(x, y, z); }
 bool currentLevel::checkSideRemovePossibility(int x, int y, int z) const { return rules().sideFree(x, y, z); }

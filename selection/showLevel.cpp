@@ -4,10 +4,10 @@
 #include "board/FaceDeal.h"
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
+#include "board/TilePlacer.h"
 #include "board/currentLevel.h"
 #include "state/CurrentState.h"
 
-#include <sstream>
 
 namespace {
 
@@ -84,48 +84,17 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
 }
 
 void showLevel::placeTiles() {
-    std::array<const scene::Template*, kPreviewFaces + 1> templates{};
-    for (int f = 1; f <= kPreviewFaces; ++f) {
-        templates[static_cast<std::size_t>(f)] = scene::loadTemplate("blocks/" + std::to_string(f));
-        if (!templates[static_cast<std::size_t>(f)]) {
-            scene::log("Preview " + LevelName + ": no tile template blocks/" + std::to_string(f) +
-                       "; the preview stays empty");
-            return;
-        }
+    std::string missing;
+    const auto templates = TilePlacer::loadTemplates(missing);
+    if (!templates) {
+        scene::log("Preview " + LevelName + ": no tile template " + missing + "; the preview stays empty");
+        return;
     }
     // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
     std::vector<int> faces = FaceDeal::pairs(blocksCount, false, draw, [](int) {});
     RandomizeArray(faces);
 
-    BoardGeometry g{.ySize = ySize,
-                    .zSize = zSize,
-                    .xSize = xSize,
-                    .ySpace = ySpace,
-                    .zSpace = zSpace,
-                    .xSpace = xSpace,
-                    .levelSizeY = LevelSizeY,
-                    .levelSizeZ = LevelSizeZ,
-                    .levelSizeX = LevelSizeX};
-    int index = 0;
-    for (int y = 0; y < LayerCount; ++y) {
-        const std::array<float, 2> shift = calcShift(LayerShift[static_cast<std::size_t>(y)]);
-        const Matrix& cells = LevelMatrix[static_cast<std::size_t>(y)];
-        for (int z = 0; z < cells.rows(); ++z)
-            for (int x = 0; x < cells.columns(); ++x) {
-                if (cells.at(z, x) != 1)
-                    continue;
-                const int face = faces[static_cast<std::size_t>(index)];
-                const TilePosition p = g.position(y, z, x, shift);
-                scene::GameObject* tile = scene::instantiate(*templates[static_cast<std::size_t>(face)],
-                                                             {p.x, p.y, p.z}, scene::Vec3(0.0f));
-                blocksOnLevel[static_cast<std::size_t>(index)] = tile;
-                if (tile) {
-                    tile->setParent(LevelContainer, true);
-                    tile->setName(currentLevel::tileName(y, z, x, face, index));
-                }
-                ++index;
-            }
-    }
+    TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
 }
 
 void showLevel::moveIntoContainer(int LevelNumber, const std::string& LevelType) {
@@ -143,31 +112,22 @@ void showLevel::moveIntoContainer(int LevelNumber, const std::string& LevelType)
     LevelContainer->transform().setEulerAngles(CurrentState::gui_switcher2 ? kSingleAngles : kDualAngles);
 }
 
-std::array<float, 2> showLevel::calcShift(int ShiftType) const {
-    BoardGeometry g{
-        .ySize = ySize, .zSize = zSize, .xSize = xSize, .ySpace = ySpace, .zSpace = zSpace, .xSpace = xSpace};
-    return g.calcShift(ShiftType);
+std::array<float, 2> showLevel::calcShift(int ShiftType) const { return geometry().calcShift(ShiftType); }
+
+BoardGeometry showLevel::geometry() const {
+    return BoardGeometry{.ySize = ySize,
+                         .zSize = zSize,
+                         .xSize = xSize,
+                         .ySpace = ySpace,
+                         .zSpace = zSpace,
+                         .xSpace = xSpace,
+                         .levelSizeY = LevelSizeY,
+                         .levelSizeZ = LevelSizeZ,
+                         .levelSizeX = LevelSizeX};
 }
 
 void showLevel::RandomizeArray(std::vector<int>& arr) {
     FaceDeal::sattolo(arr, draw);
 }
 
-void showLevel::levelPositionDebug() const {
-    auto line = [](const char* label, auto value) {
-        std::ostringstream out;
-        out << label << value;
-        scene::log(out.str());
-    };
-    line("Level Size Y: ", LevelSizeY);
-    line("Level Size Z: ", LevelSizeZ);
-    line("Level Size X: ", LevelSizeX);
-    line("Block Y Size: ", ySize);
-    line("Block Z Size: ", zSize);
-    line("Block X Size: ", xSize);
-    line("Block Y Space: ", ySpace);
-    line("Block Z Space: ", zSpace);
-    line("Block X Space: ", xSpace);
-    line("Max Layer Z: ", MaxLayerZ);
-    line("Max Layer X: ", MaxLayerX);
-}
+void showLevel::levelPositionDebug() const { TilePlacer::logMeasurements(geometry(), MaxLayerZ, MaxLayerX); }

@@ -7,6 +7,7 @@
 // Every call returns. A layout that is missing, malformed or has an odd tile count, or a missing
 // tile template, leaves the preview empty (its root is still placed in the container) and writes
 // one log line naming the file and the reason.
+#include "board/BoardGeometry.h"
 #include "board/Matrix.h"
 #include "scene/Api.h"
 
@@ -51,6 +52,7 @@ class showLevel {
     void levelPositionDebug() const;
 
   private:
+    BoardGeometry geometry() const;
     void placeTiles();
     void moveIntoContainer(int LevelNumber, const std::string& LevelType);
     bool usable_ = false;

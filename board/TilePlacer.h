@@ -1,0 +1,33 @@
+#pragma once
+// Placing tiles by the board's rule, shared by the board of a running game and the level preview:
+// the 38 face templates, one copy per cell holding 1 (layer, then row, then column), each parented
+// under the container and given its tile name, and the measurement lines of the debug log.
+#include "board/BoardGeometry.h"
+#include "board/Matrix.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scene {
+class GameObject;
+class Template;
+} // namespace scene
+
+class TilePlacer {
+public:
+    static constexpr int kFaces = 38;
+    using Templates = std::array<const scene::Template*, kFaces + 1>;
+
+    // The templates "blocks/1" to "blocks/38"; nullopt, with the missing path, when one is absent.
+    static std::optional<Templates> loadTemplates(std::string& missing);
+
+    // Tile i gets faces[i]; the copies land in `tiles`, indexed by tile number.
+    static void place(const BoardGeometry& geometry, const std::vector<int>& layerShift,
+                      const std::vector<Matrix>& cells, const std::vector<int>& faces, const Templates& templates,
+                      scene::GameObject* container, std::vector<scene::GameObject*>& tiles);
+
+    // The eleven lines: half extents, tile sizes, gaps, the largest row and column counts.
+    static void logMeasurements(const BoardGeometry& geometry, int maxLayerZ, int maxLayerX);
+};
