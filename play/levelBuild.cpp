@@ -40,10 +40,6 @@ const std::string& textOf(const scene::TextLabel* label) {
     return label ? label->text() : none;
 }
 
-void setShown(scene::GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 // The catalogue entry's size factor, or 1 when the shared state has no such entry.
 template <class Entry>
 float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
@@ -83,7 +79,7 @@ void levelBuild::setup() {
     applySkin();
 
     if (!CurrentState::gui_switcher2) {
-        setShown(Gestures, true);
+        scene::setShown(Gestures, true);
         localSize = CurrentState::levels ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
                                          : 1.0f;
     } else {
@@ -191,7 +187,7 @@ void levelBuild::update() {
         if (scene::GameObject* hit = engine().pick(*myCamera, scene::input().touch(0).position)) {
             const std::string name = hit->name();
             if (name == "Gestures") {
-                setShown(Gestures, false);
+                scene::setShown(Gestures, false);
             } else if (hit->tag() == kBlockTag && !pyramidRotating) {
                 tapBlock(hit);
                 setText(freePairText, std::to_string(census()));
@@ -251,12 +247,12 @@ void levelBuild::showMenu() {
 
 void levelBuild::showWinMessage() {
     if (youWinMessage) scene::instantiate(*youWinMessage, kDialogPosition, kDialogRotation);
-    setShown(transparentLock, true);
+    scene::setShown(transparentLock, true);
 }
 
 void levelBuild::showLooseMessage() {
     if (youLooseMessage) scene::instantiate(*youLooseMessage, kDialogPosition, kDialogRotation);
-    setShown(transparentLock, true);
+    scene::setShown(transparentLock, true);
 }
 
 void levelBuild::showLevelExitMessage() {
@@ -265,13 +261,13 @@ void levelBuild::showLevelExitMessage() {
         scene::GameObject* dialog = scene::instantiate(*levelExitMessage, kDialogPosition, kDialogRotation);
         dialog->setName(kDialogName);
     }
-    setShown(transparentLock, true);
+    scene::setShown(transparentLock, true);
     levelExitMessageShowed = true;
 }
 
 void levelBuild::closeLevelExitMessage() {
     scene::destroy(scene::find(kDialogName));
-    setShown(transparentLock, false);
+    scene::setShown(transparentLock, false);
     levelExitMessageShowed = false;
 }
 
@@ -439,8 +435,8 @@ scene::Routine levelBuild::showFreePairOnOtherSide() {
 
 scene::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0 || !boardReady_) co_return;
-    setShown(shuffleIcon, true);
-    setShown(transparentLock, true);
+    scene::setShown(shuffleIcon, true);
+    scene::setShown(transparentLock, true);
     co_await scene::wait(0.1f);
     // A swipe during the wait may have started a turn; a board dealt into a turning container would
     // keep the turn's angle, so the deal waits for the turn to end.
@@ -451,8 +447,8 @@ scene::Routine levelBuild::SuperShuffle() {
     --shuffleCount;
     setText(shuffleCountText, std::to_string(shuffleCount));
     shuffling = false;
-    setShown(transparentLock, false);
-    setShown(shuffleIcon, false);
+    scene::setShown(transparentLock, false);
+    scene::setShown(shuffleIcon, false);
 }
 
 void levelBuild::Shuffle() {

@@ -36,6 +36,20 @@ inline Preferences& prefs() { return engine().prefs(); }
 inline Device& device() { return engine().device(); }
 inline Resources& resources() { return engine().resources(); }
 inline float deltaTime() { return engine().deltaTime(); }
+
+// Null-safe steps the screens take on the objects their scene gives them.
+inline void playAnimation(GameObject* object, const char* clip) {
+    if (auto* animation = object ? object->getComponent<Animation>() : nullptr) animation->play(clip);
+}
+inline void setShown(GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+// The active object with the name; nullptr and a log line naming the screen when there is none.
+inline GameObject* findOrLog(const char* name, const char* screen) {
+    GameObject* o = find(name);
+    if (!o) log(std::string(screen) + ": no scene object named " + name);
+    return o;
+}
 inline double timeSinceLevelLoad() { return engine().timeSinceLevelLoad(); }
 
 } // namespace scene

@@ -26,23 +26,9 @@ template <class List> Entry entryOf(const std::optional<List>& list, int number)
     return {e.levelName, e.fileName, e.solved};
 }
 
-void play(scene::GameObject* object, const char* clip) {
-    if (!object)
-        return;
-    if (auto* animation = object->getComponent<scene::Animation>())
-        animation->play(clip);
-}
-
 void setLabel(scene::GameObject* carrier, const std::string& text) {
     if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr)
         label->setText(text);
-}
-
-scene::GameObject* findLogged(const char* name) {
-    scene::GameObject* o = scene::find(name);
-    if (!o)
-        scene::log(std::string("Carousel: no scene object named ") + name);
-    return o;
 }
 
 // Moves the object toward the target by at most `step`; lands exactly on it when closer.
@@ -95,11 +81,11 @@ scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 posi
 void LevelSelect::setup() {
     if (scene::GameObject* camera = scene::find("Main Camera"))
         TouchControl = camera->getComponent<touchControl>();
-    content = findLogged("content");
+    content = scene::findOrLog("content", "Carousel");
     myCamera = scene::mainCamera();
-    gui_arrow_left = findLogged("gui_arrow_left");
-    gui_arrow_right = findLogged("gui_arrow_right");
-    gui_checkbox = findLogged("gui_checkbox");
+    gui_arrow_left = scene::findOrLog("gui_arrow_left", "Carousel");
+    gui_arrow_right = scene::findOrLog("gui_arrow_right", "Carousel");
+    gui_checkbox = scene::findOrLog("gui_checkbox", "Carousel");
 
     LeftContainer = &engine().createObject("LeftContainer", content);
     CentralContainer = &engine().createObject("CentralContainer", content);
@@ -179,20 +165,20 @@ void LevelSelect::ShowCurrentLevel() {
         return;
     if (e.solved) {
         gui_checkbox->setActive(true);
-        play(gui_checkbox, "Check");
+        scene::playAnimation(gui_checkbox, "Check");
     } else {
         gui_checkbox->setActive(false);
     }
 }
 
 void LevelSelect::startMoveLeft() {
-    play(gui_arrow_left, "swipe");
+    scene::playAnimation(gui_arrow_left, "swipe");
     SwipeLevelToLeftAction = true;
     LockControl = true;
 }
 
 void LevelSelect::startMoveRight() {
-    play(gui_arrow_right, "swipe");
+    scene::playAnimation(gui_arrow_right, "swipe");
     SwipeLevelToRightAction = true;
     LockControl = true;
 }

@@ -19,22 +19,8 @@ void setText(scene::TextLabel* label, const std::string& value) {
         label->setText(value);
 }
 
-void play(scene::GameObject* object, const char* clip) {
-    if (!object)
-        return;
-    if (auto* animation = object->getComponent<scene::Animation>())
-        animation->play(clip);
-}
-
-scene::GameObject* findLogged(const char* name) {
-    scene::GameObject* o = scene::find(name);
-    if (!o)
-        scene::log(std::string("New-game screen: no scene object named ") + name);
-    return o;
-}
-
 scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = findLogged(name);
+    scene::GameObject* o = scene::findOrLog(name, "New-game screen");
     return o ? o->getComponent<scene::TextLabel>() : nullptr;
 }
 
@@ -67,10 +53,10 @@ void startNewGame::setup() {
     scene::device().keepAwake(true);
 
     myCamera = scene::mainCamera();
-    gui_switcher1 = findLogged("gui_switcher1");
-    gui_switcher2 = findLogged("gui_switcher2");
-    gui_pushBackButton = findLogged("gui_pushBackButton");
-    gui_pushGameButton = findLogged("gui_pushGameButton");
+    gui_switcher1 = scene::findOrLog("gui_switcher1", "New-game screen");
+    gui_switcher2 = scene::findOrLog("gui_switcher2", "New-game screen");
+    gui_pushBackButton = scene::findOrLog("gui_pushBackButton", "New-game screen");
+    gui_pushGameButton = scene::findOrLog("gui_pushGameButton", "New-game screen");
     gameModeText = labelOf("gameModeText");
     skinNameText = labelOf("skinNameText");
 
@@ -120,23 +106,23 @@ void startNewGame::update() {
     }
     if (name == "gui_pushBackButton") {
         GameSettings::playEffect(ButtonClickSound);
-        play(gui_pushBackButton, "push");
+        scene::playAnimation(gui_pushBackButton, "push");
         startRoutine(goToMainMenu());
     }
     if (name == "gui_pushGameButton") {
         GameSettings::playEffect(ButtonClickSound);
-        play(gui_pushGameButton, "push");
+        scene::playAnimation(gui_pushGameButton, "push");
         startRoutine(startDualGame());
     }
 }
 
 void startNewGame::switchSkin() {
     if (switcher1) {
-        play(gui_switcher1, "switchOff");
+        scene::playAnimation(gui_switcher1, "switchOff");
         switcher1 = false;
         setText(skinNameText, text("bambooWoods"));
     } else {
-        play(gui_switcher1, "switchOn");
+        scene::playAnimation(gui_switcher1, "switchOn");
         switcher1 = true;
         setText(skinNameText, text("summerNignt"));
     }
@@ -147,11 +133,11 @@ void startNewGame::switchSkin() {
 // The shared state keeps the old mode until the reload carries the change over.
 void startNewGame::switchMode() {
     if (switcher2) {
-        play(gui_switcher2, "switchOff");
+        scene::playAnimation(gui_switcher2, "switchOff");
         switcher2 = false;
         setText(gameModeText, text("doubleSide"));
     } else {
-        play(gui_switcher2, "switchOn");
+        scene::playAnimation(gui_switcher2, "switchOn");
         switcher2 = true;
         setText(gameModeText, text("singleSide"));
     }

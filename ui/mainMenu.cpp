@@ -19,25 +19,6 @@ constexpr int kLastCountBeforeFirst = kFirstPrompt - 1;
 
 constexpr float kButtonDelay = 0.3f;
 
-void play(scene::GameObject* object, const char* clip) {
-    if (!object)
-        return;
-    if (auto* animation = object->getComponent<scene::Animation>())
-        animation->play(clip);
-}
-
-scene::GameObject* findLogged(const char* name) {
-    scene::GameObject* o = scene::find(name);
-    if (!o)
-        scene::log(std::string("Main menu: no scene object named ") + name);
-    return o;
-}
-
-void setShown(scene::GameObject* object, bool shown) {
-    if (object)
-        object->setActive(shown);
-}
-
 } // namespace
 
 void mainMenu::configure(scene::ComponentConfig& config) {
@@ -54,11 +35,11 @@ void mainMenu::configure(scene::ComponentConfig& config) {
 void mainMenu::setup() {
     scene::device().keepAwake(true);
     myCamera = scene::mainCamera();
-    mainmenu_playbutton = findLogged("mainmenu_playbutton");
-    mainmenu_soundbutton = findLogged("mainmenu_soundbutton");
-    mainmenu_disablesound = findLogged("mainmenu_disablesound");
-    mainmenu_helpbutton = findLogged("mainmenu_helpbutton");
-    mainmenu_moregames = findLogged("mainmenu_moregames");
+    mainmenu_playbutton = scene::findOrLog("mainmenu_playbutton", "Main menu");
+    mainmenu_soundbutton = scene::findOrLog("mainmenu_soundbutton", "Main menu");
+    mainmenu_disablesound = scene::findOrLog("mainmenu_disablesound", "Main menu");
+    mainmenu_helpbutton = scene::findOrLog("mainmenu_helpbutton", "Main menu");
+    mainmenu_moregames = scene::findOrLog("mainmenu_moregames", "Main menu");
 
     GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
 
@@ -66,7 +47,7 @@ void mainMenu::setup() {
     if (!prefs.hasKey(GameSettings::kSoundKey))
         prefs.setInt(GameSettings::kSoundKey, 1);
     if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
-        play(mainmenu_disablesound, "showSoundDisable");
+        scene::playAnimation(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
     } else if (MainMenuThemeSound) {
         MainMenuThemeSound->play();
@@ -95,27 +76,27 @@ void mainMenu::update() {
 
     if (name == "mainmenu_playbutton") {
         GameSettings::playEffect(ButtonClickSound);
-        play(mainmenu_playbutton, "clickNewGameButton");
+        scene::playAnimation(mainmenu_playbutton, "clickNewGameButton");
         startRoutine(newGame());
     }
     if (name == "mainmenu_soundbutton") {
         // The click is tested before the switch: turning sound on is silent, turning it off clicks.
         GameSettings::playEffect(ButtonClickSound);
-        play(mainmenu_soundbutton, "clickSoundButton");
+        scene::playAnimation(mainmenu_soundbutton, "clickSoundButton");
         switchSound();
     }
     if (name == "mainmenu_helpbutton") {
         GameSettings::playEffect(ButtonClickSound);
-        play(mainmenu_helpbutton, "clickHelpButton");
+        scene::playAnimation(mainmenu_helpbutton, "clickHelpButton");
         startRoutine(showHelpScreen());
     }
     if (name == "helpCloseButton") {
         GameSettings::playEffect(ButtonClickSound);
-        setShown(helpScreen, false);
+        scene::setShown(helpScreen, false);
     }
     if (name == "mainmenu_moregames") {
         GameSettings::playEffect(ButtonClickSound);
-        play(mainmenu_moregames, "clickMoreGamesButton");
+        scene::playAnimation(mainmenu_moregames, "clickMoreGamesButton");
         startRoutine(openMoreGames());
     }
 }
@@ -123,13 +104,13 @@ void mainMenu::update() {
 void mainMenu::switchSound() {
     auto& prefs = scene::prefs();
     if (soundDisabled) {
-        play(mainmenu_disablesound, "hideSoundDisable");
+        scene::playAnimation(mainmenu_disablesound, "hideSoundDisable");
         soundDisabled = false;
         prefs.setInt(GameSettings::kSoundKey, 1);
         if (MainMenuThemeSound)
             MainMenuThemeSound->play();
     } else {
-        play(mainmenu_disablesound, "showSoundDisable");
+        scene::playAnimation(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
         prefs.setInt(GameSettings::kSoundKey, 0);
         if (MainMenuThemeSound)
@@ -139,14 +120,14 @@ void mainMenu::switchSound() {
 
 scene::Routine mainMenu::newGame() {
     co_await scene::wait(kButtonDelay);
-    setShown(scene::find("content"), false);
-    setShown(Loading, true);
+    scene::setShown(scene::find("content"), false);
+    scene::setShown(Loading, true);
     scene::loadScene("newGame");
 }
 
 scene::Routine mainMenu::showHelpScreen() {
     co_await scene::wait(kButtonDelay);
-    setShown(helpScreen, true);
+    scene::setShown(helpScreen, true);
 }
 
 scene::Routine mainMenu::openMoreGames() {
@@ -163,7 +144,7 @@ void mainMenu::showGameExitMessage() {
     }
     if (scene::GameObject* copy = scene::instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kExitDialogName);
-        setShown(transparentLock, true);
+        scene::setShown(transparentLock, true);
         gameExitMessageShowed = true;
     }
 }
@@ -177,20 +158,20 @@ void mainMenu::showRateMessage() {
     }
     if (scene::GameObject* copy = scene::instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kRateDialogName);
-        setShown(transparentLock, true);
+        scene::setShown(transparentLock, true);
         gameRateMessageShowed = true;
     }
 }
 
 void mainMenu::closeGameExitMessage() {
     scene::destroy(scene::find(kExitDialogName));
-    setShown(transparentLock, false);
+    scene::setShown(transparentLock, false);
     gameExitMessageShowed = false;
 }
 
 void mainMenu::closeGameRateMessage() {
     scene::destroy(scene::find(kRateDialogName));
-    setShown(transparentLock, false);
+    scene::setShown(transparentLock, false);
     gameRateMessageShowed = false;
 }
 
