@@ -6,12 +6,20 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSORA_HEAP_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSORA_HEAP_ONLY 1
+#endif
+#endif
+
 namespace scene {
 
 template <class T> class Pooled {
 public:
     static void* operator new(std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TESSORA_HEAP_ONLY)
         return ::operator new(size);
 #else
         auto& list = freeList();
@@ -22,12 +30,13 @@ public:
 #endif
     }
     static void operator delete(void* p, std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
-        ::operator delete(p, size);
+#if defined(TESSORA_HEAP_ONLY)
+        (void)size;
+        ::operator delete(p);
 #else
         auto& list = freeList();
         if (size != sizeof(T) || list.size() >= kKeep) {
-            ::operator delete(p, size);
+            ::operator delete(p);
             return;
         }
         list.push_back(p);
@@ -38,7 +47,7 @@ private:
     static constexpr std::size_t kKeep = 4096;
     struct FreeList : std::vector<void*> {
         ~FreeList() {
-            for (void* p : *this) ::operator delete(p, sizeof(T));
+            for (void* p : *this) ::operator delete(p);
         }
     };
     static FreeList& freeList() {
