@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libfreetype-dev
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev
   libglm-dev libstb-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
