@@ -21,6 +21,19 @@ struct BoardGeometry {
     float ySpace = kSpace, zSpace = kSpace, xSpace = kSpace;
     float levelSizeY = 0.0f, levelSizeZ = 0.0f, levelSizeX = 0.0f;
 
+    // The geometry of a board model or a preview: both carry the same named sizes and extents.
+    template <class Board> static BoardGeometry of(const Board& b) {
+        return BoardGeometry{.ySize = b.ySize,
+                             .zSize = b.zSize,
+                             .xSize = b.xSize,
+                             .ySpace = b.ySpace,
+                             .zSpace = b.zSpace,
+                             .xSpace = b.xSpace,
+                             .levelSizeY = b.LevelSizeY,
+                             .levelSizeZ = b.LevelSizeZ,
+                             .levelSizeX = b.LevelSizeX};
+    }
+
     static float halfExtent(float size, float space, int count) {
         return ((size + space) * static_cast<float>(count) - space) * 0.5f;
     }

@@ -85,17 +85,7 @@ std::array<float, 2> currentLevel::calcShift(int ShiftType) const {
     return geometry().calcShift(ShiftType);
 }
 
-BoardGeometry currentLevel::geometry() const {
-    return BoardGeometry{.ySize = ySize,
-                         .zSize = zSize,
-                         .xSize = xSize,
-                         .ySpace = ySpace,
-                         .zSpace = zSpace,
-                         .xSpace = xSpace,
-                         .levelSizeY = LevelSizeY,
-                         .levelSizeZ = LevelSizeZ,
-                         .levelSizeX = LevelSizeX};
-}
+BoardGeometry currentLevel::geometry() const { return BoardGeometry::of(*this); }
 
 currentLevel::Position currentLevel::tilePosition(int layer, int row, int column) const {
     const BoardGeometry g = geometry();

@@ -114,17 +114,7 @@ void showLevel::moveIntoContainer(int LevelNumber, const std::string& LevelType)
 
 std::array<float, 2> showLevel::calcShift(int ShiftType) const { return geometry().calcShift(ShiftType); }
 
-BoardGeometry showLevel::geometry() const {
-    return BoardGeometry{.ySize = ySize,
-                         .zSize = zSize,
-                         .xSize = xSize,
-                         .ySpace = ySpace,
-                         .zSpace = zSpace,
-                         .xSpace = xSpace,
-                         .levelSizeY = LevelSizeY,
-                         .levelSizeZ = LevelSizeZ,
-                         .levelSizeX = LevelSizeX};
-}
+BoardGeometry showLevel::geometry() const { return BoardGeometry::of(*this); }
 
 void showLevel::RandomizeArray(std::vector<int>& arr) {
     FaceDeal::sattolo(arr, draw);
