@@ -2,8 +2,8 @@
 
 #include "scene/Engine.h"
 #include "scene/Log.h"
-#include "scene/sdl/GlRenderer.h"
-#include "scene/sdl/PngFile.h"
+#include "scene/gl/GlRenderer.h"
+#include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlAudio.h"
 #include "scene/sdl/SdlDevice.h"
 #include "scene/sdl/SdlInput.h"

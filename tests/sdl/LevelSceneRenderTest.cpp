@@ -6,7 +6,7 @@
 #include "board/currentLevel.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
-#include "scene/sdl/PngFile.h"
+#include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
 #include "state/CurrentState.h"
 #include "ui/Localization.h"

@@ -6,7 +6,7 @@
 #include "scene/Camera.h"
 #include "scene/Engine.h"
 #include "scene/Log.h"
-#include "scene/sdl/PngFile.h"
+#include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "scene/sdl/MeshData.h"
+#include "scene/gl/MeshData.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // objects front to back in instanced batches (one draw call per mesh and texture), then blended
 // objects back to front, then overlays without depth test.
 #include "scene/Math.h"
-#include "scene/sdl/GlShader.h"
-#include "scene/sdl/GlyphAtlas.h"
-#include "scene/sdl/TextureCache.h"
+#include "scene/gl/GlShader.h"
+#include "scene/gl/GlyphAtlas.h"
+#include "scene/gl/TextureCache.h"
 
 #include <GLES3/gl3.h>
 

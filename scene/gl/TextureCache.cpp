@@ -1,8 +1,8 @@
-#include "scene/sdl/TextureCache.h"
+#include "scene/gl/TextureCache.h"
 
 #include "scene/Log.h"
 #include "scene/Resources.h"
-#include "scene/sdl/PngFile.h"
+#include "scene/gl/PngFile.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/sdl/GlyphAtlas.h"
+#include "scene/gl/GlyphAtlas.h"
 
 #include "scene/Log.h"
 #include "scene/Resources.h"

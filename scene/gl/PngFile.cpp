@@ -1,4 +1,4 @@
-#include "scene/sdl/PngFile.h"
+#include "scene/gl/PngFile.h"
 
 // The implementations stay private to this file: Debian also ships a shared libstb.
 #define STB_IMAGE_STATIC

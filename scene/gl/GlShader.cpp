@@ -1,4 +1,4 @@
-#include "scene/sdl/GlShader.h"
+#include "scene/gl/GlShader.h"
 
 #include <vector>
 

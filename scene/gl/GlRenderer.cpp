@@ -1,4 +1,4 @@
-#include "scene/sdl/GlRenderer.h"
+#include "scene/gl/GlRenderer.h"
 
 #include "scene/Camera.h"
 #include "scene/Engine.h"
@@ -8,8 +8,8 @@
 #include "scene/MeshRenderer.h"
 #include "scene/Resources.h"
 #include "scene/TextLabel.h"
-#include "scene/sdl/MeshData.h"
-#include "scene/sdl/TextLayout.h"
+#include "scene/gl/MeshData.h"
+#include "scene/gl/TextLayout.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,6 +1,6 @@
-#include "scene/sdl/TextLayout.h"
+#include "scene/gl/TextLayout.h"
 
-#include "scene/sdl/GlyphAtlas.h"
+#include "scene/gl/GlyphAtlas.h"
 
 namespace scene {
 
