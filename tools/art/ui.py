@@ -303,23 +303,28 @@ def tile_shape(size, box, back):
     return layer
 
 
-def logo():
-    w, h = 1024, 512
-    size = (c.s(w), c.s(h))
-    im = Image.new("RGBA", size, (0, 0, 0, 0))
-    tw, th = 80, 112
+def tile_pyramid(im, centre_x, base_y, k=1.0):
+    """Six marked tiles stacked three, two, one: the game's emblem, k times the logo's size."""
+    size = im.size
+    tw, th = 80 * k, 112 * k
     stack = [(-1, 0), (0, 0), (1, 0), (-0.5, -1), (0.5, -1), (0, -2)]
-    base_x, base_y = w / 2, 240
     for col, row in stack:
-        x = base_x + col * (tw + 8) - tw / 2
+        x = centre_x + col * (tw + 8 * k) - tw / 2
         y = base_y + row * (th * 0.62) - th / 2
         im.alpha_composite(tile_shape(size, c.sbox(x, y, x + tw, y + th), JADE))
         # A simple mark on every face so it reads as a tile.
         d = ImageDraw.Draw(im)
         cx, cy = x + tw / 2, y + th / 2
         colour = [RED, JADE, (30, 80, 170)][int(col + 2 + row) % 3]
-        d.ellipse(c.sbox(cx - 20, cy - 34, cx + 20, cy + 6), outline=colour, width=c.s(6))
-        d.ellipse(c.sbox(cx - 7, cy - 21, cx + 7, cy - 7), fill=colour)
+        d.ellipse(c.sbox(cx - 20 * k, cy - 34 * k, cx + 20 * k, cy + 6 * k), outline=colour, width=c.s(6 * k))
+        d.ellipse(c.sbox(cx - 7 * k, cy - 21 * k, cx + 7 * k, cy - 7 * k), fill=colour)
+
+
+def logo():
+    w, h = 1024, 512
+    size = (c.s(w), c.s(h))
+    im = Image.new("RGBA", size, (0, 0, 0, 0))
+    tile_pyramid(im, w / 2, 240)
     fnt = c.font("DejaVuSans-Bold.ttf", c.s(150))
     pos = (c.s(w / 2), c.s(404))
     text = c.text_mask(size, "Tessora", fnt, pos)

@@ -1,0 +1,44 @@
+"""Icons of the browser build (web/icons/*.png): the logo's tile pyramid on a jade ground, in the
+sizes a web app manifest and a home screen ask for; "maskable" keeps the pyramid inside the
+centre circle that phones may crop to."""
+import os
+
+from PIL import Image
+
+import _common as c
+import ui
+
+OUT = os.path.join(c.ROOT, "web", "icons")
+N = 512
+
+
+def ground(radius):
+    size = (c.s(N), c.s(N))
+    grad = c.vertical_gradient(size[0], size[1], [(0.0, ui.JADE_LIGHT), (0.5, ui.JADE), (1.0, ui.JADE_DARK)])
+    return c.mask_fill(c.rounded_mask(size, [0, 0, size[0], size[1]], c.s(radius)), grad)
+
+
+def icon(radius, k):
+    im = ground(radius)
+    # The pyramid reaches 195k above its base row's centre and 69k below it.
+    ui.tile_pyramid(im, N / 2, N / 2 + 63 * k, k)
+    return c.finish(im, N, N)
+
+
+def save(im, name, n):
+    os.makedirs(OUT, exist_ok=True)
+    im.resize((n, n), Image.LANCZOS).save(os.path.join(OUT, name), optimize=True)
+
+
+def main():
+    plain = icon(radius=96, k=1.3)
+    save(plain, "icon-512.png", 512)
+    save(plain, "icon-192.png", 192)
+    # Home screens that crop draw their own shape: full bleed, content within the safe circle.
+    maskable = icon(radius=0, k=1.0)
+    save(maskable, "icon-maskable-512.png", 512)
+    save(maskable, "icon-180.png", 180)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Puts the page shell (web/) into a browser build folder and stamps its service worker with the
+build's file list and a version taken from the files' contents, so that every new build gets a
+cache of its own and an unchanged build keeps the one it has.
+
+Usage: tools/web-stamp.py BUILD_DIR   (run after the build has written its files there)
+"""
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+SHELL = os.path.join(ROOT, "web")
+WORKER = "sw.js"
+PLACEHOLDERS = ('"__TESSORA_VERSION__"', "__TESSORA_FILES__")
+
+
+def build_files(out):
+    files = []
+    for folder, dirs, names in os.walk(out):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        for name in names:
+            rel = os.path.relpath(os.path.join(folder, name), out).replace(os.sep, "/")
+            if rel != WORKER and not name.startswith("."):
+                files.append(rel)
+    return sorted(files)
+
+
+def version(out, files):
+    digest = hashlib.sha256()
+    for rel in files:
+        digest.update(rel.encode() + b"\0")
+        with open(os.path.join(out, rel), "rb") as f:
+            digest.update(hashlib.sha256(f.read()).digest())
+    return digest.hexdigest()[:16]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.strip())
+    out = sys.argv[1]
+    if not os.path.isdir(out):
+        sys.exit(f"web-stamp: {out} is no folder")
+    shutil.copytree(SHELL, out, dirs_exist_ok=True)
+    with open(os.path.join(SHELL, WORKER), encoding="utf-8") as f:
+        worker = f.read()
+    for placeholder in PLACEHOLDERS:
+        if placeholder not in worker:
+            sys.exit(f"web-stamp: {placeholder} missing in web/{WORKER}")
+    files = build_files(out)
+    stamp = version(out, files)
+    worker = worker.replace(PLACEHOLDERS[0], json.dumps(stamp))
+    worker = worker.replace(PLACEHOLDERS[1], json.dumps(["./"] + files, indent=2))
+    with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
+        f.write(worker)
+    print(f"web-stamp: {out}: {len(files)} files, version {stamp}")
+
+
+if __name__ == "__main__":
+    main()
