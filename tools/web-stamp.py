@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the page shell (web/) into a browser build folder and stamps its service worker with the
-build's file list and a version taken from the files' contents, so that every new build gets a
-cache of its own and an unchanged build keeps the one it has.
+build's file list and a version taken from the files' contents (also written to build-version.txt),
+so that every new build gets a cache of its own and an unchanged build keeps the one it has.
 
 Usage: tools/web-stamp.py BUILD_DIR   (run after the build has written its files there)
 """
@@ -14,7 +14,8 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 SHELL = os.path.join(ROOT, "web")
 WORKER = "sw.js"
-PLACEHOLDERS = ('"__TESSORA_VERSION__"', "__TESSORA_FILES__")
+VERSION_FILE = "build-version.txt"
+PLACEHOLDERS = ("__TESSORA_BUILD__", "__TESSORA_FILES__")
 
 
 def build_files(out):
@@ -23,7 +24,7 @@ def build_files(out):
         dirs[:] = sorted(d for d in dirs if not d.startswith("."))
         for name in names:
             rel = os.path.relpath(os.path.join(folder, name), out).replace(os.sep, "/")
-            if rel != WORKER and not name.startswith("."):
+            if rel not in (WORKER, VERSION_FILE) and not name.startswith("."):
                 files.append(rel)
     return sorted(files)
 
@@ -51,10 +52,12 @@ def main():
             sys.exit(f"web-stamp: {placeholder} missing in web/{WORKER}")
     files = build_files(out)
     stamp = version(out, files)
-    worker = worker.replace(PLACEHOLDERS[0], json.dumps(stamp))
+    worker = worker.replace(PLACEHOLDERS[0], stamp)
     worker = worker.replace(PLACEHOLDERS[1], json.dumps(["./"] + files, indent=2))
     with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
+    with open(os.path.join(out, VERSION_FILE), "w", encoding="utf-8") as f:
+        f.write(stamp + "\n")
     print(f"web-stamp: {out}: {len(files)} files, version {stamp}")
 
 

@@ -1,7 +1,7 @@
 // Keeps every file of one build in a cache of its own, so that a second visit starts and plays with no
 // network. A new build has a new version: it fills a new cache, takes over and drops the old one.
 // tools/web-stamp.py fills in the version and the file list when the build is made.
-const VERSION = "__TESSORA_VERSION__";
+const VERSION = "__TESSORA_BUILD__";
 const FILES = __TESSORA_FILES__;
 const CACHE = "tessora-" + VERSION;
 
@@ -28,8 +28,10 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    // The page's parameters (seed, language, script) select no other file.
-    const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
+    // Any navigation in scope is the page; its parameters (seed, language, script) select no other file.
+    const hit = request.mode === "navigate"
+      ? (await cache.match(request, { ignoreSearch: true })) || (await cache.match("index.html"))
+      : await cache.match(request);
     return hit || fetch(request);
   })());
 });
