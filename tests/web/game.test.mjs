@@ -1,0 +1,211 @@
+// The browser build in Debian's headless Chromium (WebGL 2 through SwiftShader), played with real
+// touch events sent over the DevTools protocol. Pictures of what was seen go to build/web-test/.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { execFileSync } from "node:child_process";
+
+import { Browser, findChromium } from "./lib/Browser.mjs";
+import { Server } from "./lib/Server.mjs";
+import { sleep } from "./lib/Page.mjs";
+import { openGame, playFirstLevel, removeAPair, tapUntilScene, tiles } from "./lib/Game.mjs";
+import { compare, decodePng } from "./lib/Png.mjs";
+import { desktopScreenshot } from "./lib/Desktop.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, "../..");
+const build = process.env.TESSORA_WEB_BUILD ?? join(root, "build/web");
+const desktop = process.env.TESSORA_DESKTOP ?? join(root, "build/release/tessora");
+const shots = join(root, "build/web-test");
+const mounts = (folder) => ({ "/": folder, "/web-tests/": join(here, "scripts") });
+
+function skipReason() {
+  if (!existsSync(join(build, "tessora.wasm"))) return `${build} has no tessora.wasm: scripts/web.sh --no-serve builds it`;
+  if (!findChromium()) return "no chromium on PATH: scripts/web-test.sh installs it";
+  return false;
+}
+const skip = skipReason();
+if (skip) console.log(`web tests skipped: ${skip}`);
+
+function keep(name, png) {
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, name), png);
+}
+
+// A browser with a profile of its own for each test, closed whatever happens.
+async function withBrowser(fn) {
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await fn(page, browser);
+    assert.deepEqual(page.errors, [], "no uncaught errors in the page");
+  } finally {
+    await browser.close();
+  }
+}
+
+const serviceWorkerReady = `navigator.serviceWorker.ready.then(async (r) =>
+  r.active?.state === "activated" && navigator.serviceWorker.controller !== null)`;
+const cacheNames = `caches.keys()`;
+
+describe("the browser build", { skip }, () => {
+  let server;
+  before(async () => {
+    server = await Server.start(mounts(build));
+  });
+  after(async () => {
+    await server?.stop();
+  });
+
+  test("starts to the main menu, drawn over the whole phone screen", async () => {
+    await withBrowser(async (page) => {
+      await openGame(page, server.origin);
+      assert.equal(await page.scene(), "mainmenu");
+      const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas");
+        return { w: c.width, h: c.height, dpr: devicePixelRatio, vw: innerWidth, vh: innerHeight }; })()`);
+      assert.equal(canvas.w, Math.round(canvas.vw * canvas.dpr));
+      assert.equal(canvas.h, Math.round(canvas.vh * canvas.dpr));
+      assert.ok(await page.point("mainmenu_playbutton"), "the play button is on screen");
+      await sleep(1000);
+      keep("menu.png", await page.screenshot());
+    });
+  });
+
+  describe("a level played by touch", () => {
+    let browser, page;
+    before(async () => {
+      browser = await Browser.launch();
+      page = await browser.newPage();
+      await openGame(page, server.origin, "seed=11");
+      await playFirstLevel(page);
+    });
+    after(async () => {
+      await browser?.close();
+    });
+
+    test("taps remove a pair of free tiles with the same face", async () => {
+      const before = await tiles(page);
+      assert.ok(before.length >= 2, "the level has tiles");
+      keep("level.png", await page.screenshot());
+      const [a, b] = await removeAPair(page);
+      const after = await tiles(page);
+      const face = (n) => before.find((t) => t.name === n).face;
+      assert.equal(face(a), face(b));
+      assert.equal(after.length, before.length - 2);
+      assert.deepEqual(after.map((t) => t.name).sort(), before.map((t) => t.name).filter((n) => n !== a && n !== b).sort());
+      keep("level-pair-removed.png", await page.screenshot());
+    });
+
+    test("a swipe turns the pyramid over", async () => {
+      const names = (await tiles(page)).map((t) => t.name);
+      const points = async () => Promise.all(names.map((n) => page.point(n)));
+      const frontPoints = await points();
+      const front = decodePng(await page.screenshot());
+      await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
+      await sleep(1500);
+      const backShot = await page.screenshot();
+      keep("level-back.png", backShot);
+      const backPoints = await points();
+      const moved = frontPoints.filter((p, i) => p && backPoints[i] && Math.hypot(p.x - backPoints[i].x, p.y - backPoints[i].y) > 10);
+      assert.ok(moved.length > names.length / 2, `${moved.length} of ${names.length} tiles moved on screen`);
+      const { meanAbs } = compare(front, decodePng(backShot));
+      assert.ok(meanAbs > 4, `the picture changed (mean absolute difference ${meanAbs.toFixed(2)})`);
+      // The pyramid rests again: its tiles stand still.
+      await sleep(300);
+      assert.deepEqual(await points(), backPoints);
+    });
+  });
+
+  test("a reload keeps the progress saved in IndexedDB", async () => {
+    await withBrowser(async (page) => {
+      // The check itself first, on a fresh profile: it must fail there.
+      await openGame(page, server.origin, "script=web-tests/progress.txt");
+      const fresh = await page.waitForConsole((l) => l.startsWith("script passed") || l.startsWith("script failed"));
+      assert.match(fresh, /^script failed: 7: /, "a fresh profile shows level 1");
+      await page.waitForScene("newGame");
+      await sleep(500);
+      const label = async () => page.point("CurrentLevelNumberMesh");
+      assert.ok(await label());
+      await page.tapObject("gui_arrow_right");
+      await sleep(1200);
+      await tapUntilScene(page, "gui_pushGameButton", "dualSideGame"); // play saves the choice
+      await sleep(500);
+      page.console.length = 0;
+      await page.reload();
+      const line = await page.waitForConsole((l) => l.startsWith("script passed") || l.startsWith("script failed"));
+      assert.equal(line, "script passed");
+    });
+  });
+
+  test("with the network cut, a reload starts from the service worker and plays", async () => {
+    const own = await Server.start(mounts(build));
+    try {
+      await withBrowser(async (page) => {
+        await openGame(page, own.origin);
+        await page.waitFor(serviceWorkerReady, { what: "the service worker to take over" });
+        const version = (await page.evaluate(`fetch("build-version.txt").then((r) => r.text())`)).trim();
+        assert.deepEqual(await page.evaluate(cacheNames), [`tessora-${version}`]);
+        await own.stop();
+        await page.setOffline(true);
+        await page.reload();
+        await page.waitForScene("mainmenu", 30000);
+        await playFirstLevel(page);
+        await removeAPair(page);
+        keep("offline-level.png", await page.screenshot());
+      });
+    } finally {
+      await own.stop().catch(() => {});
+    }
+  });
+
+  test("a new build replaces the cached one", async () => {
+    const copy = mkdtempSync(join(tmpdir(), "tessora-web-"));
+    const own = await Server.start(mounts(copy));
+    try {
+      cpSync(build, copy, { recursive: true });
+      await withBrowser(async (page) => {
+        await openGame(page, own.origin);
+        await page.waitFor(serviceWorkerReady, { what: "the first build's service worker" });
+        const [first] = await page.evaluate(cacheNames);
+        // A rebuilt game: one file changes, the stamp gives the build a new version.
+        appendFileSync(join(copy, "tessora.js"), "\n// rebuilt\n");
+        execFileSync("python3", [join(root, "tools/web-stamp.py"), copy], { stdio: "ignore" });
+        await page.reload();
+        const names = await page.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] !== ${JSON.stringify(first)} && k)`,
+          { what: "the new build's cache alone" });
+        assert.match(names[0], /^tessora-[0-9a-f]{16}$/);
+        await page.reload();
+        await page.waitForScene("mainmenu", 30000);
+        const cached = await page.evaluate(`caches.open(${JSON.stringify(names[0])})
+          .then((c) => c.match("tessora.js")).then((r) => r.text())`);
+        assert.ok(cached.endsWith("// rebuilt\n"), "the new cache holds the new files");
+      });
+    } finally {
+      await own.stop();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test("the level looks like the desktop's with the same seed", { skip: !existsSync(desktop) && `no ${desktop}` }, async () => {
+    const seed = 5;
+    const desktopShot = decodePng(desktopScreenshot(desktop, seed, [
+      "wait 2.5", "expect-scene mainmenu", "tap mainmenu_playbutton", "wait 1.5", "expect-scene newGame",
+      "tap gui_pushGameButton", "wait 1.5", "expect-scene dualSideGame", "tap Gestures", "wait 1",
+    ]));
+    await withBrowser(async (page) => {
+      await openGame(page, server.origin, `seed=${seed}&language=English`);
+      await playFirstLevel(page);
+      await sleep(1000);
+      const png = await page.screenshot();
+      keep("level-browser.png", png);
+      const browserShot = decodePng(png);
+      const same = compare(browserShot, desktopShot);
+      console.log(`browser vs desktop level, seed ${seed}: mean absolute difference ${same.meanAbs.toFixed(2)} of 255, PSNR ${same.psnr.toFixed(1)} dB`);
+      assert.ok(same.meanAbs < 3, `mean absolute difference ${same.meanAbs.toFixed(2)}`);
+      assert.ok(same.psnr > 25, `PSNR ${same.psnr.toFixed(1)} dB`);
+    });
+  });
+});
