@@ -31,21 +31,14 @@ DealPlayer::DealPlayer(const Layout& layout, bool singleSided) : layout_(layout)
         if (y < 0 || y >= layout.layerCount) return -1;
         return index[static_cast<std::size_t>(y)].valueOr(z, x, -1);
     };
-    auto addDependent = [&](int of, int dependent) {
-        if (of < 0) return;
-        auto& list = tiles_[static_cast<std::size_t>(of)].dependents;
-        if (std::find(list.begin(), list.end(), dependent) == list.end()) list.push_back(dependent);
-    };
+    const FreedomRules rules(layout);
     for (int t = 0; t < static_cast<int>(tiles_.size()); ++t) {
         const Tile tile = tiles_[static_cast<std::size_t>(t)];
-        addDependent(tileAt(tile.x - 1, tile.y, tile.z), t);
-        addDependent(tileAt(tile.x + 1, tile.y, tile.z), t);
-        for (int n : {tile.y - 1, tile.y + 1}) {
-            if (n < 0 || n >= layout.layerCount) continue;
-            const auto cells = FreedomRules::coverCells(layout.layerShift[static_cast<std::size_t>(tile.y)],
-                                                        layout.layerShift[static_cast<std::size_t>(n)]);
-            if (!cells) continue;
-            for (const CellOffset& o : *cells) addDependent(tileAt(tile.x + o.column, n, tile.z + o.row), t);
+        for (const LayerCell& c : rules.cellsRead(tile.x, tile.y, tile.z)) {
+            const int of = tileAt(c.x, c.y, c.z);
+            if (of < 0) continue;
+            auto& list = tiles_[static_cast<std::size_t>(of)].dependents;
+            if (std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
         }
     }
 }
@@ -61,7 +54,8 @@ public:
         remaining_ = static_cast<int>(p_.tiles_.size());
     }
 
-    DealOutcome run(int shuffles) {
+    DealOutcome run(int shuffles, bool lookAhead) {
+        lookAhead_ = lookAhead;
         DealOutcome out;
         if (remaining_ % 2 != 0 || !dealUntilPair()) return finish(out);
         while (remaining_ > 0) {
@@ -175,7 +169,7 @@ private:
             for (std::size_t i = 0; i < group.size(); ++i)
                 for (std::size_t j = i + 1; j < group.size(); ++j) {
                     const int a = group[i], b = group[j];
-                    long score = (safe ? kSafeBonus : 0) + kFreedWeight * freedBy(a, b) + blockWeight(a) + blockWeight(b);
+                    long score = (safe ? kSafeBonus : 0) + (lookAhead_ ? kFreedWeight * freedBy(a, b) : 0) + blockWeight(a) + blockWeight(b);
                     if (score > bestScore) {
                         bestScore = score;
                         best = {a, b};
@@ -207,11 +201,12 @@ private:
     std::vector<int> remainingOfFace_;
     std::vector<int> seen_;
     int remaining_ = 0;
+    bool lookAhead_ = true;
 };
 
-DealOutcome DealPlayer::play(std::uint64_t seed, int shuffles) const {
+DealOutcome DealPlayer::play(std::uint64_t seed, int shuffles, bool lookAhead) const {
     Game game(*this, seed);
-    return game.run(shuffles);
+    return game.run(shuffles, lookAhead);
 }
 
 double DealPlayer::winShare(int deals, std::uint64_t base, int shuffles) const {

@@ -24,7 +24,9 @@ public:
 
     DealPlayer(const Layout& layout, bool singleSided);
 
-    DealOutcome play(std::uint64_t seed, int shuffles = kShuffles) const;
+    // Without `lookAhead` the bot weighs a pair only by the tiles its two tiles hold up now, not by
+    // what removing it would free: a plain player, whose losses measure how much choices matter.
+    DealOutcome play(std::uint64_t seed, int shuffles = kShuffles, bool lookAhead = true) const;
     // Share of `deals` seeded deals won, seeds base, base + 1, ...
     double winShare(int deals, std::uint64_t base = 1, int shuffles = kShuffles) const;
 

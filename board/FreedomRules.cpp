@@ -59,6 +59,21 @@ bool FreedomRules::overlaps(int x, int y, int z, int x2, int y2, int z2) const {
     return false;
 }
 
+std::vector<LayerCell> FreedomRules::cellsRead(int x, int y, int z) const {
+    std::vector<LayerCell> out;
+    if (!validCell(x, y, z)) return out;
+    for (int c : {x - 1, x + 1})
+        if (validCell(c, y, z)) out.push_back({c, y, z});
+    for (int n : {y - 1, y + 1}) {
+        if (n < 0 || n >= layerCount()) continue;
+        const auto cells = coverCells(layerShift_[static_cast<std::size_t>(y)], layerShift_[static_cast<std::size_t>(n)]);
+        if (!cells) continue;
+        for (const CellOffset& o : *cells)
+            if (validCell(x + o.column, n, z + o.row)) out.push_back({x + o.column, n, z + o.row});
+    }
+    return out;
+}
+
 bool FreedomRules::validCell(int x, int y, int z) const {
     if (y < 0 || y >= layerCount()) return false;
     const auto layer = static_cast<std::size_t>(y);

@@ -15,6 +15,12 @@ struct CellOffset {
     int row;
 };
 
+struct LayerCell {
+    int x;
+    int y;
+    int z;
+};
+
 class FreedomRules {
 public:
     FreedomRules(const std::vector<int>& layerZ, const std::vector<int>& layerX, const std::vector<int>& layerShift,
@@ -42,6 +48,8 @@ public:
     // overlap that tile of a layer of shift type `own` in plan: less than one cell apart along
     // both axes in aligned positions. Types outside 1 to 4 stand like type 4. Any two layers.
     static std::span<const CellOffset> overlapCells(int own, int other);
+    // Every cell, inside its layer, whose value the front or the back test of (x, y, z) reads.
+    std::vector<LayerCell> cellsRead(int x, int y, int z) const;
     // The tile cells (x, y, z) and (x2, y2, z2) overlap in plan (whatever lies between them).
     bool overlaps(int x, int y, int z, int x2, int y2, int z2) const;
 
