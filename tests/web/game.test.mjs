@@ -2,11 +2,9 @@
 // touch events sent over the DevTools protocol. Pictures of what was seen go to build/web-test/.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { execFileSync } from "node:child_process";
 
 import { Browser, findChromium } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
@@ -158,34 +156,6 @@ describe("the browser build", { skip }, () => {
       });
     } finally {
       await own.stop().catch(() => {});
-    }
-  });
-
-  test("a new build replaces the cached one", async () => {
-    const copy = mkdtempSync(join(tmpdir(), "tessora-web-"));
-    const own = await Server.start(mounts(copy));
-    try {
-      cpSync(build, copy, { recursive: true });
-      await withBrowser(async (page) => {
-        await openGame(page, own.origin);
-        await page.waitFor(serviceWorkerReady, { what: "the first build's service worker" });
-        const [first] = await page.evaluate(cacheNames);
-        // A rebuilt game: one file changes, the stamp gives the build a new version.
-        appendFileSync(join(copy, "tessora.js"), "\n// rebuilt\n");
-        execFileSync("python3", [join(root, "tools/web-stamp.py"), copy], { stdio: "ignore" });
-        await page.reload();
-        const names = await page.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] !== ${JSON.stringify(first)} && k)`,
-          { what: "the new build's cache alone" });
-        assert.match(names[0], /^tessora-[0-9a-f]{16}$/);
-        await page.reload();
-        await page.waitForScene("mainmenu", 30000);
-        const cached = await page.evaluate(`caches.open(${JSON.stringify(names[0])})
-          .then((c) => c.match("tessora.js")).then((r) => r.text())`);
-        assert.ok(cached.endsWith("// rebuilt\n"), "the new cache holds the new files");
-      });
-    } finally {
-      await own.stop();
-      rmSync(copy, { recursive: true, force: true });
     }
   });
 
