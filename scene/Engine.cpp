@@ -505,6 +505,7 @@ void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
 
 void Engine::loadSceneNow(const std::string& name) {
     clearScene();
+    sceneReady_ = false;
     sceneName_ = name;
     sceneTime_ = 0.0;
     pendingScene_.clear();
@@ -525,8 +526,10 @@ void Engine::frame(float dt) {
     runUpdates();
     runAnimations();
     runRoutines();
+    runSetups();
     applyDestroys();
     inFrame_ = false;
+    sceneReady_ = true;
     if (!pendingScene_.empty()) {
         const std::string next = std::move(pendingScene_);
         pendingScene_.clear();
@@ -551,6 +554,7 @@ void Engine::run() {
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         frame(dt);
+        if (!sceneReady_) continue;
         bool moving = false;
         for (auto* a : animations_) moving = moving || a->isPlaying();
         const bool changed = moving || visualVersion_ != renderedVersion;

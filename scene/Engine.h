@@ -7,8 +7,10 @@
 //   2. per-frame steps of every enabled component on an active object, in attach order;
 //   3. animations advance (a clip played this frame starts moving next frame);
 //   4. timed routines whose wait has passed resume;
-//   5. destruction due this frame, then a requested scene load;
-//   6. the platform draws.
+//   5. set-up of components attached by steps 2 to 4 (a dialog made this frame is drawn set up);
+//   6. destruction due this frame, then a requested scene load;
+//   7. the platform draws, unless a scene was built since the last frame: a fresh scene is first
+//      drawn after its set-ups and first per-frame steps.
 // Time since the scene was loaded counts the frames' dt from the first frame of the scene on.
 #include "scene/GameObject.h"
 #include "scene/Input.h"
@@ -53,6 +55,8 @@ public:
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    // False from a scene's build until the end of its first frame: nothing of it may be drawn yet.
+    bool sceneReady() const { return sceneReady_; }
 
     // --- objects ----------------------------------------------------------------------------------
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -183,6 +187,7 @@ private:
     std::uint64_t objectIds_ = 0;
     bool quit_ = false;
     bool inFrame_ = false;
+    bool sceneReady_ = false;
 };
 
 } // namespace scene

@@ -50,6 +50,19 @@ TEST_F(EngineTiming, SetupRunsBeforeTheFirstFrameStepAlsoWhenAttachedMidFrame) {
     EXPECT_LT(setup, update);
 }
 
+TEST_F(EngineTiming, AComponentAttachedByAFrameStepIsSetUpBeforeThatFrameEnds) {
+    game.driver().frame();
+    auto* camera = engine.find("Main Camera");
+    camera->getComponent<Probe>()->onNextUpdate = [](Probe& p) {
+        p.gameObject().addComponent<Probe>().label = "dialog";
+    };
+    game.driver().frame();
+    EXPECT_TRUE(logged("dialog:setup@2")) << "set up before the frame is drawn";
+    EXPECT_FALSE(logged("dialog:update@2"));
+    game.driver().frame();
+    EXPECT_TRUE(logged("dialog:update@3"));
+}
+
 TEST_F(EngineTiming, DestroyedObjectLeavesLookUpsAndItsRoutinesStop) {
     game.driver().frame();
     auto* probe = engine.find("Main Camera")->getComponent<Probe>();

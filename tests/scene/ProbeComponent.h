@@ -2,7 +2,9 @@
 // A component that writes down what the engine does to it, for the engine's timing tests.
 #include "scene/Api.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -21,6 +23,8 @@ public:
     scene::GameObject* other = nullptr;
     const scene::Template* spawn = nullptr;
     int updates = 0;
+    // Run in the next per-frame step only.
+    std::function<void(Probe&)> onNextUpdate;
 
     void configure(scene::ComponentConfig& c) override {
         c.read("label", label);
@@ -31,6 +35,7 @@ public:
     void update() override {
         ++updates;
         ProbeLog::add(label + ":update@" + std::to_string(engine().frameCount()));
+        if (auto step = std::exchange(onNextUpdate, nullptr)) step(*this);
     }
     void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().frameCount())); }
 
