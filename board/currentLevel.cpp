@@ -3,6 +3,7 @@
 #include "board/BoardGeometry.h"
 #include "board/CompFreePair.h"
 #include "board/FaceDeal.h"
+#include "board/FreeMark.h"
 #include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
 #include "board/TilePlacer.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kContainerName = "pyramid";
 constexpr const char* kBlockTag = "block";
-constexpr const char* kMarkName = "mark";
 constexpr const char* kMarkTemplate = "blocks/mark";
 
 bool singleSided() { return GameSettings::CurrentState::gui_switcher2; }
@@ -206,15 +206,9 @@ int currentLevel::countFreePair() {
         if (!tile || tile->dying()) continue;
         const auto parts = parseTileName(tile->name());
         if (!parts) continue;
-        bool candidate = false;
-        if (single) {
-            candidate = r.freeFromFront(parts->column, parts->layer, parts->row);
-        } else {
-            const bool back = r.freeFromBack(parts->column, parts->layer, parts->row);
-            const bool front = r.freeFromFront(parts->column, parts->layer, parts->row);
-            candidate = back || front;
-        }
-        if (!candidate) continue;
+        const bool front = r.freeFromFront(parts->column, parts->layer, parts->row);
+        const bool back = !single && r.freeFromBack(parts->column, parts->layer, parts->row);
+        if (!front && !back) continue;
         FreePair record;
         record.x = parts->column;
         record.y = parts->layer;
@@ -223,12 +217,7 @@ int currentLevel::countFreePair() {
         record.number = parts->number;
         record.block = tile;
         FreeBlocks.push_back(std::move(record));
-        if (mark && !tile->child(kMarkName)) {
-            scene::GameObject* copy = scene::instantiate(*mark, tile->transform().position(), scene::Vec3(0.0f));
-            copy->transform().setLocalScale(copy->transform().localScale() * localSize);
-            copy->setParent(tile, true);
-            copy->setName(kMarkName);
-        }
+        if (mark) FreeMark::show(*tile, *mark, localSize, front, back);
     }
     availableBlocksCount = static_cast<int>(FreeBlocks.size());
     std::sort(FreeBlocks.begin(), FreeBlocks.end(), CompFreePair());
