@@ -3,6 +3,7 @@
 #include "play/GestureShow.h"
 #include "play/killBlock.h"
 #include "play/levelBuild.h"
+#include "play/shakeBlock.h"
 #include "play/showPair.h"
 #include "scene/ComponentRegistry.h"
 #include "selection/LevelSelect.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
     registry.add<touchControl>("touchControl");
     registry.add<levelBuild>("levelBuild");
     registry.add<killBlock>("killBlock");
+    registry.add<shakeBlock>("shakeBlock");
     registry.add<showPair>("showPair");
     registry.add<GestureShow>("GestureShow");
     registry.add<levelExitMessage>("levelExitMessage");

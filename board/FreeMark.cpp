@@ -8,11 +8,13 @@ constexpr const char* kPictures[] = {"top", "bottom"};
 
 } // namespace
 
-void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front, bool back) {
+void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front,
+                    bool back) {
     FreeMark* freeMark = of(tile);
     if (!freeMark) {
         scene::GameObject* copy = scene::instantiate(mark, tile.transform().position(), scene::Vec3(0.0f));
-        if (!copy) return;
+        if (!copy)
+            return;
         copy->transform().setLocalScale(copy->transform().localScale() * scale);
         copy->setParent(&tile, true);
         copy->setName(kName);
@@ -37,9 +39,11 @@ void FreeMark::apply() {
     const scene::Vec3 centre = mark.transform().position();
     for (const char* name : kPictures) {
         scene::GameObject* picture = mark.child(name);
-        if (!picture) continue;
+        if (!picture)
+            continue;
         const bool onFront = glm::dot(picture->transform().position() - centre, frontward) > 0.0f;
         const bool shown = onFront ? front_ : back_;
-        if (picture->activeSelf() != shown) picture->setActive(shown);
+        if (picture->activeSelf() != shown)
+            picture->setActive(shown);
     }
 }

@@ -7,11 +7,12 @@
 #include "scene/Api.h"
 
 class FreeMark : public scene::Component {
-public:
+  public:
     static constexpr const char* kName = "mark";
 
     // Puts the mark on the tile if it has none, and shows the sides given.
-    static void show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front, bool back);
+    static void show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front,
+                     bool back);
     // The tile's mark, if it has one.
     static FreeMark* of(const scene::GameObject& tile);
 
@@ -21,7 +22,7 @@ public:
     void apply();
     bool hasFrameStep() const override { return false; }
 
-private:
+  private:
     bool front_ = false;
     bool back_ = false;
 };

@@ -1,6 +1,7 @@
 #include "play/levelBuild.h"
 
 #include "play/killBlock.h"
+#include "play/shakeBlock.h"
 #include "play/showPair.h"
 #include "scene/Device.h"
 #include "selection/touchControl.h"
@@ -318,7 +319,11 @@ void levelBuild::tapBlock(scene::GameObject* tapedBlock) {
     if (!parts) return;
     const int x = parts->column, y = parts->layer, z = parts->row, face = parts->face, number = parts->number;
     if (number < 0 || number >= static_cast<int>(LoadedLevel->blocksOnLevel.size())) return;
-    if (!LoadedLevel->checkRemovePossibility(x, y, z)) return;
+    if (!LoadedLevel->checkRemovePossibility(x, y, z)) {
+        // Silent, and no change of play: only the tile says it cannot be taken.
+        shakeBlock::start(*tapedBlock);
+        return;
+    }
 
     if (countOfSelection == 0) {
         GameSettings::playEffect(BlockSelectSound);

@@ -64,19 +64,24 @@ TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
     int framesInScene = 0;
     std::string scene;
     platform.next = [&](scene::Engine& e) {
-        if (e.sceneName() != scene) scene = e.sceneName(), framesInScene = 0;
+        if (e.sceneName() != scene)
+            scene = e.sceneName(), framesInScene = 0;
         ++framesInScene;
         // Each hand-over is asked for in a frame of the scene before, as a button's routine would.
-        if (framesInScene == 3 && scene == "mainmenu") e.loadScene("newGame");
-        if (framesInScene == 3 && scene == "newGame") e.loadScene("dualSideGame");
+        if (framesInScene == 3 && scene == "mainmenu")
+            e.loadScene("newGame");
+        if (framesInScene == 3 && scene == "newGame")
+            e.loadScene("dualSideGame");
         return !first.contains("dualSideGame") && e.frameCount() < 600;
     };
     platform.drawn = [&](scene::Engine& e) {
-        if (first.contains(e.sceneName())) return;
+        if (first.contains(e.sceneName()))
+            return;
         FirstDraw& d = first[e.sceneName()];
         d.ready = e.sceneReady();
-        for (const char* name : {"playText", "backText", "skinNameText", "gameModeText", "CurrentLevelNumberMesh",
-                                 "freePairText", "blockCountText", "shuffleCountText", "time"})
+        for (const char* name :
+             {"playText", "backText", "skinNameText", "gameModeText", "CurrentLevelNumberMesh",
+              "freePairText", "blockCountText", "shuffleCountText", "time"})
             d.labels[name] = labelText(e, name);
         d.tiles = e.findAllWithTag("block").size();
         d.checkMarkShown = e.find("gui_checkbox") != nullptr;
@@ -89,7 +94,8 @@ TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
     ASSERT_TRUE(first.contains("mainmenu"));
     ASSERT_TRUE(first.contains("newGame"));
     ASSERT_TRUE(first.contains("dualSideGame"));
-    for (const auto& [name, d] : first) EXPECT_TRUE(d.ready) << name;
+    for (const auto& [name, d] : first)
+        EXPECT_TRUE(d.ready) << name;
 
     const FirstDraw& menu = first["newGame"];
     EXPECT_EQ(menu.labels.at("playText"), "Play");

@@ -25,7 +25,9 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
-float upY(scene::GameObject* o) { return (o->transform().rotation() * scene::Vec3(0, 1, 0)).y; }
+float upY(scene::GameObject* o) {
+    return (o->transform().rotation() * scene::Vec3(0, 1, 0)).y;
+}
 
 std::ostream& operator<<(std::ostream& out, const Look& l) {
     return out << "{facing " << l.facing << ", away " << l.away << "}";
@@ -34,10 +36,11 @@ std::ostream& operator<<(std::ostream& out, const Look& l) {
 } // namespace
 
 class FreeMarkTest : public LevelSceneTest {
-protected:
+  protected:
     Look lookOf(scene::GameObject* tile) {
         scene::GameObject* mark = tile ? tile->child("mark") : nullptr;
-        if (!mark) return {};
+        if (!mark)
+            return {};
         scene::GameObject* top = mark->child("top");
         scene::GameObject* bottom = mark->child("bottom");
         const scene::Vec3 eye = scene::mainCamera()->gameObject().transform().position();
