@@ -18,6 +18,11 @@ bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, st
         };
         if (arg == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            // An empty folder would put the saves at the file system's root.
+            if (out.dataDir->empty()) {
+                error = "--data-dir needs a folder, got an empty text";
+                return false;
+            }
         } else if (arg == "--language") {
             if (!value(out.language)) return false;
         } else if (arg == "--script") {

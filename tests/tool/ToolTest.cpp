@@ -16,8 +16,7 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun tool(const std::string& args) {
-    const std::string command = std::string(TESSORA_TOOL_PATH) + " " + args + " 2>&1";
+ToolRun run(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -25,6 +24,8 @@ ToolRun tool(const std::string& args) {
     const int raw = pclose(pipe);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
 }
+
+ToolRun tool(const std::string& args) { return run(std::string(TESSORA_TOOL_PATH) + " " + args + " 2>&1"); }
 
 std::string write(const testing_support::TempDir& dir, const std::string& name, const std::string& text) {
     const std::string path = dir.str() + "/" + name;
@@ -70,6 +71,14 @@ TEST(Tool, ShippedLevelsPassTheLevelCheck) {
 TEST(Tool, UnknownCommandsAndOptionsFail) {
     EXPECT_NE(tool("frobnicate").status, 0);
     EXPECT_NE(tool("layout x --seed notanumber").status, 0);
+}
+
+TEST(Tool, AnEmptyDataFolderIsRefusedBeforeAnythingIsWritten) {
+    for (const std::string& program : {std::string(TESSORA_GAME_PATH), std::string(TESSORA_TOOL_PATH) + " settings dump"}) {
+        const ToolRun r = run(program + " --headless --data-dir '' 2>&1");
+        EXPECT_GT(r.status, 0) << program;
+        EXPECT_NE(r.out.find("--data-dir needs a folder"), std::string::npos) << program << ": " << r.out;
+    }
 }
 
 } // namespace
