@@ -1,24 +1,86 @@
 #include "scene/FileIo.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace scene {
 
+namespace {
+
+constexpr int kMaxLinks = 40;
+constexpr int kMaxAsideFiles = 1000;
+constexpr const char* kTempMarker = ".tmp-";
+
+std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string parentOf(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+} // namespace
+
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileRead out;
+    // Non-blocking, so that opening a FIFO returns at once; fstat then turns it away.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        out.error = errnoText("cannot open");
+        return out;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.status = ReadStatus::Unreadable;
+        out.error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        ::close(fd);
+        return out;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        out.status = ReadStatus::TooLarge;
+        out.error = std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes);
+        ::close(fd);
+        return out;
+    }
+    out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.status = ReadStatus::Unreadable;
+            out.error = errnoText("cannot read");
+            out.bytes.clear();
+            ::close(fd);
+            return out;
+        }
+        if (n == 0) break;
+        if (out.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            // Grew while being read.
+            out.status = ReadStatus::TooLarge;
+            out.error = "more than " + std::to_string(maxBytes) + " bytes";
+            out.bytes.clear();
+            ::close(fd);
+            return out;
+        }
+        out.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+    FileRead r = readRegularFile(path);
+    if (r.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 bool fileExists(const std::string& path) {
@@ -32,50 +94,98 @@ bool makeDirectories(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
+std::optional<std::string> resolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return current;
+        target.resize(static_cast<std::size_t>(n));
+        current = !target.empty() && target.front() == '/' ? target : parentOf(current) + "/" + target;
+    }
+    return std::nullopt;
+}
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
+        if (error) *error = errnoText(what);
         return false;
     };
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) makeDirectories(target.parent_path().string());
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    // Replacing the link itself would cut it from the file it points to.
+    const std::optional<std::string> resolved = resolveLinks(path);
+    if (!resolved) {
+        errno = ELOOP;
+        return fail("cannot follow the links at " + path);
+    }
+    const std::string& target = *resolved;
+    const std::string dir = parentOf(target);
+    makeDirectories(dir);
+    const std::string temp = target + kTempMarker + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + temp);
+    auto abandon = [&](const std::string& what) {
+        const int saved = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail(what);
+    };
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved;
-            return fail("cannot write " + temp);
+            return abandon("cannot write " + temp);
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("cannot flush " + temp);
-    }
+    if (::fsync(fd) != 0) return abandon("cannot flush " + temp);
     ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return fail("cannot replace " + path);
+        return fail("cannot replace " + target);
     }
     // Make the rename itself durable.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+std::optional<std::string> moveAside(const std::string& path) {
+    const std::string source = resolveLinks(path).value_or(path);
+    for (int n = 1; n <= kMaxAsideFiles; ++n) {
+        const std::string target = source + ".bad-" + std::to_string(n);
+        struct stat st{};
+        if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (::rename(source.c_str(), target.c_str()) != 0) return std::nullopt;
+        return target;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> removeStaleTemporaries(const std::string& path) {
+    std::vector<std::string> removed;
+    const std::filesystem::path target(resolveLinks(path).value_or(path));
+    const std::string prefix = target.filename().string() + kTempMarker;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 10) continue;
+        const auto pid = static_cast<pid_t>(std::min<long long>(std::stoll(digits), std::numeric_limits<pid_t>::max()));
+        // Another running game may be writing it this very moment.
+        if (pid != ::getpid() && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path().string());
+    }
+    return removed;
 }
 
 } // namespace scene

@@ -7,15 +7,32 @@
 
 namespace scene {
 
+namespace {
+// Two integers need a few bytes; anything this large is not a preference file.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+} // namespace
+
 Preferences::Preferences(std::string filePath) : path_(std::move(filePath)) {
-    const auto text = readWholeFile(path_);
-    if (!text) return;
+    if (path_.empty()) return;
+    for (const std::string& stale : removeStaleTemporaries(path_))
+        log("Preferences: removed " + stale + ", left by an interrupted save");
+    const FileRead file = readRegularFile(path_, kMaxFileBytes);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status == ReadStatus::Unreadable) {
+        refused_ = true;
+        log("Preferences: cannot read " + path_ + " (" + file.error +
+            "); using defaults and leaving the file as it is for this session");
+        return;
+    }
     // A damaged store is set aside rather than overwritten, and play goes on with defaults.
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = file.status == ReadStatus::Ok ? nlohmann::json::parse(file.bytes, nullptr, false)
+                                                   : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
-        log("Preferences: " + path_ + " is not a preference file; starting with defaults");
-        std::string bad = path_ + ".bad";
-        std::rename(path_.c_str(), bad.c_str());
+        const auto aside = moveAside(path_);
+        if (!aside) refused_ = true;
+        log("Preferences: " + path_ + " is not a preference file; " +
+            (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
+            "; starting with defaults");
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -40,7 +57,7 @@ void Preferences::deleteAll() {
 }
 
 void Preferences::save() const {
-    if (path_.empty()) return;
+    if (path_.empty() || refused_) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : values_) doc[k] = v;
     std::string error;

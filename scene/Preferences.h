@@ -16,10 +16,13 @@ public:
     void setInt(std::string_view key, int value);
     void deleteAll();
     const std::string& filePath() const { return path_; }
+    // A file that exists but cannot be read is never replaced: the session keeps its values in memory.
+    bool savesRefused() const { return refused_; }
 
 private:
     void save() const;
     std::string path_;
+    bool refused_ = false;
     std::map<std::string, int, std::less<>> values_;
 };
 

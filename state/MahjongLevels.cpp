@@ -4,20 +4,29 @@
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
 #include "scene/Api.h"
+#include "scene/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace levels {
 
 namespace {
 
+// Returns false when a file had to be left out.
 template <class Entry>
 bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& list) {
+    bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
         try {
-            if (!catalogue.readCurrentLevel("Levels/" + fileName)) return true;
+            if (!catalogue.readCurrentLevel("Levels/" + fileName)) return whole;
         } catch (const LayoutError& e) {
-            scene::log("Level catalogue: Levels/" + fileName + ": " + e.what());
-            return false;
+            scene::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
+            whole = false;
+            continue;
         }
         Entry entry;
         entry.fileName = fileName;
@@ -27,18 +36,60 @@ bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& lis
     }
 }
 
+template <class Entry>
+std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vector<Entry>& built) {
+    std::unordered_map<std::string_view, const Entry*> byFile;
+    for (const Entry& e : stored) byFile.emplace(e.fileName, &e);
+    std::vector<Entry> out;
+    out.reserve(built.size());
+    for (const Entry& shipped : built) {
+        Entry entry = shipped;
+        if (auto it = byFile.find(shipped.fileName); it != byFile.end()) {
+            const Entry& kept = *it->second;
+            entry.solved = kept.solved;
+            entry.levelName = kept.levelName;
+            if (MahjongLevels::sensibleSize(kept.size)) entry.size = kept.size;
+            else
+                scene::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
+                           std::to_string(shipped.size));
+            byFile.erase(it);
+        }
+        out.push_back(std::move(entry));
+    }
+    for (const Entry& e : stored)
+        if (byFile.count(e.fileName))
+            scene::log("Level catalogue: stored level " + e.fileName + " (" + e.levelName +
+                       ") has no layout file any more; it is dropped");
+    return out;
+}
+
 } // namespace
 
 bool MahjongLevels::initializeLevels() {
     DualLevels.emplace();
     SingleLevels.emplace();
-    if (!probe(*this, "d", *DualLevels)) return false;
-    return probe(*this, "s", *SingleLevels);
+    const bool dualWhole = probe(*this, "d", *DualLevels);
+    const bool singleWhole = probe(*this, "s", *SingleLevels);
+    return dualWhole && singleWhole;
+}
+
+bool MahjongLevels::sensibleSize(float size) {
+    return std::isfinite(size) && size > 0.0f && size <= *std::max_element(SizeTable::kBase.begin(), SizeTable::kBase.end());
+}
+
+MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
+    MahjongLevels out = stored;
+    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}),
+                                built.DualLevels.value_or(std::vector<DualLevel>{}));
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}),
+                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}));
+    return out;
 }
 
 bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
     const auto text = scene::resources().text(LevelName);
-    if (!text || !LayoutFile::isText(*text)) return false;
+    if (!text) return false;
+    if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);
     const auto size = SizeTable::factor(static_cast<float>(header.layerCount), static_cast<float>(header.bottomColumns),
                                         static_cast<float>(header.bottomRows));
@@ -46,7 +97,7 @@ bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
         throw LayoutError(LayoutFault::NoSizeFactor, -1,
                           "bottom layer " + std::to_string(header.bottomRows) + "x" +
                               std::to_string(header.bottomColumns) + " is larger than 9x9");
-    currentName = header.name;
+    currentName = scene::asUtf8(header.name);
     currentLayers = header.layerCount;
     currentSize = *size;
     return true;

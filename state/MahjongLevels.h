@@ -22,13 +22,23 @@ public:
     int currentHeight = 0; // never assigned
     float currentSize = 0.0f;
 
-    // Builds both lists afresh. Returns false (with a log line) when a layout file that exists cannot
-    // be read or sized; the lists then hold the levels before it.
+    // Builds both lists afresh; the first number without a file ends a list. Returns false when a
+    // layout file that exists cannot be read or sized: that level is left out (with a log line) and
+    // the later ones are listed.
     bool initializeLevels();
-    // False, changing nothing, when no text resource exists at the path. Throws LayoutError when the
-    // header is malformed or the bottom layer is too large for the size table.
+    // False, changing nothing, when no resource exists at the path. Throws LayoutError when it is not
+    // text, the header is malformed or the bottom layer is too large for the size table. A name that
+    // is not UTF-8 is read as Latin-1.
     bool readCurrentLevel(const std::string& LevelName);
     void calcCurrentSize(float l, float w, float h);
+
+    // The stored catalogue over the one just built from the layout files: every level shipped now, in
+    // the built order, keeping the stored name, size and solved flag of its file name; a stored size
+    // that is not sensible gives way to the computed one. Stored entries whose file is gone are
+    // dropped with a log line. The scratch values are the stored ones.
+    static MahjongLevels merged(const MahjongLevels& stored, const MahjongLevels& built);
+    // A finite factor within the size table's range.
+    static bool sensibleSize(float size);
 };
 
 } // namespace levels

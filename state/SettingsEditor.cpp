@@ -8,42 +8,46 @@
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/SettingsCodec.h"
 
-#include <filesystem>
-#include <system_error>
+#include <set>
+#include <string>
 
 namespace GameSettings {
 namespace {
 
-constexpr int kMaxAsideFiles = 1000;
+// A catalogue of tens of thousands of levels fits many times over; anything larger is not ours.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-// The record must be able to drive the screens that follow: a catalogue with both lists and
-// selections that point into them.
+// Files found this session that exist but cannot be read: never written over while that lasts.
+std::set<std::string>& refusedPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// Each such file is reported once, until it can be read or is gone.
+std::set<std::string>& reportedPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// The record must be able to drive the screens that follow: a catalogue with both lists.
 void checkPlayable(const FormattedSetting& r) {
-    using nrbf::ReadError;
-    using nrbf::ReadFailure;
     if (!r.levels || !r.levels->DualLevels || !r.levels->SingleLevels) {
-        throw ReadError(ReadFailure::BadContent, "the record holds no complete level catalogue");
-    }
-    auto inRange = [](int number, std::size_t count) {
-        return number >= 0 && (static_cast<std::size_t>(number) < count || number == 0);
-    };
-    if (!inRange(r.SelectedDualLevelNumber, r.levels->DualLevels->size()) ||
-        !inRange(r.SelectedSingleLevelNumber, r.levels->SingleLevels->size())) {
-        throw ReadError(ReadFailure::BadContent, "a selected level number lies outside its list");
+        throw nrbf::ReadError(nrbf::ReadFailure::BadContent, "the record holds no complete level catalogue");
     }
 }
 
-// The first free game.settings.bad-<n>; an earlier one is never overwritten.
-std::string moveAside(const std::string& path) {
-    for (int n = 1; n <= kMaxAsideFiles; ++n) {
-        const std::string target = path + ".bad-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec)
-            continue;
-        std::filesystem::rename(path, target, ec);
-        return ec ? std::string() : target;
+// The selection follows its file name; without one that is listed, a number outside its list
+// starts at the first level.
+template <class Entry>
+void reselect(const std::vector<Entry>& list, int& number, const std::optional<std::string>& file) {
+    if (file) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].fileName == *file) {
+                number = static_cast<int>(i);
+                return;
+            }
     }
-    return {};
+    if (number < 0 || static_cast<std::size_t>(number) >= list.size() || file) number = 0;
 }
 
 } // namespace
@@ -72,6 +76,8 @@ void SettingsEditor::SaveSettingsToDisk() {
     Settings = record;
 
     const std::string path = settingsPath();
+    if (refusedPaths().count(path))
+        return; // reported when it was found unreadable
     std::string error;
     try {
         const std::string bytes = SettingsToBytes(*record);
@@ -86,24 +92,44 @@ void SettingsEditor::SaveSettingsToDisk() {
 
 void SettingsEditor::LoadSettingsFromDisk() {
     const std::string path = settingsPath();
-    if (!scene::fileExists(path))
+    for (const std::string& stale : scene::removeStaleTemporaries(path))
+        scene::log("settings: removed " + stale + ", left by an interrupted save");
+    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
+    if (file.status != scene::ReadStatus::Unreadable) reportedPaths().erase(path);
+    if (file.status == scene::ReadStatus::Missing) {
+        refusedPaths().erase(path);
         return;
-    const std::optional<std::string> bytes = scene::readWholeFile(path);
-    if (!bytes) {
-        scene::log("settings: cannot read " + path + "; keeping the levels just built");
+    }
+    if (file.status == scene::ReadStatus::Unreadable) {
+        refusedPaths().insert(path);
+        if (reportedPaths().insert(path).second)
+            scene::log("settings: cannot read " + path + " (" + file.error +
+                       "); keeping the levels just built and leaving the file as it is for this session");
         return;
     }
     FormattedSetting record;
     try {
-        record = BytesToSettings(*bytes);
+        if (file.status == scene::ReadStatus::TooLarge)
+            throw nrbf::ReadError(nrbf::ReadFailure::BadLength, file.error);
+        record = BytesToSettings(file.bytes);
         checkPlayable(record);
-    } catch (const nrbf::ReadError& e) {
-        const std::string aside = moveAside(path);
+    } catch (const std::exception& e) {
+        // A ReadError, or memory or lengths exhausted by what the file claims.
+        const auto aside = scene::moveAside(path);
+        if (aside) refusedPaths().erase(path);
+        else refusedPaths().insert(path);
         scene::log("settings: " + path + " is unreadable (" + e.what() + "); " +
-                   (aside.empty() ? std::string("could not move it aside") : "moved to " + aside) +
+                   (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
                    "; keeping the levels just built");
         return;
     }
+    refusedPaths().erase(path);
+    if (CurrentState::levels && CurrentState::levels->DualLevels && CurrentState::levels->SingleLevels)
+        record.levels = std::make_shared<levels::MahjongLevels>(
+            levels::MahjongLevels::merged(*record.levels, *CurrentState::levels));
+    reselect(*record.levels->DualLevels, record.SelectedDualLevelNumber, record.SelectedDualLevelFile);
+    reselect(*record.levels->SingleLevels, record.SelectedSingleLevelNumber, record.SelectedSingleLevelFile);
+
     Settings = std::make_shared<FormattedSetting>(record);
     CurrentState::levels = record.levels;
     CurrentState::SelectedDualLevelFile = record.SelectedDualLevelFile;

@@ -13,10 +13,14 @@ class SettingsEditor {
     // The record last written or read.
     std::shared_ptr<FormattedSetting> Settings;
 
-    // Never throws: a failed write is logged and the previous file stays whole.
+    // Never throws: a failed write is logged and the previous file stays whole. Writes nothing while
+    // the file is one that exists but could not be read.
     void SaveSettingsToDisk();
     // A missing file changes nothing. A file that cannot be read back is moved aside
-    // (game.settings.bad-<n>), logged, and treated as missing.
+    // (game.settings.bad-<n>), logged, and treated as missing; one that exists but cannot be read at
+    // all (permissions, a folder, a FIFO) is logged once and left alone, and this session does not
+    // save over it. The stored catalogue is merged over the one just built (MahjongLevels::merged)
+    // and the selections follow their file names.
     void LoadSettingsFromDisk();
 
     static std::string SettingsToBytes(const FormattedSetting& data);

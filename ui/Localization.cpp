@@ -2,6 +2,7 @@
 
 #include "scene/Api.h"
 #include "scene/Device.h"
+#include "scene/Utf8.h"
 
 #include <algorithm>
 #include <cassert>
@@ -82,42 +83,6 @@ bool validCodePoint(std::uint32_t c) {
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t length;
-        std::uint32_t c;
-        if (b < 0x80) {
-            length = 1;
-            c = b;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            c = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            c = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            c = b & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > s.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0u) != 0x80u)
-                return false;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-        if (overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 bool validReference(std::string_view name) {
     if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
@@ -216,7 +181,7 @@ std::optional<LanguageFileError> readEntries(std::string_view xml, const pugi::x
                 return LanguageFileError{LanguageFileFault::EntryWithoutName, line, node.name()};
             std::string key = name.value();
             std::string text = textContent(node);
-            if (!validUtf8(key) || !validUtf8(text))
+            if (!scene::isValidUtf8(key) || !scene::isValidUtf8(text))
                 return LanguageFileError{LanguageFileFault::NotWellFormed, line, "invalid UTF-8"};
             if (strings.contains(key))
                 return LanguageFileError{LanguageFileFault::DuplicateKey, line, key};

@@ -2,6 +2,8 @@
 
 #include "state/nrbf/ReadError.h"
 
+#include "scene/Utf8.h"
+
 namespace nrbf {
 
 void ByteReader::need(std::size_t count) const {
@@ -72,7 +74,7 @@ std::string ByteReader::lengthPrefixedString() {
                                                     std::to_string(remaining()) + " left");
     }
     std::string text = bytes(length);
-    if (!isValidUtf8(text))
+    if (!scene::isValidUtf8(text))
         throw ReadError(ReadFailure::BadString,
                         "string at offset " + std::to_string(start) + " is not UTF-8");
     return text;
@@ -94,47 +96,9 @@ std::string ByteReader::utf8Char() {
         throw ReadError(ReadFailure::BadString, "char at offset " + std::to_string(start) + " is not UTF-8");
     std::string text(1, static_cast<char>(lead));
     text += bytes(extra);
-    if (!isValidUtf8(text))
+    if (!scene::isValidUtf8(text))
         throw ReadError(ReadFailure::BadString, "char at offset " + std::to_string(start) + " is not UTF-8");
     return text;
-}
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 } // namespace nrbf

@@ -34,6 +34,4 @@ class ByteReader {
     std::size_t pos_ = 0;
 };
 
-bool isValidUtf8(std::string_view text);
-
 } // namespace nrbf

@@ -4,8 +4,12 @@
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/RecordWriter.h"
 
+#include "scene/Utf8.h"
+
 #include <bit>
+#include <cmath>
 #include <set>
+#include <stdexcept>
 
 namespace nrbf {
 namespace {
@@ -40,12 +44,44 @@ TypeInfo userClass(std::string_view name) {
     return {BinaryType::Class, PrimitiveType::Null, std::string(name), kLibraryId};
 }
 
+// What the reader needs of every value, checked before a byte is written.
+void checkText(const std::optional<std::string>& text, const std::string& what) {
+    if (text && !scene::isValidUtf8(*text)) throw std::invalid_argument(what + " is not UTF-8");
+}
+
+void checkSize(float size, const std::string& what) {
+    if (!std::isfinite(size)) throw std::invalid_argument(what + " is not a finite number");
+}
+
+template <class Entry>
+void checkEntries(const std::optional<std::vector<Entry>>& list, const std::string& what) {
+    if (!list) return;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Entry& e = (*list)[i];
+        const std::string name = what + "[" + std::to_string(i) + "]";
+        checkText(e.levelName, name + ".levelName");
+        checkText(e.fileName, name + ".fileName");
+        checkSize(e.size, name + ".size");
+    }
+}
+
+void checkWritable(const GameSettings::FormattedSetting& r) {
+    checkText(r.SelectedDualLevelFile, "SelectedDualLevelFile");
+    checkText(r.SelectedSingleLevelFile, "SelectedSingleLevelFile");
+    if (!r.levels) return;
+    checkText(r.levels->currentName, "levels.currentName");
+    checkSize(r.levels->currentSize, "levels.currentSize");
+    checkEntries(r.levels->DualLevels, "DualLevels");
+    checkEntries(r.levels->SingleLevels, "SingleLevels");
+}
+
 // ------------------------------------------------------------------------------------------------
 // Writing: the root first, then every referenced object at top level in the order it was referenced.
 
 class Encoder {
   public:
     std::string run(const GameSettings::FormattedSetting& r) {
+        checkWritable(r);
         w_.header(kRootId);
         w_.library(kLibraryId, kLibraryName);
         w_.classRecord(kRootId, std::string(kRootClass), kLibraryId,

@@ -23,6 +23,7 @@ TEST_F(CarouselTest, FirstOpeningShowsTheLastFirstAndSecondLevels) {
 TEST_F(CarouselTest, StoredLastLevelShowsItBetweenItsNeighboursWrapped) {
     openScreen();
     CurrentState::SelectedDualLevelNumber = 39;
+    CurrentState::SelectedDualLevelFile = "d40";
     CurrentState::editor->SaveSettingsToDisk();
     openScreen();
     EXPECT_EQ(shown(), (std::array<int, 3>{39, 40, 1}));
@@ -63,6 +64,7 @@ TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
     const int start = m.step > 0 ? 39 : 0; // the move crosses the end of the list
     if (start != 0) {
         CurrentState::SelectedDualLevelNumber = start;
+        CurrentState::SelectedDualLevelFile = "d" + std::to_string(start + 1);
         CurrentState::editor->SaveSettingsToDisk();
         openScreen();
     }

@@ -48,14 +48,15 @@ TEST_F(MahjongLevelsTest, SizeTable) {
     EXPECT_THROW(catalogue.calcCurrentSize(1, -2, -3), LayoutError);
 }
 
-TEST_F(MahjongLevelsTest, MalformedOrOversizedFilesStopTheBuildWithALogLine) {
+TEST_F(MahjongLevelsTest, AMalformedOrOversizedFileIsLeftOutWithALogLineAndTheLaterOnesListed) {
     struct Case {
-        const char* text;
+        std::string text;
         LayoutFault fault;
     };
     const Case cases[] = {{"Short\n1\n2", LayoutFault::TooFewLines},
                           {"Words\none\n2\n3\n", LayoutFault::NotAnInteger},
-                          {"Wide\n1\n3\n10\n", LayoutFault::NoSizeFactor}};
+                          {"Wide\n1\n3\n10\n", LayoutFault::NoSizeFactor},
+                          {std::string("Nul\n1\n1\n2\n4\n1\0", 14) + "1\n", LayoutFault::NotText}};
     for (const Case& c : cases) {
         writeLevel("d1", "Good\n1\n1\n2\n4\n11\n");
         writeLevel("d2", c.text);
@@ -69,9 +70,25 @@ TEST_F(MahjongLevelsTest, MalformedOrOversizedFilesStopTheBuildWithALogLine) {
             EXPECT_EQ(e.fault(), c.fault);
         }
         EXPECT_FALSE(catalogue.initializeLevels());
-        EXPECT_EQ(catalogue.DualLevels->size(), 1u);
-        EXPECT_TRUE(scene::Log::contains("Levels/d2"));
+        ASSERT_EQ(catalogue.DualLevels->size(), 2u);
+        EXPECT_EQ(catalogue.DualLevels->at(1).fileName, "d3");
+        EXPECT_TRUE(scene::Log::contains("Levels/d2")) << c.text;
+        EXPECT_TRUE(scene::Log::contains("left out")) << c.text;
     }
+    // The single-sided list is still built after a bad double-sided file.
+    writeLevel("s1", "Solo\n1\n1\n2\n4\n11\n");
+    levels::MahjongLevels catalogue;
+    catalogue.initializeLevels();
+    EXPECT_EQ(catalogue.SingleLevels->size(), 1u);
+}
+
+TEST_F(MahjongLevelsTest, ALevelNameInLatin1IsListedInUtf8) {
+    writeLevel("d1", "Caf\xE9 \xA9\n1\n1\n2\n4\n11\n");
+    writeLevel("d2", "Caf\xC3\xA9\n1\n1\n2\n4\n11\n");
+    levels::MahjongLevels catalogue;
+    ASSERT_TRUE(catalogue.initializeLevels());
+    EXPECT_EQ(catalogue.DualLevels->at(0).levelName, "Caf\xC3\xA9 \xC2\xA9");
+    EXPECT_EQ(catalogue.DualLevels->at(1).levelName, "Caf\xC3\xA9") << "UTF-8 stays as it is";
 }
 
 TEST_F(MahjongLevelsTest, MissingFileReadsAsNoLevel) {

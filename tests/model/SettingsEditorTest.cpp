@@ -77,8 +77,9 @@ TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
     ASSERT_TRUE(CurrentState::levels);
     const auto& dual = *CurrentState::levels->DualLevels;
     const auto& single = *CurrentState::levels->SingleLevels;
-    ASSERT_EQ(dual.size(), 3u); // the level added after the save is not listed
+    ASSERT_EQ(dual.size(), 4u); // the level shipped after the save is listed too
     ASSERT_EQ(single.size(), 2u);
+    EXPECT_EQ(dual[3].fileName, "d4");
     for (std::size_t i = 0; i < dual.size(); ++i) {
         EXPECT_FALSE(dual[i].solved);
         EXPECT_EQ(dual[i].fileName, "d" + std::to_string(i + 1));
@@ -109,8 +110,6 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
     valid.levels = builtCatalogue(2, 1);
     const std::string good = SettingsEditor::SettingsToBytes(valid);
     FormattedSetting noCatalogue;
-    FormattedSetting outOfRange = valid;
-    outOfRange.SelectedDualLevelNumber = 5;
     struct Case {
         const char* name;
         std::string bytes;
@@ -120,7 +119,7 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
         {"garbage", "not a settings file", "bad header"},
         {"cut short", good.substr(0, good.size() / 2), "truncated"},
         {"no catalogue", SettingsEditor::SettingsToBytes(noCatalogue), "bad content"},
-        {"selection outside its list", SettingsEditor::SettingsToBytes(outOfRange), "bad content"},
+        {"larger than any settings file", std::string(5u << 20, 'x'), "bad length"},
     };
     // An earlier moved-aside file is never overwritten.
     writeRaw(path() + ".bad-1", "older");

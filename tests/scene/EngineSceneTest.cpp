@@ -127,7 +127,7 @@ TEST_F(EngineScene, PreferencesPersistAtomicallyInTheDataFolder) {
     scene::writeFileAtomic(file, "{not json");
     scene::Preferences damaged(file);
     EXPECT_FALSE(damaged.hasKey("Sound")) << "a damaged store reads as empty";
-    EXPECT_TRUE(std::filesystem::exists(file + ".bad")) << "and is kept aside, not overwritten";
+    EXPECT_TRUE(std::filesystem::exists(file + ".bad-1")) << "and is kept aside, not overwritten";
 }
 
 TEST_F(EngineScene, SoundsAreRecordedHeadless) {

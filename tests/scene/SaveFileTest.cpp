@@ -1,0 +1,125 @@
+// The preference store and the file layer under every save: files that exist but cannot be read,
+// files set aside, interrupted saves, and saves reached through a symbolic link.
+#include "support/TempDir.h"
+#include "support/UnreadableFiles.h"
+
+#include "scene/FileIo.h"
+#include "scene/Log.h"
+#include "scene/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+namespace {
+
+using testing_support::TempDir;
+
+std::string contents(const std::string& path) { return scene::readWholeFile(path).value_or("<none>"); }
+
+TEST(SaveFile, AnUnreadablePreferenceFileIsLeftAsItIsAndTheSessionRunsOnDefaults) {
+    for (const auto& kind : testing_support::unreadableKinds()) {
+        TempDir dir;
+        const std::string file = dir.str() + "/preferences.json";
+        if (!kind.make(file)) continue; // root reads a file without permissions
+        scene::Log::clear();
+        // A FIFO must not block start-up.
+        auto opened = std::async(std::launch::async, [&] {
+            scene::Preferences prefs(file);
+            prefs.setInt("Sound", 0);
+            return std::make_pair(prefs.savesRefused(), prefs.getInt("Sound", 1));
+        });
+        ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << kind.name;
+        const auto [refused, sound] = opened.get();
+        EXPECT_TRUE(refused) << kind.name;
+        EXPECT_EQ(sound, 0) << kind.name << ": the session keeps its value in memory";
+        EXPECT_TRUE(testing_support::stillThere(file, kind)) << kind.name;
+        EXPECT_EQ(scene::Log::lines().size(), 1u) << kind.name;
+        EXPECT_TRUE(scene::Log::contains("cannot read " + file)) << kind.name;
+        testing_support::removeThing(file);
+    }
+}
+
+TEST(SaveFile, EveryDamagedPreferenceFileSetAsideIsKept) {
+    TempDir dir;
+    const std::string file = dir.str() + "/preferences.json";
+    for (const char* damaged : {"{not json", "[1, 2]", "\x01\x02"}) {
+        std::ofstream(file) << damaged;
+        scene::Preferences prefs(file);
+        EXPECT_FALSE(prefs.savesRefused());
+        prefs.setInt("Sound", 1);
+    }
+    EXPECT_EQ(contents(file + ".bad-1"), "{not json");
+    EXPECT_EQ(contents(file + ".bad-2"), "[1, 2]");
+    EXPECT_EQ(contents(file + ".bad-3"), "\x01\x02");
+    EXPECT_EQ(scene::Preferences(file).getInt("Sound"), 1);
+}
+
+TEST(SaveFile, TemporariesOfInterruptedSavesAreRemovedAtTheNextStart) {
+    TempDir dir;
+    const std::string file = dir.str() + "/preferences.json";
+    // No process has pid 0x7fffffff; pid 1 always runs and might be another game writing.
+    const std::string stale = file + ".tmp-2147483647";
+    const std::string live = file + ".tmp-1";
+    const std::string other = dir.str() + "/game.settings.tmp-2147483647";
+    for (const auto& f : {stale, live, other}) std::ofstream(f) << "half";
+    scene::Log::clear();
+    scene::Preferences prefs(file);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other)) << "only the store's own temporaries";
+    EXPECT_TRUE(scene::Log::contains("removed " + stale));
+}
+
+TEST(SaveFile, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
+    TempDir dir;
+    const std::string target = dir.str() + "/elsewhere/real.json";
+    std::filesystem::create_directories(dir.str() + "/elsewhere");
+    std::ofstream(target) << R"({"Sound": 0})";
+    const std::string link = dir.str() + "/preferences.json";
+    std::filesystem::create_symlink("elsewhere/real.json", link);
+
+    scene::Preferences prefs(link);
+    EXPECT_EQ(prefs.getInt("Sound", 7), 0);
+    prefs.setInt("Sound", 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(scene::Preferences(target).getInt("Sound"), 1);
+
+    // A damaged file behind the link is set aside beside its target; the link stays.
+    std::ofstream(target) << "{broken";
+    scene::Preferences again(link);
+    again.setInt("Sound", 0);
+    EXPECT_EQ(contents(target + ".bad-1"), "{broken");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(scene::Preferences(target).getInt("Sound", 7), 0);
+}
+
+TEST(SaveFile, ALinkLoopIsRefusedAndNothingIsReplaced) {
+    TempDir dir;
+    const std::string a = dir.str() + "/a", b = dir.str() + "/b";
+    std::filesystem::create_symlink(b, a);
+    std::filesystem::create_symlink(a, b);
+    std::string error;
+    EXPECT_FALSE(scene::writeFileAtomic(a, "x", &error));
+    EXPECT_NE(error.find("links"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(a));
+    EXPECT_TRUE(std::filesystem::is_symlink(b));
+}
+
+TEST(SaveFile, ReadsTellMissingFromUnreadableFromTooLarge) {
+    TempDir dir;
+    EXPECT_EQ(scene::readRegularFile(dir.str() + "/none").status, scene::ReadStatus::Missing);
+    std::filesystem::create_symlink(dir.str() + "/none", dir.str() + "/dangling");
+    EXPECT_EQ(scene::readRegularFile(dir.str() + "/dangling").status, scene::ReadStatus::Missing);
+    EXPECT_EQ(scene::readRegularFile(dir.str()).status, scene::ReadStatus::Unreadable);
+    std::ofstream(dir.str() + "/ten") << "0123456789";
+    EXPECT_EQ(scene::readRegularFile(dir.str() + "/ten", 9).status, scene::ReadStatus::TooLarge);
+    const scene::FileRead whole = scene::readRegularFile(dir.str() + "/ten", 10);
+    EXPECT_EQ(whole.status, scene::ReadStatus::Ok);
+    EXPECT_EQ(whole.bytes, "0123456789");
+}
+
+} // namespace
