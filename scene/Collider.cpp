@@ -24,6 +24,7 @@ bool toLocal(const Transform& t, const Ray& ray, Vec3& origin, Vec3& direction) 
 void BoxCollider::configure(ComponentConfig& config) {
     config.read("center", center);
     config.read("size", size);
+    config.read("order", order);
 }
 
 std::optional<float> BoxCollider::intersect(const Ray& ray) const {
@@ -52,6 +53,7 @@ std::optional<float> BoxCollider::intersect(const Ray& ray) const {
 void QuadCollider::configure(ComponentConfig& config) {
     config.read("center", center);
     config.read("size", size);
+    config.read("order", order);
 }
 
 std::optional<float> QuadCollider::intersect(const Ray& ray) const {

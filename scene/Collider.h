@@ -11,6 +11,9 @@ namespace scene {
 class Collider : public Component {
 public:
     Vec3 center{0.0f};
+    // A pick takes the hit of the highest order, the nearest among equals: a touch zone can lie over
+    // the pictures in it, and its buttons over the zone.
+    int order = 0;
     bool hasFrameStep() const override { return false; }
     void enlist(Engine& engine) override;
     // Distance along the ray to the hit, when the ray hits.

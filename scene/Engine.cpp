@@ -270,12 +270,15 @@ GameObject* Engine::pick(const Camera& camera, Vec2 screenPoint) const {
     const Ray ray = camera.screenPointToRay(screenPoint);
     GameObject* best = nullptr;
     float bestT = 0.0f;
+    int bestOrder = 0;
     for (auto* c : colliders_) {
         GameObject& o = c->gameObject();
         if (c->dying_ || !c->enabled() || o.dying_ || !o.activeInHierarchy()) continue;
-        if (auto t = c->intersect(ray); t && (!best || *t < bestT)) {
+        if (best && c->order < bestOrder) continue;
+        if (auto t = c->intersect(ray); t && (!best || c->order > bestOrder || *t < bestT)) {
             best = &o;
             bestT = *t;
+            bestOrder = c->order;
         }
     }
     return best;

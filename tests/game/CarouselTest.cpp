@@ -130,14 +130,27 @@ TEST_F(CarouselTest, AHeldKeyStepsOneLevelPerMoveWithoutPause) {
     EXPECT_EQ(idleFrames, 0);
 }
 
+TEST_F(CarouselTest, ASwipeBegunOnAnyPreviewMovesTheCarouselAndTheArrowsStayOnTop) {
+    openScreen();
+    int expected = 0;
+    for (const char* container : {"LeftContainer", "CentralContainer", "RightContainer"}) {
+        // A tile in the middle of the preview, where a thumb goes.
+        const auto& tiles = run().engine().findAny(container)->child("LevelContainer")->children();
+        const scene::Vec2 onTile = screenPoint(tiles[tiles.size() / 2]->transform().position());
+        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onTile)->name(), "TouchZone") << container;
+        swipeFrom(onTile, -300.0f);
+        expected = (expected + 1) % 40;
+        settle();
+        EXPECT_EQ(carousel().centralNumber(), expected) << container;
+    }
+    for (const char* arrow : {"gui_arrow_left", "gui_arrow_right"}) {
+        const scene::Vec2 onArrow = screenPoint(run().engine().findAny(arrow)->transform().position());
+        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onArrow)->name(), arrow);
+    }
+}
+
 TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     openScreen();
-    // On a preview tile.
-    scene::GameObject* tile =
-        run().engine().findAny("LeftContainer")->child("LevelContainer")->children().front();
-    const scene::Vec2 onTile = screenPoint(tile->transform().position());
-    ASSERT_EQ(run().engine().pick(*scene::mainCamera(), onTile)->tag(), "block");
-    swipeFrom(onTile, -300.0f);
     // On a label outside the zone, and a tap on the zone.
     swipeFrom(screenPoint(run().engine().findAny("CurrentLevelName")->transform().position()), -300.0f);
     run().driver().tapAt(touchZonePoint());
