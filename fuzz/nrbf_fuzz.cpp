@@ -4,15 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
         const auto record = GameSettings::SettingsEditor::BytesToSettings(bytes);
-        // What was read must write and read back the same way.
-        const auto again = GameSettings::SettingsEditor::BytesToSettings(
-            GameSettings::SettingsEditor::SettingsToBytes(record));
+        // What was read must write (unless a size is not finite, which the writer refuses) and read
+        // back the same way.
+        std::string written;
+        try {
+            written = GameSettings::SettingsEditor::SettingsToBytes(record);
+        } catch (const std::invalid_argument&) {
+            return 0;
+        }
+        const auto again = GameSettings::SettingsEditor::BytesToSettings(written);
         if (again.SelectedDualLevelNumber != record.SelectedDualLevelNumber ||
             bool(again.levels) != bool(record.levels)) {
             __builtin_trap();

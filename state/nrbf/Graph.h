@@ -14,23 +14,22 @@
 
 namespace nrbf {
 
-// A primitive value as recorded: the raw little-endian bits for fixed-size types, the text for Char
-// and Decimal.
+// A primitive value as recorded: the raw little-endian bits for fixed-size types. Char and Decimal
+// values are checked but not kept; no settings member is one.
 struct Primitive {
     PrimitiveType type = PrimitiveType::Int32;
     std::uint64_t bits = 0;
-    std::string text;
 };
 
 struct Value {
-    enum class Kind { Null, Primitive, Reference };
+    enum class Kind : std::uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
-    Primitive primitive;
     std::int32_t ref = 0;
+    Primitive primitive;
 
     static Value null() { return {}; }
-    static Value of(Primitive p) { return {Kind::Primitive, std::move(p), 0}; }
-    static Value reference(std::int32_t id) { return {Kind::Reference, {}, id}; }
+    static Value of(Primitive p) { return {Kind::Primitive, 0, p}; }
+    static Value reference(std::int32_t id) { return {Kind::Reference, id, {}}; }
 };
 
 // The remoting type of a member or array item (BinaryTypeEnumeration with its additional info).
@@ -48,8 +47,20 @@ struct ClassMeta {
     std::optional<std::vector<TypeInfo>> memberTypes; // absent for the records without types
 };
 
+// The part of an object that only arrays have: the dimensions, and only the cells that are not null,
+// in index order (null runs take no memory, whatever count they claim). The cells of primitive
+// arrays are checked, not kept: no settings member is one.
+struct ArrayPart {
+    BinaryArrayType arrayType = BinaryArrayType::Single;
+    std::vector<std::int32_t> lengths;
+    std::vector<std::int32_t> lowerBounds;
+    TypeInfo itemType;
+    std::int64_t cellCount = 0;
+    std::vector<std::pair<std::int64_t, Value>> cells;
+};
+
 struct Object {
-    enum class Kind { Class, String, Array };
+    enum class Kind : std::uint8_t { Class, String, Array };
     Kind kind = Kind::Class;
     RecordType record = RecordType::ClassWithMembersAndTypes;
     std::int32_t id = 0;
@@ -61,14 +72,8 @@ struct Object {
     // String
     std::string text;
 
-    // Array: the dimensions, and only the cells that are not null, in index order (null runs take
-    // no memory, whatever count they claim).
-    BinaryArrayType arrayType = BinaryArrayType::Single;
-    std::vector<std::int32_t> lengths;
-    std::vector<std::int32_t> lowerBounds;
-    TypeInfo itemType;
-    std::int64_t cellCount = 0;
-    std::vector<std::pair<std::int64_t, Value>> cells;
+    // Array (set for arrays only)
+    std::unique_ptr<ArrayPart> array;
 };
 
 struct Graph {

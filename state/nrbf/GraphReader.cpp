@@ -9,6 +9,10 @@ namespace nrbf {
 namespace {
 
 constexpr std::int64_t kTooManyCells = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+// A map node's links and key beside the object it holds.
+constexpr std::size_t kNodeOverhead = 48;
+
+thread_local std::size_t lastCharge = 0;
 
 std::string at(std::size_t pos) {
     return " at offset " + std::to_string(pos);
@@ -34,7 +38,10 @@ bool isObjectRecord(RecordType t) {
 
 class Parser {
   public:
-    explicit Parser(std::string_view bytes) : in_(bytes) {}
+    explicit Parser(std::string_view bytes)
+        : in_(bytes), budget_(kMemoryAllowance + kMemoryPerByte * bytes.size()) {}
+
+    std::size_t charged() const { return charged_; }
 
     Graph run() {
         readHeader();
@@ -169,10 +176,10 @@ class Parser {
             p.bits = in_.u64();
             break;
         case PrimitiveType::Char:
-            p.text = in_.utf8Char();
+            in_.utf8Char();
             break;
         case PrimitiveType::Decimal:
-            p.text = in_.lengthPrefixedString();
+            in_.lengthPrefixedString();
             break;
         case PrimitiveType::Null:
         case PrimitiveType::String:
@@ -281,6 +288,7 @@ class Parser {
             if (metas_.count(o.id))
                 throw ReadError(ReadFailure::DuplicateId,
                                 "object id " + std::to_string(o.id) + " twice" + at(pos));
+            charge(metaCharge(*meta) + kNodeOverhead, pos);
             metas_.emplace(o.id, meta);
             o.meta = std::move(meta);
         }
@@ -300,11 +308,13 @@ class Parser {
         o.kind = Object::Kind::Array;
         o.record = t;
         o.id = in_.i32();
+        o.array = std::make_unique<ArrayPart>();
+        ArrayPart& a = *o.array;
         if (t == RecordType::BinaryArray) {
             const std::uint8_t kind = in_.u8();
             if (kind > 5)
                 throw ReadError(ReadFailure::BadValue, "array kind " + std::to_string(kind) + at(pos));
-            o.arrayType = static_cast<BinaryArrayType>(kind);
+            a.arrayType = static_cast<BinaryArrayType>(kind);
             const std::int32_t rank = in_.i32();
             if (rank < 1)
                 throw ReadError(ReadFailure::BadLength, "array rank " + std::to_string(rank) + at(pos));
@@ -314,50 +324,50 @@ class Parser {
                 if (length < 0)
                     throw ReadError(ReadFailure::BadLength,
                                     "array length " + std::to_string(length) + at(pos));
-                o.lengths.push_back(length);
+                a.lengths.push_back(length);
                 // Capped just past the largest allowed count, so the product never overflows.
                 cells = std::min<std::int64_t>(cells * length, kTooManyCells);
             }
             if (cells >= kTooManyCells) {
                 throw ReadError(ReadFailure::BadLength, "array of more than 2^31 cells" + at(pos));
             }
-            if (o.arrayType == BinaryArrayType::SingleOffset ||
-                o.arrayType == BinaryArrayType::JaggedOffset ||
-                o.arrayType == BinaryArrayType::RectangularOffset) {
+            if (a.arrayType == BinaryArrayType::SingleOffset ||
+                a.arrayType == BinaryArrayType::JaggedOffset ||
+                a.arrayType == BinaryArrayType::RectangularOffset) {
                 for (std::int32_t i = 0; i < rank; ++i)
-                    o.lowerBounds.push_back(in_.i32());
+                    a.lowerBounds.push_back(in_.i32());
             } else {
-                o.lowerBounds.assign(o.lengths.size(), 0);
+                a.lowerBounds.assign(a.lengths.size(), 0);
             }
-            o.itemType.binary = binaryType();
-            additionalInfo(o.itemType);
-            o.cellCount = cells;
+            a.itemType.binary = binaryType();
+            additionalInfo(a.itemType);
+            a.cellCount = cells;
         } else {
             const std::int32_t length = in_.i32();
             if (length < 0)
                 throw ReadError(ReadFailure::BadLength, "array length " + std::to_string(length) + at(pos));
-            o.lengths = {length};
-            o.lowerBounds = {0};
-            o.cellCount = length;
+            a.lengths = {length};
+            a.lowerBounds = {0};
+            a.cellCount = length;
             if (t == RecordType::ArraySinglePrimitive) {
-                o.itemType.binary = BinaryType::Primitive;
-                o.itemType.primitive = primitiveType(false);
+                a.itemType.binary = BinaryType::Primitive;
+                a.itemType.primitive = primitiveType(false);
             } else {
-                o.itemType.binary =
+                a.itemType.binary =
                     t == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
             }
         }
-        if (o.itemType.binary == BinaryType::Primitive) {
-            for (std::int64_t i = 0; i < o.cellCount; ++i)
-                o.cells.emplace_back(i, Value::of(readPrimitive(o.itemType.primitive)));
+        if (a.itemType.binary == BinaryType::Primitive) {
+            for (std::int64_t i = 0; i < a.cellCount; ++i)
+                readPrimitive(a.itemType.primitive);
         } else {
             std::int64_t i = 0;
-            while (i < o.cellCount) {
+            while (i < a.cellCount) {
                 std::optional<std::int64_t> run;
                 const std::size_t cellPos = in_.position();
                 Value v = readValue(depth + 1, &run);
                 if (run) {
-                    if (*run > o.cellCount - i) {
+                    if (*run > a.cellCount - i) {
                         throw ReadError(ReadFailure::BadLength, "null run of " + std::to_string(*run) +
                                                                     " past the array's end" + at(cellPos));
                     }
@@ -365,14 +375,44 @@ class Parser {
                     continue;
                 }
                 if (v.kind != Value::Kind::Null)
-                    o.cells.emplace_back(i, std::move(v));
+                    a.cells.emplace_back(i, std::move(v));
                 ++i;
             }
         }
         return add(std::move(o), pos);
     }
 
+    // Counts what an object holds once it is kept; the whole graph stays within the budget.
+    void charge(std::size_t bytes, std::size_t pos) {
+        charged_ += bytes;
+        if (charged_ > budget_) {
+            throw ReadError(ReadFailure::TooLarge, "the records take more than " + std::to_string(budget_) +
+                                                       " bytes of memory for a stream of " +
+                                                       std::to_string(in_.position()) + "+ bytes" + at(pos));
+        }
+    }
+
+    static std::size_t textCharge(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+
+    static std::size_t metaCharge(const ClassMeta& meta) {
+        std::size_t n = sizeof(ClassMeta) + 32 + textCharge(meta.name) + meta.memberNames.capacity() * sizeof(std::string);
+        for (const auto& name : meta.memberNames) n += textCharge(name);
+        if (meta.memberTypes) {
+            n += meta.memberTypes->capacity() * sizeof(TypeInfo);
+            for (const auto& t : *meta.memberTypes) n += textCharge(t.className);
+        }
+        return n;
+    }
+
+    static std::size_t arrayCharge(const ArrayPart& a) {
+        return sizeof(ArrayPart) + (a.lengths.capacity() + a.lowerBounds.capacity()) * sizeof(std::int32_t) +
+               textCharge(a.itemType.className) + a.cells.capacity() * sizeof(a.cells[0]);
+    }
+
     std::int32_t add(Object o, std::size_t pos) {
+        charge(sizeof(Object) + kNodeOverhead + textCharge(o.text) + o.members.capacity() * sizeof(Value) +
+                   (o.array ? arrayCharge(*o.array) : 0),
+               pos);
         const std::int32_t id = o.id;
         if (!g_.objects.emplace(id, std::move(o)).second) {
             throw ReadError(ReadFailure::DuplicateId, "object id " + std::to_string(id) + " twice" + at(pos));
@@ -391,8 +431,9 @@ class Parser {
         for (const auto& [id, o] : g_.objects) {
             for (const auto& v : o.members)
                 check(v, o);
-            for (const auto& [index, v] : o.cells)
-                check(v, o);
+            if (o.array)
+                for (const auto& [index, v] : o.array->cells)
+                    check(v, o);
         }
         if (!g_.find(g_.rootId)) {
             throw ReadError(ReadFailure::DanglingReference,
@@ -401,6 +442,8 @@ class Parser {
     }
 
     ByteReader in_;
+    std::size_t budget_;
+    std::size_t charged_ = 0;
     Graph g_;
     // Class metadata by the id of the object whose record carried it (what ClassWithId names).
     std::map<std::int32_t, std::shared_ptr<const ClassMeta>> metas_;
@@ -409,7 +452,15 @@ class Parser {
 } // namespace
 
 Graph readGraph(std::string_view bytes) {
-    return Parser(bytes).run();
+    Parser parser(bytes);
+    lastCharge = 0;
+    Graph g = parser.run();
+    lastCharge = parser.charged();
+    return g;
+}
+
+std::size_t lastGraphCharge() {
+    return lastCharge;
 }
 
 } // namespace nrbf

@@ -26,6 +26,8 @@ const char* toString(ReadFailure reason) {
         return "unknown metadata";
     case ReadFailure::TooDeep:
         return "too deep";
+    case ReadFailure::TooLarge:
+        return "too large";
     case ReadFailure::TrailingBytes:
         return "trailing bytes";
     case ReadFailure::DanglingReference:

@@ -17,6 +17,7 @@ enum class ReadFailure {
     UnknownLibrary,    // a library id with no earlier library record
     UnknownMetadata,   // ClassWithId naming no earlier class record
     TooDeep,           // records nested deeper than any settings graph needs
+    TooLarge,          // records that would take more memory than a stream of their size may
     TrailingBytes,     // bytes after the end record
     DanglingReference, // a reference (or the root id) to no object
     ReferenceCycle,    // an object that contains itself

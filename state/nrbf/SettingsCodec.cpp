@@ -258,21 +258,22 @@ class Mapper {
         }
         Guard guard(*this, o);
         const Object& items = object(member(o, "_items"), what + "._items");
-        if (items.kind != Object::Kind::Array || items.lengths.size() != 1 || items.lowerBounds.at(0) != 0 ||
-            items.itemType.binary == BinaryType::Primitive) {
+        if (items.kind != Object::Kind::Array || !items.array || items.array->lengths.size() != 1 ||
+            items.array->lowerBounds.at(0) != 0 || items.array->itemType.binary == BinaryType::Primitive) {
             throw ReadError(ReadFailure::BadList, what + "._items is not a one-dimensional array of objects");
         }
         const std::int32_t size = int32(o, "_size");
-        if (size < 0 || size > items.cellCount) {
+        const ArrayPart& array = *items.array;
+        if (size < 0 || size > array.cellCount) {
             throw ReadError(ReadFailure::BadList, what + " counts " + std::to_string(size) +
                                                       " entries in an array of " +
-                                                      std::to_string(items.cellCount));
+                                                      std::to_string(array.cellCount));
         }
         Guard itemsGuard(*this, items);
         std::vector<Entry> out;
-        auto cell = items.cells.begin();
+        auto cell = array.cells.begin();
         for (std::int64_t i = 0; i < size; ++i, ++cell) {
-            if (cell == items.cells.end() || cell->first != i) {
+            if (cell == array.cells.end() || cell->first != i) {
                 throw ReadError(ReadFailure::BadList, what + " entry " + std::to_string(i) + " is null");
             }
             const std::string name = what + "[" + std::to_string(i) + "]";

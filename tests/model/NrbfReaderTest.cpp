@@ -134,8 +134,85 @@ TEST(NrbfReader, NullRunsTakeNoMemoryWhateverTheyClaim) {
     b.header(1).arraySingleObject(1, 0x7FFFFFFF).nulls(0x7FFFFFFF).end();
     const nrbf::Graph g = nrbf::readGraph(b.bytes());
     const nrbf::Object& a = g.objects.at(1);
-    EXPECT_EQ(a.cellCount, 0x7FFFFFFF);
-    EXPECT_TRUE(a.cells.empty());
+    ASSERT_TRUE(a.array);
+    EXPECT_EQ(a.array->cellCount, 0x7FFFFFFF);
+    EXPECT_TRUE(a.array->cells.empty());
+}
+
+// Streams a few hundred kilobytes long whose records would each take far more memory than their
+// bytes: the reader either keeps the graph within its budget or refuses the stream as too large.
+TEST(NrbfReader, MemoryStaysInProportionToTheStream) {
+    constexpr int kCount = 200000;
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;
+    };
+    const Case cases[] = {
+        {"a primitive array of booleans",
+         [] {
+             Bytes b;
+             b.header(1).u8(static_cast<std::uint8_t>(nrbf::RecordType::ArraySinglePrimitive)).i32(1).i32(kCount);
+             b.u8(static_cast<std::uint8_t>(PrimitiveType::Boolean));
+             for (int i = 0; i < kCount; ++i) b.boolean(true);
+             return b.end().bytes();
+         }},
+        {"an object array of empty strings",
+         [] {
+             Bytes b;
+             b.header(1).arraySingleObject(1, kCount);
+             for (int i = 0; i < kCount; ++i) b.string(2 + i, "");
+             return b.end().bytes();
+         }},
+        {"objects of a class with many boolean members",
+         [] {
+             std::vector<std::pair<std::string, TypeInfo>> members;
+             for (int i = 0; i < 1000; ++i) members.push_back({"", prim(PrimitiveType::Boolean)});
+             Bytes b;
+             b.header(1).typedClass(1, "C", members, std::nullopt);
+             for (int i = 0; i < 1000; ++i) b.boolean(false);
+             b.arraySingleObject(2, kCount / 1000);
+             for (int k = 0; k < kCount / 1000; ++k) {
+                 b.classWithId(3 + k, 1);
+                 for (int i = 0; i < 1000; ++i) b.boolean(false);
+             }
+             return b.end().bytes();
+         }},
+        {"a class with many typed members",
+         [] {
+             std::vector<std::pair<std::string, TypeInfo>> members(kCount, {"", objArray()});
+             Bytes b;
+             b.header(1).typedClass(1, "C", members, std::nullopt);
+             for (int i = 0; i < kCount; ++i) b.null();
+             return b.end().bytes();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.make();
+        try {
+            nrbf::readGraph(bytes);
+            EXPECT_LE(nrbf::lastGraphCharge(), nrbf::kMemoryAllowance + nrbf::kMemoryPerByte * bytes.size()) << c.name;
+        } catch (const ReadError& e) {
+            EXPECT_EQ(e.reason(), ReadFailure::TooLarge) << c.name << ": " << e.what();
+        }
+    }
+}
+
+// The reader's budget never refuses what the writer makes, however many levels and however short
+// their texts.
+TEST(NrbfReader, TheLargestCataloguesTheWriterMakesReadBack) {
+    FormattedSetting record;
+    record.levels = std::make_shared<levels::MahjongLevels>();
+    record.levels->DualLevels.emplace();
+    record.levels->SingleLevels.emplace();
+    for (int i = 0; i < 20000; ++i) {
+        record.levels->DualLevels->push_back({i % 2 == 0, 0.0f, "", "d", 1.0f});
+        record.levels->SingleLevels->push_back({false, 0.0f, "", "", 0.5f});
+    }
+    const std::string bytes = SettingsEditor::SettingsToBytes(record);
+    const FormattedSetting back = SettingsEditor::BytesToSettings(bytes);
+    EXPECT_EQ(back.levels->DualLevels->size(), 20000u);
+    EXPECT_TRUE(back.levels->DualLevels->at(19998).solved);
+    EXPECT_LT(nrbf::lastGraphCharge(), nrbf::kMemoryPerByte * bytes.size() / 2) << "with room to spare";
 }
 
 // A small valid settings graph; each bad case changes one thing in it.

@@ -140,10 +140,11 @@ TEST(SettingsCodec, WriterRecordsEachClassOnceAndPadsListsWithNulls) {
             ++withId;
         if (o.kind == nrbf::Object::Kind::Array) {
             EXPECT_EQ(o.record, nrbf::RecordType::ArraySingleObject);
+            ASSERT_TRUE(o.array);
+            const nrbf::ArrayPart& a = *o.array;
             // Five entries in a list of capacity eight, one in a list of capacity four.
-            EXPECT_TRUE((o.cellCount == 8 && o.cells.size() == 5) ||
-                        (o.cellCount == 4 && o.cells.size() == 1))
-                << o.cellCount << " " << o.cells.size();
+            EXPECT_TRUE((a.cellCount == 8 && a.cells.size() == 5) || (a.cellCount == 4 && a.cells.size() == 1))
+                << a.cellCount << " " << a.cells.size();
         }
     }
     EXPECT_EQ(withId, 4u); // the four DualLevel entries after the first
