@@ -14,8 +14,8 @@
 namespace GameSettings {
 namespace {
 
-// A catalogue of tens of thousands of levels fits many times over; anything larger is not ours.
-constexpr std::size_t kMaxFileBytes = 4u << 20;
+// 40,000 levels take 1.5 MB; anything larger is not ours. The reader then needs at most 48 times it.
+constexpr std::size_t kMaxFileBytes = 2u << 20;
 
 // Files found this session that exist but cannot be read: never written over while that lasts.
 std::set<std::string>& refusedPaths() {

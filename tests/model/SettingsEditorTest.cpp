@@ -119,7 +119,7 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
         {"garbage", "not a settings file", "bad header"},
         {"cut short", good.substr(0, good.size() / 2), "truncated"},
         {"no catalogue", SettingsEditor::SettingsToBytes(noCatalogue), "bad content"},
-        {"larger than any settings file", std::string(5u << 20, 'x'), "bad length"},
+        {"larger than any settings file", std::string(3u << 20, 'x'), "bad length"},
     };
     // An earlier moved-aside file is never overwritten.
     writeRaw(path() + ".bad-1", "older");
