@@ -42,6 +42,17 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
     }
 }
 
+scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, int layer, int row,
+                                         int column, int face, int number, const scene::Template& tmpl,
+                                         scene::GameObject* container) {
+    const TilePosition p = geometry.position(layer, row, column, geometry.calcShift(shiftType));
+    scene::GameObject* tile = scene::instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
+    if (!tile) return nullptr;
+    tile->setParent(container, false);
+    tile->setName(currentLevel::tileName(layer, row, column, face, number));
+    return tile;
+}
+
 namespace {
 std::string number(float value) {
     char buffer[32];

@@ -28,6 +28,11 @@ public:
                       const std::vector<Matrix>& cells, const std::vector<int>& faces, const Templates& templates,
                       scene::GameObject* container, std::vector<scene::GameObject*>& tiles);
 
+    // One tile at its cell in the container's own space, whatever the container's turn or scale.
+    static scene::GameObject* placeTile(const BoardGeometry& geometry, int shiftType, int layer, int row, int column,
+                                        int face, int number, const scene::Template& tmpl,
+                                        scene::GameObject* container);
+
     // The eleven lines: half extents, tile sizes, gaps, the largest row and column counts.
     static void logMeasurements(const BoardGeometry& geometry, int maxLayerZ, int maxLayerX);
 };

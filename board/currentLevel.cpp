@@ -179,6 +179,26 @@ void currentLevel::removeBlock(int x, int y, int z) {
     cells.at(z, x) = 0;
 }
 
+scene::GameObject* currentLevel::restoreBlock(int x, int y, int z, int face, int number) {
+    if (y < 0 || y >= static_cast<int>(LevelMatrix.size()) || y >= static_cast<int>(LayerShift.size()) ||
+        !LevelContainer)
+        return nullptr;
+    Matrix& cells = LevelMatrix[static_cast<std::size_t>(y)];
+    if (!cells.contains(z, x) || cells.at(z, x) != 0) return nullptr;
+    if (number < 0 || number >= static_cast<int>(blocksOnLevel.size()) || blocksOnLevel[static_cast<std::size_t>(number)])
+        return nullptr;
+    if (face < 1 || face > TilePlacer::kFaces) return nullptr;
+    const scene::Template* tmpl = scene::loadTemplate("blocks/" + std::to_string(face));
+    if (!tmpl) return nullptr;
+    const int shift = LayerShift[static_cast<std::size_t>(y)];
+    scene::GameObject* tile = TilePlacer::placeTile(geometry(), shift, y, z, x, face, number, *tmpl, LevelContainer);
+    if (!tile) return nullptr;
+    cells.at(z, x) = 1;
+    ++blocksCount;
+    blocksOnLevel[static_cast<std::size_t>(number)] = tile;
+    return tile;
+}
+
 void currentLevel::clearBlocksOnScene() {
     for (scene::GameObject* block : scene::findAllWithTag(kBlockTag)) scene::destroy(block);
     // A slot would outlive its object; empty it so that no later census reads it. One pass keeps a
@@ -208,7 +228,11 @@ int currentLevel::countFreePair() {
         if (!parts) continue;
         const bool front = r.freeFromFront(parts->column, parts->layer, parts->row);
         const bool back = !single && r.freeFromBack(parts->column, parts->layer, parts->row);
-        if (!front && !back) continue;
+        if (!front && !back) {
+            // A tile put back by an undo can cover one that was free before.
+            if (FreeMark* stale = FreeMark::of(*tile)) scene::destroy(&stale->gameObject());
+            continue;
+        }
         FreePair record;
         record.x = parts->column;
         record.y = parts->layer;

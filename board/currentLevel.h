@@ -55,6 +55,10 @@ public:
     std::array<float, 2> calcShift(int ShiftType) const;
     static void RandomizeArray(std::vector<int>& arr);
     void removeBlock(int x, int y, int z);
+    // Puts a removed tile back: the cell is filled again and a tile of that face and number is made
+    // under the board container into its slot of blocksOnLevel. Nullptr, changing nothing, when the
+    // cell is occupied or outside the layout, the slot is taken, or the face has no template.
+    scene::GameObject* restoreBlock(int x, int y, int z, int face, int number);
     void clearBlocksOnScene();
     void levelPositionDebug() const;
 

@@ -6,6 +6,8 @@
 #include "scene/Device.h"
 #include "selection/touchControl.h"
 #include "state/CurrentState.h"
+#include "state/PlayRecords.h"
+#include "state/SolveTime.h"
 #include "state/SoundPreference.h"
 
 #include <cmath>
@@ -53,14 +55,7 @@ float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
 
 } // namespace
 
-std::string levelBuild::formatTime(float t) {
-    const auto hours = static_cast<long long>(std::floor(t / 3600.0f));
-    const auto minutes = static_cast<long long>(std::floor(t / 60.0f)) - 60 * hours;
-    const auto seconds = static_cast<long long>(std::floor(t)) - 60 * static_cast<long long>(std::floor(t / 60.0f));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, minutes, seconds);
-    return buffer;
-}
+std::string levelBuild::formatTime(float t) { return GameSettings::SolveTime::format(t); }
 
 void levelBuild::configure(scene::ComponentConfig& config) {
     config.tmpl("youWinMessage", youWinMessage);
@@ -118,6 +113,7 @@ void levelBuild::setup() {
     buttons = scene::find("buttons");
     directLight = scene::find("Directional light");
     menuShowed = false;
+    if (boardReady_) GameSettings::PlayRecords::countStart();
 }
 
 void levelBuild::onDestroy() {
@@ -198,6 +194,9 @@ void levelBuild::update() {
             } else if (name == "shuffle_button" && !pyramidRotating) {
                 GameSettings::playEffect(ButtonClickSound);
                 startRoutine(SuperShuffle());
+            } else if (name == "undo_button") {
+                GameSettings::playEffect(ButtonClickSound);
+                undoPair();
             } else if (name == "help_button") {
                 GameSettings::playEffect(ButtonClickSound);
                 if (textOf(freePairText) != "0") showFreePair();
@@ -254,6 +253,7 @@ void levelBuild::showWinMessage() {
 void levelBuild::showLooseMessage() {
     if (youLooseMessage) scene::instantiate(*youLooseMessage, kDialogPosition, kDialogRotation);
     scene::setShown(transparentLock, true);
+    GameSettings::PlayRecords::countLoss();
 }
 
 void levelBuild::showLevelExitMessage() {
@@ -274,6 +274,8 @@ void levelBuild::closeLevelExitMessage() {
 
 void levelBuild::buildLevelWithoutNull() {
     failedDeals_ = 0;
+    // Every tile gets a new face and number, so no earlier removal can be put back.
+    undoHistory_.clear();
     try {
         while (ServiceShuffle() == 0) {
             scene::log("РЕБИЛД");
@@ -364,6 +366,13 @@ void levelBuild::tapBlock(scene::GameObject* tapedBlock) {
         }
     }
     for (const auto& c : selectedBlocksCoords) LoadedLevel->removeBlock(c[0], c[1], c[2]);
+    UndoHistory::Pair removed;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& c = selectedBlocksCoords[i];
+        removed[i] = {.layer = c[1], .row = c[2], .column = c[0], .face = selectedBlocksIDs[i],
+                      .number = selectedBlocksNumbers[i]};
+    }
+    undoHistory_.push(removed);
     for (scene::GameObject* tile : pair) {
         if (!tile) continue;
         scene::destroy(tile, 0.5f);
@@ -464,4 +473,29 @@ void levelBuild::Shuffle() {
     --shuffleCount;
     setText(shuffleCountText, std::to_string(shuffleCount));
     shuffling = false;
+}
+
+// --- undo -------------------------------------------------------------------------------------------------
+
+bool levelBuild::removalInProgress() const {
+    // A removed tile keeps its tag until it is destroyed, half a second after the removal.
+    for (scene::GameObject* tile : scene::findAllWithTag(kBlockTag))
+        if (tile->getComponent<killBlock>()) return true;
+    return false;
+}
+
+bool levelBuild::undoPair() {
+    if (!boardReady_ || gameIsOver || pyramidRotating || undoHistory_.empty() || removalInProgress()) return false;
+    const UndoHistory::Pair pair = *undoHistory_.pop();
+    if (countOfSelection == 1) undrawSelection(selectedBlocksNumbers[0]);
+    countOfSelection = 0;
+    for (const UndoHistory::Tile& t : pair) {
+        if (!LoadedLevel->restoreBlock(t.column, t.layer, t.row, t.face, t.number))
+            scene::log("Undo: tile " + currentLevel::tileName(t.layer, t.row, t.column, t.face, t.number) +
+                       " could not be put back");
+    }
+    ++undosUsed_;
+    setText(freePairText, std::to_string(census()));
+    setText(blockCountText, std::to_string(LoadedLevel->blocksCount));
+    return true;
 }

@@ -4,6 +4,7 @@
 // and opens the leave-level and result dialogs.
 #include "board/FreePair.h"
 #include "board/currentLevel.h"
+#include "play/UndoHistory.h"
 #include "scene/Api.h"
 
 #include <array>
@@ -93,6 +94,11 @@ public:
     scene::Routine SuperShuffle();
     void Shuffle();
 
+    // Puts the last removed pair back, as the undo button does; false when it is refused: during
+    // a turn, while a removed tile is still on the board, once the game is decided, or with nothing
+    // removed since the last deal.
+    bool undoPair();
+
     // The timer's text for t seconds: hours, minutes and seconds, each at least two digits.
     static std::string formatTime(float t);
 
@@ -113,6 +119,9 @@ public:
     // Deals of the last deal loop that found no removable pair; kDealLimit when it gave up.
     int failedDeals() const { return failedDeals_; }
     const std::array<std::optional<FreePair>, 2>& hintPair() const { return currentPair; }
+    // Pairs that an undo can still put back, and undos made in this level.
+    std::size_t undoDepth() const { return undoHistory_.size(); }
+    int undosUsed() const { return undosUsed_; }
 
 private:
     void calcTime();
@@ -126,9 +135,12 @@ private:
     int census();
     bool hintTileAlive(std::size_t entry) const;
     void showBoardProblem(const std::string& text);
+    bool removalInProgress() const;
 
     touchControl* gestures_ = nullptr;
     bool boardReady_ = false;
     int failedDeals_ = 0;
     std::array<std::uint64_t, 2> currentPairIds_{0, 0};
+    UndoHistory undoHistory_;
+    int undosUsed_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "selection/touchControl.h"
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
+#include "state/SolveTime.h"
+#include "ui/Localization.h"
 
 #include <cmath>
 
@@ -86,6 +88,7 @@ void LevelSelect::setup() {
     gui_arrow_left = scene::findOrLog("gui_arrow_left", "Carousel");
     gui_arrow_right = scene::findOrLog("gui_arrow_right", "Carousel");
     gui_checkbox = scene::findOrLog("gui_checkbox", "Carousel");
+    bestTimeText_ = scene::findOrLog("bestTimeText", "Carousel");
 
     LeftContainer = &engine().createObject("LeftContainer", content);
     CentralContainer = &engine().createObject("CentralContainer", content);
@@ -100,6 +103,7 @@ void LevelSelect::setup() {
     if (!CurrentState::editor)
         CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
     CurrentState::editor->LoadSettingsFromDisk();
+    records_ = GameSettings::PlayRecords::load();
 
     const auto& catalogue = *CurrentState::levels;
     LevelCount = singleMode() ? sizeOf(catalogue.SingleLevels) : sizeOf(catalogue.DualLevels);
@@ -154,6 +158,7 @@ void LevelSelect::ShowCurrentLevel() {
     setLabel(CurrentLevelNumberMesh,
              std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
     setLabel(CurrentLevelName, e.levelName);
+    showRecord(e.fileName);
     if (singleMode()) {
         CurrentState::SelectedSingleLevelFile = e.fileName;
         CurrentState::SelectedSingleLevelNumber = CentralContainerNumber;
@@ -169,6 +174,21 @@ void LevelSelect::ShowCurrentLevel() {
     } else {
         gui_checkbox->setActive(false);
     }
+}
+
+void LevelSelect::showRecord(const std::string& fileName) {
+    using GameSettings::PlayRecords;
+    const GameSettings::LevelRecord r =
+        records_ ? records_->get(singleMode() ? PlayRecords::kSingle : PlayRecords::kDual, fileName)
+                 : GameSettings::LevelRecord{};
+    if (!r.bestTime) {
+        setLabel(bestTimeText_, "");
+        return;
+    }
+    using Velmora::Localization;
+    setLabel(bestTimeText_, Localization::GetString("bestTime") + " " +
+                                GameSettings::SolveTime::format(static_cast<float>(*r.bestTime)) + "   " +
+                                Localization::GetString("winsCount") + " " + std::to_string(r.won));
 }
 
 void LevelSelect::startMoveLeft() {

@@ -1,13 +1,15 @@
 #pragma once
 // The level carousel of the new-game screen: three previews side by side, the central level's
-// number and name, and a check mark on solved levels. Swipes on the touch zone, taps on the arrows
+// number and name, its best time and wins from the records, and a check mark on solved levels. Swipes on the touch zone, taps on the arrows
 // and held arrow keys move it one level at a time, wrapping at both ends; the central level is
 // written into the shared state at each hand-over.
 //
 // With no level in the chosen list nothing is shown and nothing moves; a single level stands in
 // all three slots. A stored selection outside the list starts the carousel at the first level.
 #include "scene/Api.h"
+#include "state/PlayRecords.h"
 
+#include <optional>
 #include <string>
 
 class touchControl;
@@ -41,6 +43,8 @@ class LevelSelect : public scene::Component {
     scene::GameObject* gui_arrow_left = nullptr;
     scene::GameObject* gui_arrow_right = nullptr;
     scene::GameObject* gui_checkbox = nullptr;
+    scene::GameObject* bestTimeText_ = nullptr;
+    std::optional<GameSettings::PlayRecords> records_;
     bool SwipeLevelToLeftAction = false;
     bool SwipeLevelToRightAction = false;
     bool LockControl = false;
@@ -61,6 +65,7 @@ class LevelSelect : public scene::Component {
     void SwipeLevelToLeft();
     void SwipeLevelToRight();
 
+    void showRecord(const std::string& fileName);
     void startMoveLeft();
     void startMoveRight();
     bool singleMode() const;

@@ -2,7 +2,9 @@
 
 #include "play/levelBuild.h"
 #include "state/CurrentState.h"
+#include "state/PlayRecords.h"
 #include "state/SettingsEditor.h"
+#include "state/SolveTime.h"
 #include "ui/Localization.h"
 
 namespace {
@@ -23,6 +25,7 @@ void winMessage::configure(scene::ComponentConfig& config) {
     config.label("timeTextOutput", timeTextOutput);
     config.label("headerText", headerText);
     config.label("playAgainText", playAgainText);
+    config.label("bestTimeOutput", bestTimeOutput);
 }
 
 void winMessage::beforeTexts() {
@@ -44,6 +47,21 @@ void winMessage::afterTexts() {
     }
     if (CurrentState::editor) CurrentState::editor->SaveSettingsToDisk();
     else scene::log("Win: no settings editor; the solved level is not saved");
+    recordWin();
+}
+
+void winMessage::recordWin() {
+    using GameSettings::SolveTime;
+    const auto seconds = SolveTime::parse(timeValue);
+    if (!seconds) {
+        scene::log("Win: the time '" + timeValue + "' is not a play time; the win is not recorded");
+        return;
+    }
+    const auto outcome = GameSettings::PlayRecords::countWin(*seconds);
+    if (!outcome || !bestTimeOutput) return;
+    const char* key = outcome->newBest ? "newBestTime" : "bestTime";
+    bestTimeOutput->setText(Velmora::Localization::GetString(key) + " " +
+                            SolveTime::format(static_cast<float>(outcome->bestTime)));
 }
 
 void winMessage::noAction() { scene::loadScene("newGame"); }

@@ -1,6 +1,7 @@
 #pragma once
-// Tells the player the level is solved and for how long it was played; records the level as solved
-// and saves the settings at once. Yes plays the same level again, no goes to the new-game screen.
+// Tells the player the level is solved, for how long it was played and the level's best time;
+// records the level as solved and the win in the records, and saves both at once. Yes plays the
+// same level again, no goes to the new-game screen.
 #include "ui/YesNoDialog.h"
 
 class winMessage : public YesNoDialog {
@@ -8,6 +9,7 @@ public:
     scene::TextLabel* timeTextOutput = nullptr;
     scene::TextLabel* headerText = nullptr;
     scene::TextLabel* playAgainText = nullptr;
+    scene::TextLabel* bestTimeOutput = nullptr;
     std::string timeValue;
 
     void configure(scene::ComponentConfig& config) override;
@@ -18,4 +20,7 @@ protected:
     void afterTexts() override;
     void noAction() override;
     void yesAction() override;
+
+private:
+    void recordWin();
 };

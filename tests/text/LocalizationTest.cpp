@@ -28,7 +28,8 @@ const std::vector<std::string> keys{
     "loading",           "exitFromGame", "likeApp",       "rateAppPleaseText", "exitToMenu",
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
     "gameRules",         "rulesPart1",   "rulesPart2",    "newGame",           "doubleSide",
-    "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText"};
+    "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
+    "bestTime",          "newBestTime",  "winsCount"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();

@@ -158,6 +158,18 @@ def glyph_hint():
     return m
 
 
+def glyph_undo():
+    """A hook arrow turning back to the left: the last pair returns."""
+    m = new_mask()
+    d = ImageDraw.Draw(m)
+    r, x0, y0 = 40, CX + 8, CY + 2
+    # Clockwise from the left point over the top and down the right side.
+    d.arc(c.sbox(x0 - r, y0 - r, x0 + r, y0 + r), 172, 420, fill=255, width=c.s(14))
+    # The head hangs from the left end, pointing down.
+    arrow_head(d, (x0 - r + 6, y0 + 46), math.radians(90), 42)
+    return m
+
+
 def glyph_arrow(direction):
     m = new_mask()
     d = ImageDraw.Draw(m)
@@ -340,7 +352,7 @@ def main():
     icons = {
         "play": glyph_play, "sound": glyph_sound, "rules": glyph_question,
         "more_games": glyph_more_games, "menu": glyph_menu, "shuffle": glyph_shuffle,
-        "hint": glyph_hint, "arrow_left": lambda: glyph_arrow("left"),
+        "hint": glyph_hint, "undo": glyph_undo, "arrow_left": lambda: glyph_arrow("left"),
         "arrow_right": lambda: glyph_arrow("right"),
     }
     for name, glyph in icons.items():
