@@ -74,9 +74,9 @@ bool selectLevel(const std::string& fileName, bool singleSided, std::string& err
 std::string BotResult::json() const {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
-                  "{\"result\": \"%s\", \"pairs\": %d, \"hints\": %d, \"shuffles\": %d, \"turns\": %d, \"frames\": %llu, "
-                  "\"seconds\": %.3f}",
-                  result.c_str(), pairs, hints, shuffles, turns, frames, seconds);
+                  "{\"result\": \"%s\", \"pairs\": %d, \"hints\": %d, \"shuffles\": %d, \"turns\": %d, \"undos\": %d, "
+                  "\"frames\": %llu, \"seconds\": %.3f}",
+                  result.c_str(), pairs, hints, shuffles, turns, undos, frames, seconds);
     return buffer;
 }
 

@@ -29,6 +29,7 @@ struct BotResult {
     int hints = 0;
     int shuffles = 0;
     int turns = 0;
+    int undos = 0; // the bot never undoes; a replayed script may
     unsigned long long frames = 0;
     double seconds = 0.0;
     std::string script; // the inputs made, as an automation script

@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
 #include "board/LayoutFile.h"
+#include "play/levelBuild.h"
 #include "scene/ComponentConfig.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "                         [--script FILE] [--data-dir DIR]\n"
     "  plays the level FILE_NAME (\"d3\", \"s12\") headless with a bot and prints the outcome as JSON;\n"
     "  --seeds COUNT plays seeds N, N+1, ... one JSON line each; --hints lets the bot play only hinted pairs;\n"
-    "  --script FILE replays a script written by --script-out instead of the bot\n";
+    "  --script FILE replays a script written by --script-out instead of the bot;\n"
+    "  every game is counted into records.json of the data folder, which --data-dir DIR keeps\n";
 
 struct PlayOptions {
     std::string file;
@@ -116,6 +118,8 @@ app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
         r.shuffles = 3 - std::stoi(labelText(engine, "shuffleCountText"));
     } catch (const std::exception&) {
     }
+    scene::GameObject* camera = engine.findAny("Main Camera");
+    if (const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) r.undos = controller->undosUsed();
     r.frames = engine.frameCount();
     r.seconds = engine.timeSinceLevelLoad();
     return r;

@@ -1,6 +1,7 @@
 // The command-line tool as level designers and CI use it: exit codes and what it prints.
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,57 @@ TEST(Tool, ShippedLevelsPassTheLevelCheck) {
     const ToolRun r = tool(std::string("levels ") + TESSORA_TEST_DIR + "/../assets");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("40 double-sided, 40 single-sided"), std::string::npos) << r.out;
+}
+
+// Reads the JSON lines a play run printed.
+std::vector<nlohmann::json> results(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        if (end > start) lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(Tool, PlayCountsItsGamesIntoTheRecordsAndReportsUndos) {
+    testing_support::TempDir data;
+    const std::string script = data.str() + "/game.script";
+    const ToolRun bot = tool("play d1 --seeds 2 --data-dir " + data.str() + " --script-out " + script);
+    ASSERT_EQ(bot.status, 0) << bot.out;
+    const auto games = results(bot.out);
+    ASSERT_EQ(games.size(), 2u) << bot.out;
+    int won = 0;
+    for (const auto& g : games) {
+        EXPECT_EQ(g.at("undos"), 0);
+        won += g.at("result") == "win" ? 1 : 0;
+    }
+    std::ifstream in(data.str() + "/records.json");
+    const auto records = nlohmann::json::parse(in);
+    const auto& d1 = records.at("dual").at("d1");
+    EXPECT_EQ(d1.at("started"), 2);
+    EXPECT_EQ(d1.at("won"), won);
+    EXPECT_EQ(d1.at("won").get<int>() + d1.at("lost").get<int>(), 2);
+
+    // The bot's first pair replayed, then the undo button: the pair is back and the undo counted.
+    std::ifstream bots(script);
+    std::string line, replay;
+    int tiles = 0;
+    while (tiles < 2 && std::getline(bots, line)) {
+        if (line.starts_with("#")) continue;
+        replay += line + "\n";
+        tiles += line.starts_with("tap-at ") ? 1 : 0;
+    }
+    ASSERT_EQ(tiles, 2);
+    replay += "wait 1\ntap undo_button\nframes 2\n";
+    const std::string replayPath = write(data, "undo.script", replay);
+    const ToolRun undo = tool("play d1 --seed 2 --data-dir " + data.str() + " --script " + replayPath);
+    ASSERT_EQ(undo.status, 3) << undo.out; // stuck: the level is left undecided
+    const auto replayed = results(undo.out);
+    ASSERT_EQ(replayed.size(), 1u) << undo.out;
+    EXPECT_EQ(replayed[0].at("undos"), 1);
+    EXPECT_EQ(replayed[0].at("pairs"), 0);
 }
 
 TEST(Tool, UnknownCommandsAndOptionsFail) {

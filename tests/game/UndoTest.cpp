@@ -1,0 +1,200 @@
+// The undo button through the real level scene: what it puts back, where the history ends, and
+// when it only clicks.
+#include "LevelSceneFixture.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+using testing_support::kTwelveTiles;
+using testing_support::kTwoTiles;
+using testing_support::LevelSceneTest;
+
+namespace {
+
+// Everything a player or the end test can tell about the board.
+struct BoardState {
+    std::vector<std::string> slots; // tile name by tile number; "" for an empty slot
+    std::vector<Matrix> cells;
+    int blocksCount = 0;
+    std::string freePairLabel, blockCountLabel;
+    std::vector<std::tuple<int, int, int, int, int, bool>> census; // x, y, z, face, number, paired
+    int freeTiles = 0;
+    std::set<std::string> marked;                                      // tiles carrying a free mark
+    std::map<std::string, std::tuple<float, float, float, float>> placed; // world x, y, z, up y
+    bool operator==(const BoardState&) const = default;
+};
+
+float rounded(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+
+} // namespace
+
+class UndoTest : public LevelSceneTest {
+protected:
+    BoardState state() {
+        BoardState s;
+        const currentLevel& b = board();
+        for (scene::GameObject* t : b.blocksOnLevel) {
+            s.slots.push_back(t ? t->name() : "");
+            if (!t) continue;
+            if (t->child("mark")) s.marked.insert(t->name());
+            const scene::Vec3 p = t->transform().position();
+            const float up = (t->transform().rotation() * scene::Vec3(0, 1, 0)).y;
+            s.placed[t->name()] = {rounded(p.x), rounded(p.y), rounded(p.z), rounded(up)};
+        }
+        s.cells = b.LevelMatrix;
+        s.blocksCount = b.blocksCount;
+        s.freePairLabel = label("freePairText");
+        s.blockCountLabel = label("blockCountText");
+        for (const FreePair& r : b.FreeBlocks) s.census.emplace_back(r.x, r.y, r.z, r.id, r.number, r.free);
+        s.freeTiles = b.availableBlocksCount;
+        return s;
+    }
+    // Taps both tiles and waits until they are gone.
+    void removePair(std::array<int, 3> a, std::array<int, 3> b) {
+        const int tiles = board().blocksCount;
+        tapTile(tileAt(a[0], a[1], a[2]));
+        tapTile(tileAt(b[0], b[1], b[2]));
+        ASSERT_EQ(board().blocksCount, tiles - 2) << "the pair was not removed";
+        driver().wait(0.6f);
+    }
+    void tapUndo() { ASSERT_TRUE(driver().tap("undo_button")); }
+    // The census of the faces just given, as a tap on a blocked tile runs it.
+    void recount() { tapTile(tileAt(0, 1, 1)); }
+};
+
+TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMarks) {
+    start({.layout = kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    // Three pairs on the front: the top row's ends, then its middle, then the free ends below.
+    arrangeFaces({{1, 0, 0, 30}, {1, 0, 3, 30}, {1, 0, 1, 31}, {1, 0, 2, 31}, {0, 1, 0, 32}, {0, 1, 3, 32}});
+    recount();
+    driver().frame();
+    std::vector<BoardState> before{state()};
+    removePair({1, 0, 0}, {1, 0, 3});
+    before.push_back(state());
+    removePair({1, 0, 1}, {1, 0, 2});
+    before.push_back(state());
+    removePair({0, 1, 0}, {0, 1, 3});
+    EXPECT_EQ(controller().undoDepth(), 3u);
+    EXPECT_EQ(label("blockCountText"), "6");
+
+    // A selected tile loses its selection to the undo.
+    tapTile(tileAt(0, 0, 0));
+    ASSERT_EQ(controller().selectionCount(), 1);
+    scene::GameObject* selected = tileAt(0, 0, 0);
+
+    const int clicks = sounds("ButtonClickSound");
+    for (int undone = 1; undone <= 3; ++undone) {
+        SCOPED_TRACE(undone);
+        tapUndo();
+        driver().frame(); // destroyed marks leave at the end of a frame
+        EXPECT_EQ(state(), before.back());
+        before.pop_back();
+        EXPECT_EQ(controller().undosUsed(), undone);
+        EXPECT_EQ(controller().selectionCount(), 0);
+        EXPECT_EQ(selected->child("select"), nullptr);
+    }
+    EXPECT_EQ(sounds("ButtonClickSound"), clicks + 3);
+    EXPECT_EQ(controller().undoDepth(), 0u);
+
+    // Nothing left to undo: the button only clicks.
+    tapUndo();
+    EXPECT_EQ(controller().undosUsed(), 3);
+    EXPECT_EQ(sounds("ButtonClickSound"), clicks + 4);
+    EXPECT_EQ(label("blockCountText"), "12");
+
+    // The tiles put back play like the others.
+    removePair({1, 0, 0}, {1, 0, 3});
+    EXPECT_EQ(label("blockCountText"), "10");
+}
+
+TEST_F(UndoTest, ATilePutBackOnTheBackFacesTheBack) {
+    start({.layout = kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    swipe("left");
+    settle();
+    arrangeFaces({{0, 0, 0, 33}, {0, 0, 3, 33}}); // free only from the back
+    recount();
+    driver().frame();
+    const BoardState before = state();
+    removePair({0, 0, 0}, {0, 0, 3});
+    tapUndo();
+    driver().frame();
+    EXPECT_EQ(state(), before);
+    EXPECT_NEAR(std::get<3>(before.placed.at(tileAt(0, 0, 0)->name())), -1.0f, 1e-3f);
+}
+
+TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
+    start({.layout = kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    arrangeFaces({{1, 0, 0, 30}, {1, 0, 3, 30}});
+    recount();
+    removePair({1, 0, 0}, {1, 0, 3});
+    ASSERT_TRUE(driver().tap("shuffle_button"));
+    driver().wait(0.2f);
+    ASSERT_EQ(label("shuffleCountText"), "2");
+    EXPECT_EQ(controller().undoDepth(), 0u);
+    tapUndo();
+    EXPECT_EQ(label("blockCountText"), "10");
+    EXPECT_EQ(controller().undosUsed(), 0);
+
+    // A pair removed after the shuffle goes back, and the history stops there.
+    arrangeFaces({{0, 1, 0, 34}, {0, 1, 3, 34}});
+    recount();
+    driver().frame();
+    const BoardState afterShuffle = state();
+    removePair({0, 1, 0}, {0, 1, 3});
+    tapUndo();
+    driver().frame();
+    EXPECT_EQ(state(), afterShuffle);
+    tapUndo();
+    EXPECT_EQ(state(), afterShuffle);
+    EXPECT_EQ(controller().undosUsed(), 1);
+    EXPECT_EQ(label("shuffleCountText"), "2");
+}
+
+TEST_F(UndoTest, RefusedWhileThePyramidTurnsOrARemovalShrinksAndAfterTheGameIsDecided) {
+    start({.layout = kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    arrangeFaces({{0, 1, 0, 30}, {0, 1, 3, 30}}); // free from both sides
+    recount();
+
+    // Straight after the removal its tiles are still shrinking.
+    tapTile(tileAt(0, 1, 0));
+    tapTile(tileAt(0, 1, 3));
+    ASSERT_EQ(board().blocksCount, 10);
+    tapUndo();
+    EXPECT_EQ(board().blocksCount, 10);
+    EXPECT_EQ(controller().undoDepth(), 1u);
+    driver().wait(0.6f);
+
+    // During a turn.
+    swipe("left");
+    ASSERT_TRUE(animationOf("LevelContainer").isPlaying());
+    tapUndo();
+    EXPECT_EQ(board().blocksCount, 10);
+    settle();
+    EXPECT_EQ(sounds("ButtonClickSound"), 2); // both refusals clicked
+    tapUndo();
+    EXPECT_EQ(board().blocksCount, 12);
+    EXPECT_EQ(label("blockCountText"), "12");
+    TearDown();
+
+    // Once the last pair is gone the game is won; no undo takes it back.
+    start({.layout = kTwoTiles});
+    driver().frame();
+    dismissGestures();
+    tapTile(tileAt(0, 0, 0));
+    tapTile(tileAt(0, 0, 1));
+    driver().wait(0.6f);
+    ASSERT_EQ(count("winMessage"), 1);
+    tapUndo(); // the result dialog's cover takes the tap
+    EXPECT_FALSE(controller().undoPair());
+    EXPECT_EQ(board().blocksCount, 0);
+    EXPECT_EQ(controller().undoDepth(), 1u);
+}

@@ -1,0 +1,167 @@
+// The records file on disk through a headless engine's data folder: counting, damaged files set
+// aside whole, failed writes that keep the previous file.
+#include "support/HeadlessGame.h"
+#include "support/UnreadableFiles.h"
+
+#include "scene/FileIo.h"
+#include "scene/Log.h"
+#include "state/CurrentState.h"
+#include "state/PlayRecords.h"
+#include "state/SolveTime.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace {
+
+using GameSettings::CurrentState;
+using GameSettings::LevelRecord;
+using GameSettings::PlayRecords;
+using GameSettings::SolveTime;
+
+LevelRecord record(int started, int won, int lost, std::optional<int> bestTime) {
+    return {.started = started, .won = won, .lost = lost, .bestTime = bestTime};
+}
+
+class PlayRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { choose(false, "d3"); }
+    void TearDown() override { CurrentState::reset(); }
+
+    static void choose(bool single, const std::string& file) {
+        CurrentState::reset();
+        CurrentState::gui_switcher2 = single;
+        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
+    }
+    std::string path() const { return game_.dataDir() + "/records.json"; }
+    void writeRaw(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+    static LevelRecord stored(const char* mode, const char* file) { return PlayRecords::load()->get(mode, file); }
+
+    testing_support::HeadlessGame game_;
+};
+
+TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
+    PlayRecords::countStart();
+    PlayRecords::countWin(125);
+    PlayRecords::countStart();
+    PlayRecords::countLoss();
+    PlayRecords::countStart();
+    const auto slower = PlayRecords::countWin(130);
+    ASSERT_TRUE(slower);
+    EXPECT_EQ(slower->bestTime, 125);
+    EXPECT_FALSE(slower->newBest);
+    const auto equal = PlayRecords::countWin(125);
+    EXPECT_FALSE(equal->newBest);
+    const auto faster = PlayRecords::countWin(61);
+    EXPECT_EQ(faster->bestTime, 61);
+    EXPECT_TRUE(faster->newBest);
+
+    choose(true, "d3"); // the same file name in the other mode is another level
+    PlayRecords::countStart();
+    const auto first = PlayRecords::countWin(500);
+    EXPECT_TRUE(first->newBest);
+
+    EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(3, 4, 1, 61));
+    EXPECT_EQ(stored(PlayRecords::kSingle, "d3"), record(1, 1, 0, 500));
+    EXPECT_EQ(stored(PlayRecords::kDual, "d4"), LevelRecord{});
+    EXPECT_TRUE(scene::Log::lines().empty());
+
+    // No level chosen: nothing counted, nothing written.
+    CurrentState::reset();
+    const auto before = scene::readWholeFile(path());
+    PlayRecords::countStart();
+    EXPECT_FALSE(PlayRecords::countWin(1));
+    EXPECT_EQ(scene::readWholeFile(path()), before);
+    EXPECT_TRUE(scene::Log::contains("records: no level chosen"));
+}
+
+TEST_F(PlayRecordsTest, ADamagedFileIsSetAsideWholeAndCountingStartsAfresh) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"dual\": {\"d3\": {\"started\": 2"},
+        {"not an object", "[1, 2, 3]"},
+        {"a mode that is no object", "{\"dual\": 7}"},
+        {"an entry that is no object", "{\"dual\": {\"d3\": \"fast\"}}"},
+        {"a negative count", "{\"dual\": {\"d3\": {\"started\": -1, \"won\": 0, \"lost\": 0}}}"},
+        {"a count too large", "{\"dual\": {\"d3\": {\"started\": 4294967296}}}"},
+        {"a time that is text", "{\"dual\": {\"d3\": {\"started\": 1, \"won\": 1, \"bestTime\": \"00:01:00\"}}}"},
+        {"empty", ""},
+    };
+    writeRaw("an older damaged file");
+    ASSERT_EQ(scene::moveAside(path()), std::optional<std::string>(path() + ".bad-1"));
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene::Log::clear();
+        writeRaw(c.bytes);
+        PlayRecords::countStart();
+        const std::string aside = path() + ".bad-" + std::to_string(++n);
+        EXPECT_EQ(scene::readWholeFile(aside), c.bytes);
+        EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 0, 0, std::nullopt));
+        ASSERT_EQ(scene::Log::lines().size(), 1u);
+        EXPECT_NE(scene::Log::lines()[0].find("is damaged"), std::string::npos) << scene::Log::lines()[0];
+        EXPECT_NE(scene::Log::lines()[0].find(aside), std::string::npos) << scene::Log::lines()[0];
+    }
+    EXPECT_EQ(scene::readWholeFile(path() + ".bad-1"), "an older damaged file");
+}
+
+TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnIt) {
+    PlayRecords::countStart();
+    PlayRecords::countWin(90);
+    const auto before = scene::readWholeFile(path());
+    ASSERT_TRUE(before);
+
+    // Storage that takes only a few bytes: the write fails part-way.
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    PlayRecords::countStart();
+    const auto outcome = PlayRecords::countWin(30);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(outcome && outcome->newBest); // the dialog still tells the player
+    EXPECT_EQ(scene::readWholeFile(path()), before);
+    EXPECT_TRUE(scene::Log::contains("records: cannot save"));
+    for (const auto& entry : std::filesystem::directory_iterator(game_.dataDir()))
+        EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+
+    PlayRecords::countLoss();
+    EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 1, 1, 90));
+}
+
+TEST_F(PlayRecordsTest, AFileThatCannotBeReadIsNeitherCountedIntoNorReplaced) {
+    for (const auto& kind : testing_support::unreadableKinds()) {
+        SCOPED_TRACE(kind.name);
+        scene::Log::clear();
+        if (!kind.make(path())) continue; // root reads every file
+        PlayRecords::countStart();
+        EXPECT_FALSE(PlayRecords::countWin(10));
+        EXPECT_TRUE(testing_support::stillThere(path(), kind));
+        EXPECT_TRUE(scene::Log::contains("records: the start of d3 is not counted"));
+        testing_support::removeThing(path());
+    }
+}
+
+TEST(SolveTime, ReadsBackWhatTheTimerShows) {
+    for (int seconds : {0, 59, 60, 187, 3725, 359999, 360000}) {
+        SCOPED_TRACE(seconds);
+        const std::string text = SolveTime::format(static_cast<float>(seconds));
+        EXPECT_EQ(SolveTime::parse(text), seconds) << text;
+    }
+    EXPECT_EQ(SolveTime::format(187.0f), "00:03:07");
+    for (const char* bad : {"", "3:07", "00:03", "00:03:7", "00:60:00", "00:00:60", "-1:00:00", "00:03:07 ", "a:b:c"})
+        EXPECT_FALSE(SolveTime::parse(bad)) << bad;
+}
+
+} // namespace
