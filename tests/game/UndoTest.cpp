@@ -2,6 +2,8 @@
 // when it only clicks.
 #include "LevelSceneFixture.h"
 
+#include "board/FreeMark.h"
+
 #include <map>
 #include <set>
 #include <tuple>
@@ -20,10 +22,32 @@ struct BoardState {
     std::string freePairLabel, blockCountLabel;
     std::vector<std::tuple<int, int, int, int, int, bool>> census; // x, y, z, face, number, paired
     int freeTiles = 0;
-    std::set<std::string> marked;                                      // tiles carrying a free mark
+    std::set<std::string> marked; // tiles carrying a free mark, with the sides it shows
     std::map<std::string, std::tuple<float, float, float, float>> placed; // world x, y, z, up y
     bool operator==(const BoardState&) const = default;
 };
+
+// Failures name what differs.
+void PrintTo(const BoardState& s, std::ostream* os) {
+    *os << "\n  slots:";
+    for (const auto& n : s.slots) *os << " " << (n.empty() ? "-" : n);
+    *os << "\n  cells:";
+    for (const Matrix& m : s.cells)
+        for (int r = 0; r < m.rows(); ++r) {
+            *os << " ";
+            for (int c = 0; c < m.columns(); ++c) *os << m.at(r, c);
+        }
+    *os << "\n  tiles " << s.blocksCount << ", labels " << s.freePairLabel << "/" << s.blockCountLabel << ", free "
+        << s.freeTiles << "\n  census:";
+    for (const auto& [x, y, z, face, number, paired] : s.census)
+        *os << " (" << x << "," << y << "," << z << " f" << face << " n" << number << (paired ? " p" : "") << ")";
+    *os << "\n  marked:";
+    for (const auto& n : s.marked) *os << " " << n;
+    *os << "\n  placed:";
+    for (const auto& [n, p] : s.placed)
+        *os << " " << n << "@" << std::get<0>(p) << "," << std::get<1>(p) << "," << std::get<2>(p) << "^"
+            << std::get<3>(p);
+}
 
 float rounded(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 
@@ -37,7 +61,8 @@ protected:
         for (scene::GameObject* t : b.blocksOnLevel) {
             s.slots.push_back(t ? t->name() : "");
             if (!t) continue;
-            if (t->child("mark")) s.marked.insert(t->name());
+            if (const FreeMark* m = FreeMark::of(*t))
+                s.marked.insert(t->name() + (m->front() ? " front" : "") + (m->back() ? " back" : ""));
             const scene::Vec3 p = t->transform().position();
             const float up = (t->transform().rotation() * scene::Vec3(0, 1, 0)).y;
             s.placed[t->name()] = {rounded(p.x), rounded(p.y), rounded(p.z), rounded(up)};
@@ -59,8 +84,12 @@ protected:
         driver().wait(0.6f);
     }
     void tapUndo() { ASSERT_TRUE(driver().tap("undo_button")); }
-    // The census of the faces just given, as a tap on a blocked tile runs it.
-    void recount() { tapTile(tileAt(0, 1, 1)); }
+    // The census of the faces just given, as a tap on a blocked tile runs it; then the tile's
+    // shake passes.
+    void recount() {
+        tapTile(tileAt(0, 1, 1));
+        driver().wait(0.3f);
+    }
 };
 
 TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMarks) {
