@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
                                  "screenshot " + out + "/level-back-night.png\n";
         if (!script(*run.engine, flow)) return 1;
     }
-    {
-        // The win dialog: the bot plays the first level to its end through the screen.
+    // The win dialog: the bot plays the first level to its end through the screen. The first win sets
+    // the best time; the second shows it beside the new time.
+    for (const char* picture : {"win.png", "win-again.png"}) {
         GameSettings::CurrentState::reset();
         Run run;
         if (!open(run, data)) return 1;
@@ -95,7 +96,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tessora-shots: the bot did not win (%s)\n", result.result.c_str());
             return 1;
         }
-        if (!script(*run.engine, "wait 1\nscreenshot " + out + "/win.png\n")) return 1;
+        if (!script(*run.engine, "wait 1\nscreenshot " + out + "/" + picture + "\n")) return 1;
+    }
+    {
+        // The carousel with the first level's best time and wins, then that level with its undo button.
+        GameSettings::CurrentState::reset();
+        Run run;
+        if (!open(run, data) || !app::startGame(*run.engine)) return 1;
+        if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
+        if (run.engine->find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
+        const std::string flow = "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
+                                 "screenshot " + out + "/new-game-best.png\n"
+                                 "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
+                                 "tap Gestures\nwait 1\n"
+                                 "screenshot " + out + "/level-undo.png\n";
+        if (!script(*run.engine, flow)) return 1;
     }
     std::printf("screenshots written to %s\n", out.c_str());
     return 0;
