@@ -5,6 +5,7 @@
 #include "LevelSceneFixture.h"
 #include "board/BoardGeometry.h"
 #include "scene/FileIo.h"
+#include "support/TinyStorage.h"
 #include "state/PlayRecords.h"
 
 namespace {
@@ -93,6 +94,29 @@ TEST_F(RecordsTest, ADamagedRecordsFileIsSetAsideAndPlayGoesOn) {
     EXPECT_EQ(run().label("bestTimeOutput"), "New best time: 00:00:01");
     EXPECT_EQ(stored(), record(1, 1, 0, 1));
     EXPECT_EQ(scene::readWholeFile(path + ".bad-1"), damaged);
+}
+
+TEST_F(RecordsTest, AWinThatCannotBeWrittenKeepsTheRecordsOfEarlierGames) {
+    openScreen();
+    play();
+    winAfter(2.0f);
+    run().tap("messageOkButton");
+    run().driver().frame();
+    if (run().active("Gestures")) run().tap("Gestures");
+    const auto before = scene::readWholeFile(data_.str() + "/records.json");
+    {
+        const testing_support::TinyStorage tiny;
+        ASSERT_TRUE(tiny.ok());
+        winAfter(0.5f);
+    }
+    EXPECT_EQ(run().label("bestTimeOutput"), "New best time: 00:00:00"); // the player is told all the same
+    EXPECT_TRUE(scene::Log::contains("records: cannot save"));
+    EXPECT_EQ(scene::readWholeFile(data_.str() + "/records.json"), before);
+
+    restart();
+    openScreen();
+    EXPECT_EQ(run().label("bestTimeText"), "Best time: 00:00:02   Wins: 1");
+    EXPECT_EQ(stored(), record(2, 1, 0, 2));
 }
 
 } // namespace

@@ -84,6 +84,18 @@ protected:
         driver().wait(0.6f);
     }
     void tapUndo() { ASSERT_TRUE(driver().tap("undo_button")); }
+    // The twelve-tile board on the front, the overlay dismissed, with these faces counted.
+    void startWithFaces(std::initializer_list<std::array<int, 4>> faces, bool back = false) {
+        start({.layout = kTwelveTiles});
+        driver().frame();
+        dismissGestures();
+        if (back) {
+            swipe("left");
+            settle();
+        }
+        arrangeFaces(faces);
+        recount();
+    }
     // The census of the faces just given, as a tap on a blocked tile runs it; then the tile's
     // shake passes.
     void recount() {
@@ -93,13 +105,8 @@ protected:
 };
 
 TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMarks) {
-    start({.layout = kTwelveTiles});
-    driver().frame();
-    dismissGestures();
     // Three pairs on the front: the top row's ends, then its middle, then the free ends below.
-    arrangeFaces({{1, 0, 0, 30}, {1, 0, 3, 30}, {1, 0, 1, 31}, {1, 0, 2, 31}, {0, 1, 0, 32}, {0, 1, 3, 32}});
-    recount();
-    driver().frame();
+    startWithFaces({{1, 0, 0, 30}, {1, 0, 3, 30}, {1, 0, 1, 31}, {1, 0, 2, 31}, {0, 1, 0, 32}, {0, 1, 3, 32}});
     std::vector<BoardState> before{state()};
     removePair({1, 0, 0}, {1, 0, 3});
     before.push_back(state());
@@ -140,14 +147,7 @@ TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMar
 }
 
 TEST_F(UndoTest, ATilePutBackOnTheBackFacesTheBack) {
-    start({.layout = kTwelveTiles});
-    driver().frame();
-    dismissGestures();
-    swipe("left");
-    settle();
-    arrangeFaces({{0, 0, 0, 33}, {0, 0, 3, 33}}); // free only from the back
-    recount();
-    driver().frame();
+    startWithFaces({{0, 0, 0, 33}, {0, 0, 3, 33}}, true); // free only from the back
     const BoardState before = state();
     removePair({0, 0, 0}, {0, 0, 3});
     tapUndo();
@@ -157,11 +157,7 @@ TEST_F(UndoTest, ATilePutBackOnTheBackFacesTheBack) {
 }
 
 TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
-    start({.layout = kTwelveTiles});
-    driver().frame();
-    dismissGestures();
-    arrangeFaces({{1, 0, 0, 30}, {1, 0, 3, 30}});
-    recount();
+    startWithFaces({{1, 0, 0, 30}, {1, 0, 3, 30}});
     removePair({1, 0, 0}, {1, 0, 3});
     ASSERT_TRUE(driver().tap("shuffle_button"));
     driver().wait(0.2f);
@@ -174,7 +170,6 @@ TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
     // A pair removed after the shuffle goes back, and the history stops there.
     arrangeFaces({{0, 1, 0, 34}, {0, 1, 3, 34}});
     recount();
-    driver().frame();
     const BoardState afterShuffle = state();
     removePair({0, 1, 0}, {0, 1, 3});
     tapUndo();
@@ -187,11 +182,7 @@ TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
 }
 
 TEST_F(UndoTest, RefusedWhileThePyramidTurnsOrARemovalShrinksAndAfterTheGameIsDecided) {
-    start({.layout = kTwelveTiles});
-    driver().frame();
-    dismissGestures();
-    arrangeFaces({{0, 1, 0, 30}, {0, 1, 3, 30}}); // free from both sides
-    recount();
+    startWithFaces({{0, 1, 0, 30}, {0, 1, 3, 30}}); // free from both sides
 
     // Straight after the removal its tiles are still shrinking.
     tapTile(tileAt(0, 1, 0));

@@ -1,6 +1,7 @@
 // The records file on disk through a headless engine's data folder: counting, damaged files set
 // aside whole, failed writes that keep the previous file.
 #include "support/HeadlessGame.h"
+#include "support/TinyStorage.h"
 #include "support/UnreadableFiles.h"
 
 #include "scene/FileIo.h"
@@ -11,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -118,17 +117,13 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
     const auto before = scene::readWholeFile(path());
     ASSERT_TRUE(before);
 
-    // Storage that takes only a few bytes: the write fails part-way.
-    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    PlayRecords::countStart();
-    const auto outcome = PlayRecords::countWin(30);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<GameSettings::WinOutcome> outcome;
+    {
+        const testing_support::TinyStorage tiny;
+        ASSERT_TRUE(tiny.ok());
+        PlayRecords::countStart();
+        outcome = PlayRecords::countWin(30);
+    }
 
     EXPECT_TRUE(outcome && outcome->newBest); // the dialog still tells the player
     EXPECT_EQ(scene::readWholeFile(path()), before);

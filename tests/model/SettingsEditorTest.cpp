@@ -1,5 +1,6 @@
 // The settings file on disk through a headless engine's data folder.
 #include "support/HeadlessGame.h"
+#include "support/TinyStorage.h"
 
 #include "scene/FileIo.h"
 #include "scene/Log.h"
@@ -8,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -154,15 +153,11 @@ TEST_F(SettingsEditorTest, FailedWriteIsLoggedAndLeavesThePreviousFileWhole) {
     // Storage that takes only a few bytes: the write fails part-way.
     CurrentState::SelectedDualLevelNumber = 4;
     CurrentState::SelectedDualLevelFile = "d5";
-    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    EXPECT_NO_THROW(CurrentState::editor->SaveSettingsToDisk());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const testing_support::TinyStorage tiny;
+        ASSERT_TRUE(tiny.ok());
+        EXPECT_NO_THROW(CurrentState::editor->SaveSettingsToDisk());
+    }
 
     EXPECT_EQ(scene::readWholeFile(path()), before);
     EXPECT_TRUE(scene::Log::contains("settings: cannot save"));
