@@ -49,3 +49,29 @@ void languageFile(benchmark::State& state) {
 BENCHMARK(languageFile)->Name("strings/load-language")->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// A language file of `entries` entries with `attributes` attributes each; hostile sizes once froze
+// the game on its first text.
+std::string largeLanguageFile(int entries, int attributes) {
+    std::string extra;
+    for (int i = 0; i < attributes; ++i) extra += " a" + std::to_string(i) + "=\"\"";
+    std::string xml = "<r>\n";
+    for (int i = 0; i < entries; ++i)
+        xml += "<s name=\"k" + std::to_string(i) + "\"" + extra + ">text " + std::to_string(i) + "</s>\n";
+    return xml + "</r>";
+}
+
+void largeLanguageFileBench(benchmark::State& state) {
+    const std::string xml = largeLanguageFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(Velmora::parseLanguageFile(xml));
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+BENCHMARK(largeLanguageFileBench)
+    ->Name("strings/large-file")
+    ->Args({100000, 0})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 namespace Velmora {
 
@@ -160,11 +162,12 @@ std::string textContent(const pugi::xml_node& entry) {
     return out;
 }
 
+// One pass over the attributes, so that an element with a great many stays linear.
 bool hasDuplicateAttribute(const pugi::xml_node& element) {
+    std::unordered_set<std::string_view> seen;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-            if (std::string_view(a.name()) == b.name())
-                return true;
+        if (!seen.insert(a.name()).second)
+            return true;
     return false;
 }
 
@@ -173,18 +176,19 @@ std::optional<LanguageFileError> readEntries(std::string_view xml, const pugi::x
     for (pugi::xml_node node : root.children()) {
         switch (node.type()) {
         case pugi::node_element: {
-            const std::size_t line = lineOf(xml, node);
+            // Counted only for an error: counting lines for every entry would make the read quadratic.
+            const auto line = [&] { return lineOf(xml, node); };
             if (hasDuplicateAttribute(node))
-                return LanguageFileError{LanguageFileFault::NotWellFormed, line, "attribute given twice"};
+                return LanguageFileError{LanguageFileFault::NotWellFormed, line(), "attribute given twice"};
             const pugi::xml_attribute name = node.attribute("name");
             if (!name)
-                return LanguageFileError{LanguageFileFault::EntryWithoutName, line, node.name()};
+                return LanguageFileError{LanguageFileFault::EntryWithoutName, line(), node.name()};
             std::string key = name.value();
             std::string text = textContent(node);
             if (!scene::isValidUtf8(key) || !scene::isValidUtf8(text))
-                return LanguageFileError{LanguageFileFault::NotWellFormed, line, "invalid UTF-8"};
+                return LanguageFileError{LanguageFileFault::NotWellFormed, line(), "invalid UTF-8"};
             if (strings.contains(key))
-                return LanguageFileError{LanguageFileFault::DuplicateKey, line, key};
+                return LanguageFileError{LanguageFileFault::DuplicateKey, line(), key};
             strings.emplace(std::move(key), std::move(text));
             break;
         }

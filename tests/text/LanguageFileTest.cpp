@@ -120,3 +120,35 @@ TEST(LanguageFile, DeepNestingIsReadWithoutRecursion) {
     const auto strings = readOk(xml);
     EXPECT_EQ(strings.at("k"), "x");
 }
+
+namespace {
+
+// Many entries, one per line, then `tail` on the line after them.
+std::string manyEntries(int count, const std::string& tail) {
+    std::string xml = "<r>\n";
+    for (int i = 0; i < count; ++i) xml += "<s name=\"k" + std::to_string(i) + "\">text " + std::to_string(i) + "</s>\n";
+    return xml + tail + "\n</r>";
+}
+
+} // namespace
+
+TEST(LanguageFile, LargeFilesAreReadWholeAndTheirErrorsPlacedOnTheRightLine) {
+    constexpr int kEntries = 20000;
+    const auto strings = readOk(manyEntries(kEntries, ""));
+    EXPECT_EQ(strings.size(), static_cast<std::size_t>(kEntries));
+    EXPECT_EQ(strings.at("k19999"), "text 19999");
+
+    const auto late = parseLanguageFile(manyEntries(kEntries, "<s name=\"k7\">again</s>"));
+    ASSERT_FALSE(late.ok());
+    EXPECT_EQ(late.error->fault, LanguageFileFault::DuplicateKey);
+    EXPECT_EQ(late.error->line, static_cast<std::size_t>(kEntries + 2));
+
+    std::string attributes;
+    for (int i = 0; i < kEntries; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    EXPECT_EQ(readOk("<r><s name=\"k\"" + attributes + ">x</s></r>").at("k"), "x");
+    const auto twice = parseLanguageFile("<r>\n<s name=\"k\"" + attributes + " a0=\"again\">x</s></r>");
+    ASSERT_FALSE(twice.ok());
+    EXPECT_EQ(twice.error->fault, LanguageFileFault::NotWellFormed);
+    EXPECT_EQ(twice.error->detail, "attribute given twice");
+    EXPECT_EQ(twice.error->line, 2u);
+}
