@@ -9,6 +9,8 @@
 #include "ui/Localization.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -93,6 +95,30 @@ void loadNewGame(benchmark::State& state) {
     }
 }
 
+// A level scene over a copy of the assets whose only level is a tower of `tiles` one-tile layers:
+// single-sided only its top is ever free, so no deal gives a pair.
+void towerSetUp(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir assets;
+    for (const char* folder : {"scenes", "dialogs", "blocks", "Localization"})
+        fs::copy(fs::path(scene::Resources::defaultRoot()) / folder, assets.path() / folder, fs::copy_options::recursive);
+    fs::create_directories(assets.path() / "Levels");
+    const auto tiles = static_cast<int>(state.range(0));
+    std::string layout = "Tower\n" + std::to_string(tiles) + "\n";
+    for (int i = 0; i < tiles; ++i) layout += "1\n1\n4\n1\n";
+    std::ofstream(assets.path() / "Levels" / "s1.txt") << layout;
+
+    testing_support::HeadlessGame game(assets.str());
+    app::registerGameComponents();
+    Velmora::Localization::reset();
+    selectLevel("s1");
+    for (auto _ : state) {
+        game.engine().loadSceneNow("dualSideGame");
+        game.engine().frame(kFrame); // the set-up deals
+    }
+    state.counters["tiles"] = tiles;
+}
+
 const bool registered = [] {
     for (const char mode : {'d', 's'})
         for (int n = 1; n <= 40; ++n) {
@@ -104,6 +130,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("frame/level-turning", turningFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/dualSideGame", loadLevelScene)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/newGame", loadNewGame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("deal/no-pair-tower", towerSetUp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

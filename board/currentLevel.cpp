@@ -125,7 +125,7 @@ void currentLevel::RandomizeArray(std::vector<int>& arr) {
     FaceDeal::sattolo(arr, [](int lo, int hi) { return scene::randomRange(lo, hi); });
 }
 
-void currentLevel::buildLevel() {
+std::vector<int> currentLevel::dealFaces() {
     int tiles = 0;
     for (const Matrix& m : LevelMatrix)
         for (int r = 0; r < m.rows(); ++r)
@@ -136,7 +136,18 @@ void currentLevel::buildLevel() {
     }
     // The cells are the truth; the counter follows them should the two ever disagree.
     blocksCount = tiles;
+    std::vector<int> faces = FaceDeal::pairs(
+        blocksCount, singleSided(), [](int lo, int hi) { return scene::randomRange(lo, hi); },
+        [](int face) {
+            char line[24] = "Stat: ";
+            char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
+            scene::log(std::string_view(line, static_cast<std::size_t>(end - line)));
+        });
+    RandomizeArray(faces);
+    return faces;
+}
 
+void currentLevel::placeTiles(const std::vector<int>& faces) {
     scene::GameObject* container = scene::find(kContainerName);
     if (!container) {
         scene::log("Board: no scene object named pyramid");
@@ -152,22 +163,51 @@ void currentLevel::buildLevel() {
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount), nullptr);
     LevelContainer = container;
     LevelContainer->transform().setPosition({0.0f, 0.0f, 0.0f});
-
-    const bool single = singleSided();
-    std::vector<int> faces = FaceDeal::pairs(
-        blocksCount, single, [](int lo, int hi) { return scene::randomRange(lo, hi); },
-        [](int face) {
-            char line[24] = "Stat: ";
-            char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
-            scene::log(std::string_view(line, static_cast<std::size_t>(end - line)));
-        });
     const bool back = currentSide == "back";
     if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
-    RandomizeArray(faces);
-
     TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
     LevelContainer->transform().setLocalScale(scene::Vec3(localSize));
     if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 180.0f});
+}
+
+void currentLevel::buildLevel() { placeTiles(dealFaces()); }
+
+template <class OnFree> void currentLevel::forEachFreeCell(OnFree&& onFree) const {
+    const bool single = singleSided();
+    const FreedomRules r = rules();
+    int number = 0; // in the order TilePlacer numbers the tiles
+    for (std::size_t l = 0; l < LevelMatrix.size(); ++l) {
+        const Matrix& layer = LevelMatrix[l];
+        const int y = static_cast<int>(l);
+        for (int z = 0; z < layer.rows(); ++z)
+            for (int x = 0; x < layer.columns(); ++x) {
+                if (layer.at(z, x) != 1) continue;
+                if (r.freeFromFront(x, y, z) || (!single && r.freeFromBack(x, y, z))) onFree(number);
+                ++number;
+            }
+    }
+}
+
+int currentLevel::freeTileCount() const {
+    int count = 0;
+    forEachFreeCell([&](int) { ++count; });
+    return count;
+}
+
+int currentLevel::freePairCount(const std::vector<int>& faces) const {
+    std::vector<int> free;
+    forEachFreeCell([&](int number) {
+        if (static_cast<std::size_t>(number) < faces.size()) free.push_back(faces[static_cast<std::size_t>(number)]);
+    });
+    // As the census counts: faces in order, each two equal neighbours one pair.
+    std::sort(free.begin(), free.end());
+    int count = 0;
+    for (std::size_t i = 1; i < free.size(); ++i)
+        if (free[i] == free[i - 1]) {
+            ++count;
+            ++i;
+        }
+    return count;
 }
 
 void currentLevel::removeBlock(int x, int y, int z) {

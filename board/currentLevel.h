@@ -52,6 +52,12 @@ public:
     // Deals faces and creates one tile per occupied cell under "pyramid". Throws LayoutError with
     // OddTileCount, creating nothing, when the tiles cannot be dealt in pairs.
     void buildLevel();
+    // The two halves of buildLevel: the faces of one deal (throws as buildLevel does), then the tiles.
+    std::vector<int> dealFaces();
+    void placeTiles(const std::vector<int>& faces);
+    // Without any tile object: the tiles free on a side the mode plays, and the census of a deal.
+    int freeTileCount() const;
+    int freePairCount(const std::vector<int>& faces) const;
     std::array<float, 2> calcShift(int ShiftType) const;
     static void RandomizeArray(std::vector<int>& arr);
     void removeBlock(int x, int y, int z);
@@ -83,6 +89,7 @@ public:
     static std::optional<NameParts> parseTileName(std::string_view name);
 
 private:
+    template <class OnFree> void forEachFreeCell(OnFree&& onFree) const;
     FreedomRules rules() const;
     BoardGeometry geometry() const;
     std::optional<std::string> levelFile;

@@ -277,28 +277,41 @@ void levelBuild::buildLevelWithoutNull() {
     // Every tile gets a new face and number, so no earlier removal can be put back.
     undoHistory_.clear();
     try {
-        while (ServiceShuffle() == 0) {
+        // With fewer than two free tiles no deal can give a pair, and no tile can ever be removed.
+        if (LoadedLevel->freeTileCount() < 2) {
+            scene::log("Deal: fewer than two tiles can ever be free; no deal gives a removable pair");
+            ServiceShuffle(LoadedLevel->dealFaces());
+            calcFreePair = true;
+            return;
+        }
+        // Deals are tried on the faces alone; only the one kept becomes tiles.
+        std::vector<int> faces = LoadedLevel->dealFaces();
+        while (LoadedLevel->freePairCount(faces) == 0) {
             scene::log("РЕБИЛД");
-            // A layout can leave too few free tiles for any deal to pair; the end test then decides.
             if (++failedDeals_ >= kDealLimit) {
                 scene::log("Deal: no removable pair after " + std::to_string(kDealLimit) + " deals; giving up");
+                ServiceShuffle(faces);
                 calcFreePair = true;
                 return;
             }
+            faces = LoadedLevel->dealFaces();
         }
+        ServiceShuffle(faces);
     } catch (const std::exception& e) {
         scene::log(std::string("Level scene: ") + e.what());
         showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
     }
 }
 
-int levelBuild::ServiceShuffle() {
+int levelBuild::ServiceShuffle() { return ServiceShuffle(LoadedLevel->dealFaces()); }
+
+int levelBuild::ServiceShuffle(const std::vector<int>& faces) {
     if (scene::GameObject* pyramid = scene::find("pyramid")) pyramid->transform().setLocalScale(scene::Vec3(1.0f));
     countOfSelection = 0;
     selectedBlocksNumbers = {0, 0};
     selectedBlocksIDs = {0, 0};
     LoadedLevel->clearBlocksOnScene();
-    LoadedLevel->buildLevel();
+    LoadedLevel->placeTiles(faces);
     return LoadedLevel->countFreePair();
 }
 

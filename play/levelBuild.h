@@ -83,6 +83,8 @@ public:
     void closeLevelExitMessage();
     void buildLevelWithoutNull();
     int ServiceShuffle();
+    // Builds the board from faces already dealt.
+    int ServiceShuffle(const std::vector<int>& faces);
     scene::Routine calcFreePairDelay();
     void rotateDirectLight();
 

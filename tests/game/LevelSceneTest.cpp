@@ -514,9 +514,10 @@ TEST_F(LevelSceneTest, TheResultDialogsAnswersLoadTheirScenes) {
 
 TEST_F(LevelSceneTest, FewerThanTwoFreeTilesAndNoPairLoseAtSetUpWithoutHanging) {
     start({.single = true, .file = "s1", .layout = kStacked});
-    driver().frame(); // set-up gives up dealing; the end test runs in the same frame
-    EXPECT_EQ(controller().failedDeals(), levelBuild::kDealLimit);
-    EXPECT_TRUE(scene::Log::contains("РЕБИЛД"));
+    driver().frame(); // set-up sees from the layout that no deal can give a pair; the end test runs in the same frame
+    EXPECT_EQ(controller().failedDeals(), 0);
+    EXPECT_TRUE(scene::Log::contains("fewer than two tiles can ever be free"));
+    EXPECT_FALSE(scene::Log::contains("РЕБИЛД"));
     EXPECT_TRUE(controller().lost());
     EXPECT_EQ(label("shuffleCountText"), "3");
     EXPECT_EQ(count("looseMessage"), 0);

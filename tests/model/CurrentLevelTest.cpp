@@ -100,6 +100,32 @@ TEST_F(CurrentLevelTest, WorkedExampleBuildsNamesAndPlacesTiles) {
     EXPECT_EQ(level.availableBlocksCount, 6);
 }
 
+// The deal loop tries deals on their faces alone; that census must be the one the tiles give.
+TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
+    CurrentState::SelectedSingleLevelFile = "d1";
+    for (const bool single : {false, true}) {
+        CurrentState::gui_switcher2 = single;
+        currentLevel level = readExample();
+        EXPECT_EQ(level.freeTileCount(), single ? 2 : 6);
+        for (int deal = 0; deal < 40; ++deal) {
+            const std::vector<int> faces = level.dealFaces();
+            const int predicted = level.freePairCount(faces);
+            level.clearBlocksOnScene();
+            level.placeTiles(faces);
+            EXPECT_EQ(predicted, level.countFreePair()) << "single " << single << " deal " << deal;
+            endFrame();
+        }
+    }
+    // A tower: from the front only its top is free, from the back only its bottom.
+    writeLevel("d1", "Tower\n3\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n");
+    CurrentState::gui_switcher2 = false;
+    currentLevel tower;
+    tower.readLevelFromAssets();
+    EXPECT_EQ(tower.freeTileCount(), 2);
+    CurrentState::gui_switcher2 = true;
+    EXPECT_EQ(tower.freeTileCount(), 1);
+}
+
 TEST_F(CurrentLevelTest, TileNameFormatAndParse) {
     EXPECT_EQ(currentLevel::tileName(2, 0, 5, 17, 40), "y_2_z_0_x_5_17_40");
     const auto p = currentLevel::parseTileName("y_2_z_0_x_5_17_40");
