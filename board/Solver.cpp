@@ -10,6 +10,9 @@
 
 namespace {
 
+// Move scores are scaled so that the jitter of a restart only reorders near ties.
+constexpr int kScale = 4;
+
 std::uint64_t splitmix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -169,9 +172,10 @@ std::optional<std::vector<int>> Solver::deal(std::uint64_t seed) const {
 
 class Solver::Search {
 public:
-    Search(const Solver& solver, const std::vector<int>& faces, long budget)
+    Search(const Solver& solver, const std::vector<int>& faces, long budget, long firstRestart)
         : s_(solver), cells_(solver.layout_.cells),
           rules_(solver.layout_.layerZ, solver.layout_.layerX, solver.layout_.layerShift, cells_), budget_(budget),
+          firstRestart_(std::max(1L, firstRestart)),
           lost_(solver.words_) {
         const int n = s_.tileCount();
         const auto un = static_cast<std::size_t>(n);
@@ -212,7 +216,17 @@ public:
         bool hopeless = faceCountOdd();
         for (int t = 0; t < s_.tileCount() && !hopeless; ++t) hopeless = !s_.everPlayable(t);
         for (std::size_t f = 0; f < ofFace_.size() && !hopeless; ++f) hopeless = !partnered(static_cast<int>(f));
-        const bool won = !hopeless && node();
+        // Restarts of doubling size, each ordering ties afresh: a bad early choice then costs one
+        // restart, not the whole budget. Positions proved lost stay proved across restarts, so the
+        // last restart that finishes decides.
+        bool won = false;
+        for (long size = firstRestart_; !hopeless && !won; size *= 2) {
+            exhausted_ = false;
+            limit_ = std::min(budget_, nodes_ + size);
+            won = node();
+            if (!exhausted_ || nodes_ >= budget_) break;
+            ++restart_;
+        }
         out.nodes = nodes_;
         out.verdict = won ? SolveVerdict::Won : exhausted_ ? SolveVerdict::Undecided : SolveVerdict::Lost;
         return out;
@@ -308,7 +322,16 @@ private:
         return w;
     }
 
-    std::vector<Move> moves() const {
+    // Nothing on the first run; later runs break ties, and near ties, differently each time.
+    int jitter() {
+        if (restart_ == 0) return 0;
+        jitterState_ ^= jitterState_ << 13;
+        jitterState_ ^= jitterState_ >> 7;
+        jitterState_ ^= jitterState_ << 17;
+        return static_cast<int>(jitterState_ % (8 * kScale));
+    }
+
+    std::vector<Move> moves() {
         std::vector<Move> out;
         std::vector<int> group;
         for (std::size_t f = 0; f < ofFace_.size(); ++f) {
@@ -318,14 +341,14 @@ private:
                 if (free_[static_cast<std::size_t>(t)]) group.push_back(t);
             for (std::size_t i = 0; i < group.size(); ++i)
                 for (std::size_t j = i + 1; j < group.size(); ++j)
-                    out.push_back({group[i], group[j], weight(group[i]) + weight(group[j])});
+                    out.push_back({group[i], group[j], kScale * (weight(group[i]) + weight(group[j])) + jitter()});
         }
         std::stable_sort(out.begin(), out.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
         return out;
     }
 
     bool node() {
-        if (++nodes_ > budget_) {
+        if (++nodes_ > limit_) {
             exhausted_ = true;
             return false;
         }
@@ -353,6 +376,7 @@ private:
     std::vector<Matrix> cells_;
     FreedomRules rules_;
     long budget_;
+    long firstRestart_;
     LostTable lost_;
     std::vector<int> face_;
     std::vector<std::vector<int>> ofFace_;
@@ -363,11 +387,14 @@ private:
     std::vector<int> undo_;
     std::uint64_t hash_ = 0;
     long nodes_ = 0;
+    long limit_ = 0;
+    int restart_ = 0;
+    std::uint64_t jitterState_ = 0x2545f4914f6cdd1dull;
     int left_ = 0;
     bool exhausted_ = false;
 };
 
-SolveResult Solver::solve(const std::vector<int>& faces, long budget) const {
-    Search search(*this, faces, budget);
+SolveResult Solver::solve(const std::vector<int>& faces, long budget, long firstRestart) const {
+    Search search(*this, faces, budget, firstRestart);
     return search.run();
 }

@@ -5,7 +5,7 @@
 // the set of tiles removed: a depth-first search over pairs, with a table of positions already
 // proved lost, the safe move (a face whose remaining tiles are all playable goes whole, without
 // branching), a partner test (a tile whose every partner must go before it, or after it, can
-// never go) and a node budget.
+// never go), restarts that order near ties afresh, and a node budget.
 #include "board/Layout.h"
 
 #include <cstdint>
@@ -22,6 +22,8 @@ struct SolveResult {
 class Solver {
 public:
     static constexpr long kDefaultBudget = 400000;
+    // Nodes of the first run; each restart gets twice as many as the one before.
+    static constexpr long kFirstRestart = 2000;
     // Deals tried before a deal with a removable pair is given up (the game tries without end).
     static constexpr int kDealLimit = 500;
 
@@ -31,7 +33,7 @@ public:
     bool singleSided() const { return single_; }
 
     // `faces` holds one face per tile, in build order (layer, row, column), as a build deals them.
-    SolveResult solve(const std::vector<int>& faces, long budget = kDefaultBudget) const;
+    SolveResult solve(const std::vector<int>& faces, long budget = kDefaultBudget, long firstRestart = kFirstRestart) const;
 
     // The faces a build deals from `seed` (FaceDeal's pairs and shuffle, dealt again until a pair is
     // removable, as the level set-up does); nullopt for an odd tile count or when no deal in

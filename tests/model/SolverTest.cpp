@@ -110,9 +110,12 @@ TEST(Solver, AgreesWithEveryOrderOfRemovalsOnSmallBoards) {
         const auto faces = randomFaces(rng, static_cast<int>(cells.size()), 1 + round % 4);
         std::vector<char> alive(cells.size(), 1);
         const bool expected = bruteForce(layout, cells, faces, alive, single);
-        const SolveResult got = Solver(layout, single).solve(faces);
+        const Solver solver(layout, single);
+        const SolveResult got = solver.solve(faces);
         ASSERT_NE(got.verdict, SolveVerdict::Undecided) << "round " << round;
         ASSERT_EQ(got.verdict == SolveVerdict::Won, expected) << "round " << round << (single ? " single" : " double");
+        // Restarting after every node keeps only what was proved lost: the same answer.
+        ASSERT_EQ(solver.solve(faces, Solver::kDefaultBudget, 1).verdict, got.verdict) << "round " << round;
         (expected ? won : lost) += 1;
     }
     // Both answers are well represented, so neither half of the agreement is vacuous.
