@@ -25,9 +25,11 @@ LevelFigures run(const Layout& layout, bool single, const SurveyOptions& options
     const DealPlayer player(layout, single);
     const int deals = std::max(0, options.deals);
     std::vector<DealFigures> out(static_cast<std::size_t>(deals));
-    std::atomic<int> next{0};
+    std::atomic<int> next{0}, losses{0};
+    std::vector<char> done(out.size(), 0);
     auto work = [&] {
         for (int i = next++; i < deals; i = next++) {
+            if (options.stopAfterLosses >= 0 && losses > options.stopAfterLosses) break;
             const std::uint64_t seed = options.base + static_cast<std::uint64_t>(i);
             DealFigures& d = out[static_cast<std::size_t>(i)];
             const auto start = std::chrono::steady_clock::now();
@@ -36,6 +38,8 @@ LevelFigures run(const Layout& layout, bool single, const SurveyOptions& options
                 d.verdict = r.verdict;
                 d.nodes = r.nodes;
             }
+            if (d.verdict != SolveVerdict::Won) ++losses;
+            done[static_cast<std::size_t>(i)] = 1;
             d.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!bots) continue;
             d.bot = player.play(seed).won;
@@ -49,8 +53,10 @@ LevelFigures run(const Layout& layout, bool single, const SurveyOptions& options
     for (auto& t : pool) t.join();
 
     LevelFigures f;
-    f.deals = deals;
-    for (const DealFigures& d : out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!done[i]) continue;
+        const DealFigures& d = out[i];
+        ++f.deals;
         f.won += d.verdict == SolveVerdict::Won ? 1 : 0;
         f.lost += d.verdict == SolveVerdict::Lost ? 1 : 0;
         f.undecided += d.verdict == SolveVerdict::Undecided ? 1 : 0;

@@ -16,6 +16,8 @@ struct SurveyOptions {
     std::uint64_t base = 1;
     long budget = Solver::kDefaultBudget;
     int threads = 0; // 0: one per hardware thread
+    // Stop dealing once more deals than this are not won (the figures then cover fewer deals).
+    int stopAfterLosses = -1; // -1: never
 };
 
 struct LevelFigures {

@@ -8,7 +8,7 @@
 namespace tool {
 
 int layoutCommand(const app::CommonOptions& options);   // layout FILE [--single]
-int levelsCommand(const app::CommonOptions& options);   // levels DIR
+int levelsCommand(const app::CommonOptions& options);   // levels DIR [--deals N] [--threads N] [--budget N]
 int settingsCommand(const app::CommonOptions& options); // settings dump FILE | settings write JSON OUT
 int stringsCommand(const app::CommonOptions& options);  // strings FILE
 int playCommand(const app::CommonOptions& options);     // play FILE_NAME [--single] [--seed N] [--script-out FILE]

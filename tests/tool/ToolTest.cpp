@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -64,10 +65,35 @@ TEST(Tool, LayoutFailuresNameFileLineAndFault) {
     EXPECT_EQ(tool("layout " + dir.str() + "/missing.txt").status, 2);
 }
 
+// A few deals keep this quick (under sanitizers too); scripts/levels.sh surveys the full 200.
 TEST(Tool, ShippedLevelsPassTheLevelCheck) {
-    const ToolRun r = tool(std::string("levels ") + TESSORA_TEST_DIR + "/../assets");
+    const ToolRun r = tool(std::string("levels ") + TESSORA_TEST_DIR + "/../assets --deals 20");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("40 double-sided, 40 single-sided"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("winnable without a shuffle (20 deals)"), std::string::npos) << r.out;
+}
+
+TEST(Tool, LevelsFailsUnfairAndMisshapenLevels) {
+    testing_support::TempDir dir;
+    const std::string levels = dir.str() + "/Levels";
+    std::filesystem::create_directories(levels);
+    // d1 is cleared in every deal (all four tiles free at once); s1 in none (the tile between two
+    // cells that hold no tile never goes); s2 is deeper than wide.
+    write(dir, "Levels/d1.txt", "Pair\n2\n1\n2\n4\n11\n1\n2\n4\n11\n");
+    write(dir, "Levels/s1.txt", "Walled\n1\n1\n6\n4\n112121\n");
+    write(dir, "Levels/s2.txt", "Deep\n1\n4\n2\n4\n11\n11\n11\n11\n");
+    const ToolRun r = tool("levels " + dir.str() + " --deals 30 --threads 2");
+    EXPECT_EQ(r.status, 1) << r.out;
+    auto line = [&](const std::string& file) {
+        const auto at = r.out.find("\n" + file + " ");
+        return at == std::string::npos ? std::string() : r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_NE(line("d1").find("100.0%"), std::string::npos) << r.out;
+    EXPECT_EQ(line("d1").find("below"), std::string::npos) << r.out;
+    EXPECT_NE(line("s1").find("winnable 0.0%, below 95%"), std::string::npos) << r.out;
+    EXPECT_NE(line("s2").find("does not fill the width"), std::string::npos) << r.out;
+    EXPECT_EQ(tool("levels " + dir.str() + " --deals 0").status, 1);
+    EXPECT_EQ(tool("levels " + dir.str() + " --deals").status, 1);
 }
 
 // Reads the JSON lines a play run printed.

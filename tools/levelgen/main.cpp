@@ -1,7 +1,8 @@
-// Generates the game's level layouts (assets/Levels/d*.txt and s*.txt) from shape families, checks
-// each with the board's own rules and bot, and writes them in order of rising difficulty.
+// Generates the game's level layouts (assets/Levels/d*.txt and s*.txt) from shape families, keeps
+// those that the board's own rules accept and that random deals can almost always clear (solver),
+// and writes them in order of rising difficulty (the plain bot's losses).
 //   tessora-levelgen ASSET_DIR
-#include "board/DealPlayer.h"
+#include "app/common/LevelSurvey.h"
 #include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
 #include "board/LevelChecker.h"
@@ -9,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,9 +25,17 @@ namespace {
 constexpr int kLevelsPerMode = 40;
 constexpr int kFewestTiles = 36;
 constexpr int kMostTiles = 144;
-constexpr int kTriesPerLevel = 400;
-constexpr int kBotDeals = 120;
-constexpr double kFairShare = 0.3;
+constexpr int kCandidates = 4000;
+// A candidate is first dealt a few times with a small budget; one that survives is surveyed as
+// `tessora-tool levels` surveys it (same deals, same budget) and kept at 95% or more.
+constexpr int kScreenDeals = 40;
+constexpr int kScreenLosses = 1;
+constexpr long kScreenBudget = 50000;
+constexpr int kSurveyDeals = 200;
+constexpr double kFairShare = 0.95;
+
+int gThreads = 0; // survey threads, 0: one per hardware thread
+std::string gMode = "both";
 
 // A cell is described by its centre relative to the middle of the H x W grid, in cells.
 using Shape = std::function<bool(double row, double column)>;
@@ -152,6 +164,20 @@ std::vector<LayerDef> lattice(const Params& p) {
     return out;
 }
 
+// A tall narrow tower on a wide floor: the front takes it from the top, the back from the floor.
+std::vector<LayerDef> spire(const Params& p) {
+    std::vector<LayerDef> out;
+    const double sr = p.rows / 2.0, sc = p.columns / 2.0;
+    for (int i = 0; i < p.layers; ++i) {
+        const double hr = 1.1 + 0.4 * (i % 2) + 0.2 * p.a, hc = 1.6 + 0.4 * (i % 2) + 0.2 * p.a;
+        out.push_back({i % 2 == 0 ? 4 : 1, [=](double r, double c) {
+                           if (i == 0) return inRect(r, c, sr, sc);
+                           return inRect(r, c, std::min(hr, sr), std::min(hc, sc));
+                       }});
+    }
+    return out;
+}
+
 struct FamilyInfo {
     const char* name;
     Family make;
@@ -161,6 +187,7 @@ const std::vector<FamilyInfo>& families() {
     static const std::vector<FamilyInfo> all = {
         {"pyramid", pyramid}, {"diamond", diamond}, {"hourglass", hourglass}, {"ring", ring},
         {"cross", cross},     {"towers", towers},   {"terraces", terraces},   {"lattice", lattice},
+        {"spire", spire},
     };
     return all;
 }
@@ -294,6 +321,37 @@ Layout trimmed(Layout layout) {
     return layout;
 }
 
+// Every run of more than `run` tiles in a row loses the tile after each `run`; the count stays even.
+Layout cutRows(Layout layout, int run) {
+    if (layout.layerCount == 0) return layout;
+    for (Matrix& m : layout.cells)
+        for (int r = 0; r < m.rows(); ++r)
+            for (int c = 0, length = 0; c < m.columns(); ++c) {
+                if (m.at(r, c) != 1) {
+                    length = 0;
+                    continue;
+                }
+                if (length == run) {
+                    m.at(r, c) = 0;
+                    --layout.tileCount;
+                    length = 0;
+                } else {
+                    ++length;
+                }
+            }
+    if (layout.tileCount % 2 != 0) {
+        Matrix& top = layout.cells.back();
+        for (int r = 0, done = 0; r < top.rows() && !done; ++r)
+            for (int c = 0; c < top.columns() && !done; ++c)
+                if (top.at(r, c) == 1) {
+                    top.at(r, c) = 0;
+                    --layout.tileCount;
+                    done = 1;
+                }
+    }
+    return layout;
+}
+
 std::string text(const Layout& layout) {
     std::string out = layout.name + "\n" + std::to_string(layout.layerCount) + "\n";
     for (int i = 0; i < layout.layerCount; ++i) {
@@ -321,7 +379,7 @@ int backOnly(const Layout& layout) {
 
 struct Made {
     Layout layout;
-    double share = 0;
+    app::LevelFigures figures;
     std::string family;
 };
 
@@ -344,55 +402,89 @@ const char* const kSingleNames[] = {
     "Dragon Gate",    "Imperial Seal",  "Great Wall",     "Summit Palace",
 };
 
-std::vector<Made> makeMode(bool single, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
+// One random candidate of a family, or nullopt when it breaks a rule of shipped levels.
+std::optional<Layout> candidate(const FamilyInfo& family, bool single, std::mt19937_64& rng) {
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Params p{integer(5, 9), integer(5, 9), integer(1, single ? 5 : 7), uniform(0.3, 3.5), 0};
+    std::vector<LayerDef> defs = family.make(p);
+    // Single-sided, a tile under a half-shifted layer waits for two or four tiles above, and those
+    // for more: stacks of equal shift (one tile above another), or a half step one way only, keep
+    // the tiles that must go first few.
+    if (single && integer(0, 3) != 0) {
+        const int step = integer(2, 4);
+        for (std::size_t i = 0; i < defs.size(); ++i) defs[i].shift = i % 2 == 0 || step == 4 ? 4 : step;
+    }
+    Layout built = build(defs, p.rows, p.columns);
+    // Single-sided, every tile is taken from the front only: rows cut into short runs keep the side
+    // rule from walling tiles in under the layers above.
+    if (single && integer(0, 3) != 0) built = cutRows(std::move(built), integer(2, 4));
+    Layout layout = trimmed(std::move(built));
+    if (layout.layerCount == 0) return std::nullopt;
+    // The size factor follows the larger side of the bottom layer, and the screen is narrower than
+    // it is deep by about a column's pitch over a row's: a board fills the width, and still fits the
+    // depth, when its columns are that larger side.
+    if (layout.layerZ[0] > layout.layerX[0]) return std::nullopt;
+    layout.name = "x";
+    // The checker holds every rule a shipped level keeps, hidden free tiles included: a candidate
+    // with a hole between overlapping tiles is dropped here, not repaired.
+    if (!LevelChecker::check(layout, single).ok()) return std::nullopt;
+    if (layout.tileCount < kFewestTiles || layout.tileCount > kMostTiles) return std::nullopt;
+    if (!single && backOnly(layout) < 1) return std::nullopt;
+    return layout;
+}
+
+// Fair candidates of every family and height, then forty of them spread over sizes, families and
+// heights, ordered by rising difficulty.
+std::vector<Made> makeMode(bool single, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<Made> pool;
+    int tried = 0;
+    for (int t = 0; t < kCandidates; ++t) {
+        const auto& family = families()[static_cast<std::size_t>(t) % families().size()];
+        auto layout = candidate(family, single, rng);
+        if (!layout) continue;
+        const bool seen = std::any_of(pool.begin(), pool.end(), [&](const Made& m) { return m.layout.cells == layout->cells; });
+        if (seen) continue;
+        ++tried;
+        const app::LevelFigures screen = app::LevelSurvey::winnable(
+            *layout, single, {.deals = kScreenDeals, .budget = kScreenBudget, .threads = gThreads, .stopAfterLosses = kScreenLosses});
+        if (screen.deals - screen.won > kScreenLosses || screen.deals < kScreenDeals) continue;
+        const app::LevelFigures full = app::LevelSurvey::survey(*layout, single, {.deals = kSurveyDeals, .threads = gThreads});
+        if (full.winnable() < kFairShare) continue;
+        std::fprintf(stderr, "levelgen: %s fair: %s, %d tiles, %d layers, winnable %.3f, difficulty %.3f (%d of %d)\n",
+                     single ? "single" : "dual", family.name, layout->tileCount, layout->layerCount, full.winnable(),
+                     full.difficulty(), static_cast<int>(pool.size()) + 1, tried);
+        pool.push_back({std::move(*layout), full, family.name});
+    }
     std::vector<Made> made;
+    std::vector<char> used(pool.size(), 0);
+    std::map<std::string, int> families;
+    std::map<int, int> heights;
     for (int k = 0; k < kLevelsPerMode; ++k) {
         const int target = kFewestTiles + (kMostTiles - kFewestTiles) * k / (kLevelsPerMode - 1);
-        const auto& family = families()[static_cast<std::size_t>(k) % families().size()];
-        struct Candidate {
-            Layout layout;
-            double score;
-        };
-        std::vector<Candidate> candidates;
-        for (int t = 0; t < kTriesPerLevel; ++t) {
-            Params p{integer(5, 9), integer(5, 9), k < 2 ? integer(1, 3) : integer(2, 7), uniform(0.3, 3.5), 0};
-            Layout layout = trimmed(build(family.make(p), p.rows, p.columns));
-            if (layout.layerCount == 0) continue;
-            // The size factor follows the larger side of the bottom layer, and the screen is
-            // narrower than it is deep by about a column's pitch over a row's: a board fills the
-            // width, and still fits the depth, when its columns are that larger side.
-            if (layout.layerZ[0] > layout.layerX[0]) continue;
-            const LevelReport report = LevelChecker::check(layout, single);
-            layout.name = "x";
-            // The checker holds every rule a shipped level keeps, hidden free tiles included: a
-            // candidate with a hole between overlapping tiles is dropped here, not repaired.
-            if (!LevelChecker::check(layout, single).ok() || !report.size) continue;
-            if (layout.tileCount < kFewestTiles || layout.tileCount > kMostTiles) continue;
-            double score = std::abs(layout.tileCount - target);
-            if (!single && backOnly(layout) < 4) score += 30;
-            score -= 0.5 * std::min(layout.layerCount, 6); // prefer some height
-            candidates.push_back({std::move(layout), score});
+        int best = -1;
+        double bestScore = 0;
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (used[i]) continue;
+            const Made& m = pool[i];
+            const double score = std::abs(m.layout.tileCount - target) + 6.0 * families[m.family] +
+                                 6.0 * heights[m.layout.layerCount];
+            if (best < 0 || score < bestScore) best = static_cast<int>(i), bestScore = score;
         }
-        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-        bool placed = false;
-        for (auto& c : candidates) {
-            const bool seen = std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.layout.cells == c.layout.cells; });
-            if (seen) continue;
-            const DealPlayer bot(c.layout, single);
-            const double share = bot.winShare(kBotDeals, 1000 + static_cast<std::uint64_t>(k));
-            if (share < kFairShare) continue;
-            made.push_back({std::move(c.layout), share, family.name});
-            placed = true;
+        if (best < 0) {
+            std::fprintf(stderr, "levelgen: only %d fair %s layouts\n", k, single ? "single" : "dual");
             break;
         }
-        if (!placed) std::fprintf(stderr, "levelgen: no fair %s layout for level %d (%s)\n", single ? "single" : "dual", k + 1, family.name);
+        used[static_cast<std::size_t>(best)] = 1;
+        ++families[pool[static_cast<std::size_t>(best)].family];
+        ++heights[pool[static_cast<std::size_t>(best)].layout.layerCount];
+        made.push_back(pool[static_cast<std::size_t>(best)]);
     }
-    // Rising difficulty: more tiles and a lower bot share both make a level harder.
+    // Rising difficulty: the share of deals the plain bot loses, then more tiles.
     std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
-        return a.layout.tileCount + 80.0 * (1.0 - a.share) < b.layout.tileCount + 80.0 * (1.0 - b.share);
+        if (a.figures.difficulty() != b.figures.difficulty()) return a.figures.difficulty() < b.figures.difficulty();
+        return a.layout.tileCount < b.layout.tileCount;
     });
     return made;
 }
@@ -446,8 +538,16 @@ std::vector<std::string> levelNames(const std::string& dir, bool single, const s
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: tessora-levelgen ASSET_DIR\n", stderr);
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; i += 2) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) usage = true;
+        else if (arg == "--threads") usage = (gThreads = std::atoi(argv[i + 1])) < 1;
+        else if (arg == "--mode") usage = (gMode = argv[i + 1]) != "dual" && gMode != "single" && gMode != "both";
+        else usage = true;
+    }
+    if (usage) {
+        std::fputs("usage: tessora-levelgen ASSET_DIR [--threads N] [--mode dual|single|both]\n", stderr);
         return 1;
     }
     const std::string dir = std::string(argv[1]) + "/Levels";
@@ -457,6 +557,7 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     for (bool single : {false, true}) {
+        if (gMode == (single ? "dual" : "single")) continue;
         std::vector<Made> made = makeMode(single, single ? 0x5151 : 0xd0d0);
         const std::vector<std::string> names = levelNames(dir, single, made);
         for (std::size_t i = 0; i < made.size(); ++i) {
@@ -472,8 +573,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "levelgen: %s: %s\n", file.c_str(), error.c_str());
                 ++failures;
             }
-            std::printf("%-5s %-16s %-10s tiles %3d layers %d bot %.2f\n", (std::string(single ? "s" : "d") + std::to_string(i + 1)).c_str(),
-                        m.layout.name.c_str(), m.family.c_str(), m.layout.tileCount, m.layout.layerCount, m.share);
+            std::printf("%-5s %-16s %-10s tiles %3d layers %d winnable %.3f bot %.3f difficulty %.3f\n",
+                        (std::string(single ? "s" : "d") + std::to_string(i + 1)).c_str(), m.layout.name.c_str(),
+                        m.family.c_str(), m.layout.tileCount, m.layout.layerCount, m.figures.winnable(),
+                        m.figures.botShare(), m.figures.difficulty());
+            std::fflush(stdout);
         }
         if (made.size() < kLevelsPerMode) ++failures;
     }
