@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* kLargestDual = "d40";
-const char* kLargestSingle = "s31";
+const char* kLargestDual = "d21";
+const char* kLargestSingle = "s40";
 
 struct BoardRig {
     testing_support::HeadlessGame game;
