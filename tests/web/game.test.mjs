@@ -120,7 +120,8 @@ describe("the browser build", { skip }, () => {
   test("a reload keeps the progress saved in IndexedDB", async () => {
     await withBrowser(async (page) => {
       // The check itself first, on a fresh profile: it must fail there.
-      await openGame(page, server.origin, "script=web-tests/progress.txt");
+      // A script steps its frames at once, so the menu may be gone before anyone looks.
+      await page.goto(`${server.origin}/?script=web-tests/progress.txt`);
       const fresh = await page.waitForConsole((l) => l.startsWith("script passed") || l.startsWith("script failed"));
       assert.match(fresh, /^script failed: 7: /, "a fresh profile shows level 1");
       await page.waitForScene("newGame");
