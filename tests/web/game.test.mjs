@@ -9,7 +9,7 @@ import { fileURLToPath } from "node:url";
 import { Browser, findChromium } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
-import { openGame, playFirstLevel, removeAPair, tapUntilScene, tiles } from "./lib/Game.mjs";
+import { openGame, playFirstLevel, removeAPair, tapUntilScene, tiles, turn } from "./lib/Game.mjs";
 import { compare, decodePng } from "./lib/Png.mjs";
 import { desktopScreenshot } from "./lib/Desktop.mjs";
 
@@ -102,8 +102,7 @@ describe("the browser build", { skip }, () => {
       const points = async () => Promise.all(names.map((n) => page.point(n)));
       const frontPoints = await points();
       const front = decodePng(await page.screenshot());
-      await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
-      await sleep(1500);
+      await turn(page);
       const backShot = await page.screenshot();
       keep("level-back.png", backShot);
       const backPoints = await points();

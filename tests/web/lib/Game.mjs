@@ -48,33 +48,62 @@ export async function playFirstLevel(page) {
   }
 }
 
-const near = (a, b, d = 4) => a && b && Math.abs(a.x - b.x) <= d && Math.abs(a.y - b.y) <= d;
+// Finds and removes one pair by tapping as a player would: a tap on a free tile selects it (the
+// "select" mark stands on it), a tap on a free tile of the same face then removes both. When the side
+// in view has no pair, a swipe turns the pyramid and the back is tried, then a tile of each side.
+// Returns the two names removed.
+export async function removeAPair(page) {
+  const front = await trySide(page);
+  if (front.removed) return front.removed;
+  await turn(page);
+  const back = await trySide(page);
+  if (back.removed) return back.removed;
+  for (const a of front.free) {
+    const b = back.free.find((t) => t.face === a.face && t.name !== a.name);
+    if (!b) continue;
+    await turn(page);
+    await tapTile(page, a);
+    await turn(page);
+    await tapTile(page, b);
+    if (await waitForRemoval(page, [a.name, b.name], 1500)) return [a.name, b.name];
+  }
+  throw new Error(`no pair removed; free in front: ${names(front.free)}; free at the back: ${names(back.free)}`);
+}
 
-// Finds and removes one pair by tapping as a player would: a tap on a free tile selects it (its
-// "select" mark appears there), a tap on a free tile of the same face then removes both. Returns the
-// two names removed.
-export async function removeAPair(page, { timeout = 60000 } = {}) {
-  const end = Date.now() + timeout;
-  const before = await tiles(page);
-  // Same faces one after the other, the upper layers first (more often free).
-  const order = [...before].sort((a, b) => a.face - b.face || b.layer - a.layer);
+const names = (list) => list.map((t) => t.name).join(" ") || "none";
+
+export async function turn(page) {
+  await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
+  await sleep(1500);
+}
+
+async function tapTile(page, tile) {
+  const p = await page.point(tile.name);
+  await page.tap(p.x, p.y);
+  // An idle page steps its frames on a slow timer: give the tap time to take effect.
+  await sleep(250);
+}
+
+// Taps every tile of the side in view, the same faces one after the other; a covered tile's tap may
+// select the tile over it, so the selection is read back from where the mark stands.
+async function trySide(page) {
+  const all = await tiles(page);
+  for (const tile of all) tile.point = await page.point(tile.name);
+  const standingAt = (mark) => mark && all.find((t) => t.point && Math.hypot(t.point.x - mark.x, t.point.y - mark.y) < 1);
+  const order = all.filter((t) => t.point).sort((a, b) => a.face - b.face || b.layer - a.layer);
+  const free = new Map();
   let selected = null;
   for (const tile of order) {
-    if (Date.now() > end) break;
-    const p = await page.point(tile.name);
-    if (!p) continue;
-    await page.tap(p.x, p.y);
-    if (selected && selected.face === tile.face) {
+    await page.tap(tile.point.x, tile.point.y);
+    if (selected && selected.face === tile.face && selected !== tile) {
       // Both are gone 0.5 s after a match.
-      const gone = await waitForRemoval(page, [selected.name, tile.name], 1500);
-      if (gone) return [selected.name, tile.name];
+      if (await waitForRemoval(page, [selected.name, tile.name], 1500)) return { removed: [selected.name, tile.name] };
     }
-    await sleep(60);
-    const mark = await page.point("select");
-    if (near(mark, p)) selected = tile;
-    else if (!mark) selected = null;
+    await sleep(250);
+    selected = standingAt(await page.point("select")) ?? null;
+    if (selected) free.set(selected.name, selected);
   }
-  throw new Error(`no pair removed among ${before.length} tiles`);
+  return { free: [...free.values()] };
 }
 
 async function waitForRemoval(page, names, timeout) {
