@@ -75,6 +75,31 @@ void turningFrame(benchmark::State& state) {
     }
 }
 
+// One pair removed through tapBlock, then put back by the undo; only the undo is timed.
+void undoPair(benchmark::State& state) {
+    LevelRig rig("d40");
+    const currentLevel& board = *rig.controller->board();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene::GameObject* pair[2]{};
+        int found = 0;
+        for (const FreePair& r : board.FreeBlocks)
+            if (r.free && board.checkRemovePossibility(r.x, r.y, r.z) && found < 2) pair[found++] = r.block;
+        if (found < 2 || currentLevel::parseTileName(pair[0]->name())->face !=
+                             currentLevel::parseTileName(pair[1]->name())->face) {
+            rig.controller->buildLevelWithoutNull();
+            rig.game.engine().frame(kFrame);
+            state.ResumeTiming();
+            continue;
+        }
+        rig.controller->tapBlock(pair[0]);
+        rig.controller->tapBlock(pair[1]);
+        for (int i = 0; i < 40; ++i) rig.game.engine().frame(kFrame); // the removed tiles go
+        state.ResumeTiming();
+        if (!rig.controller->undoPair()) state.SkipWithError("undo refused");
+    }
+}
+
 void loadLevelScene(benchmark::State& state) {
     LevelRig rig("d40");
     for (auto _ : state) {
@@ -128,6 +153,7 @@ const bool registered = [] {
         }
     benchmark::RegisterBenchmark("frame/level-idle", idleFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/level-turning", turningFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("undo/d40", undoPair)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/dualSideGame", loadLevelScene)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/newGame", loadNewGame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("deal/no-pair-tower", towerSetUp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,6 @@
 #include "state/SolveTime.h"
 #include "state/SoundPreference.h"
 
-#include <cmath>
-#include <cstdio>
 #include <exception>
 
 namespace {
