@@ -8,15 +8,15 @@ constexpr const char* kPictures[] = {"top", "bottom"};
 
 } // namespace
 
-void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front,
-                    bool back) {
+void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, bool front, bool back) {
     FreeMark* freeMark = of(tile);
     if (!freeMark) {
         scene::GameObject* copy = scene::instantiate(mark, tile.transform().position(), scene::Vec3(0.0f));
         if (!copy)
             return;
-        copy->transform().setLocalScale(copy->transform().localScale() * scale);
+        const scene::Vec3 own = copy->transform().localScale();
         copy->setParent(&tile, true);
+        copy->transform().setLocalScale(own);
         copy->setName(kName);
         freeMark = &copy->addComponent<FreeMark>();
     }

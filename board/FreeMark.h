@@ -10,9 +10,8 @@ class FreeMark : public scene::Component {
   public:
     static constexpr const char* kName = "mark";
 
-    // Puts the mark on the tile if it has none, and shows the sides given.
-    static void show(scene::GameObject& tile, const scene::Template& mark, float scale, bool front,
-                     bool back);
+    // Puts the mark on the tile if it has none, sized by the tile's own scale, and shows the sides given.
+    static void show(scene::GameObject& tile, const scene::Template& mark, bool front, bool back);
     // The tile's mark, if it has one.
     static FreeMark* of(const scene::GameObject& tile);
 

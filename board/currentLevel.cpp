@@ -281,7 +281,7 @@ int currentLevel::countFreePair() {
         record.number = parts->number;
         record.block = tile;
         FreeBlocks.push_back(std::move(record));
-        if (mark) FreeMark::show(*tile, *mark, localSize, front, back);
+        if (mark) FreeMark::show(*tile, *mark, front, back);
     }
     availableBlocksCount = static_cast<int>(FreeBlocks.size());
     std::sort(FreeBlocks.begin(), FreeBlocks.end(), CompFreePair());

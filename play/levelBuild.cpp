@@ -3,6 +3,7 @@
 #include "play/killBlock.h"
 #include "play/shakeBlock.h"
 #include "play/showPair.h"
+#include "scene/Camera.h"
 #include "scene/Device.h"
 #include "selection/touchControl.h"
 #include "state/CurrentState.h"
@@ -142,6 +143,29 @@ void levelBuild::applySkin() {
     setLight("Point light", 0.94f, {0.3098f, 0.3921f, 0.9176f, 1.0f});
 }
 
+void levelBuild::fitBoard() {
+    fittedScreen_ = engine().platform().screenSize();
+    if (LoadedLevel && LoadedLevel->LevelContainer)
+        LoadedLevel->LevelContainer->transform().setLocalScale(scene::Vec3(localSize * landscapeFit()));
+}
+
+float levelBuild::landscapeFit() const {
+    const scene::Vec2 screen = engine().platform().screenSize();
+    if (!engine().landscape() || !myCamera || screen.y <= 0.0f) return 1.0f;
+    const currentLevel& board = *LoadedLevel;
+    const float halfZ = board.LevelSizeZ * localSize, halfX = board.LevelSizeX * localSize;
+    if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
+    const float eye = myCamera->transform().position().y;
+    const float toTop = eye - board.LevelSizeY * localSize;
+    const float halfHigh = toTop * std::tan(glm::radians(myCamera->fieldOfView) * 0.5f);
+    const float halfWide = halfHigh * screen.x / screen.y;
+    float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
+    // A turn stands the board on its edge: that edge must stay under the bars.
+    if (const scene::GameObject* bar = scene::find("topBar"))
+        fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
+    return std::max(1.0f, fit);
+}
+
 void levelBuild::showBoardProblem(const std::string& text) {
     boardReady_ = false;
     scene::log("Level scene: no board to play");
@@ -155,6 +179,7 @@ int levelBuild::census() { return boardReady_ && LoadedLevel ? LoadedLevel->coun
 
 void levelBuild::update() {
     pyramidRotating = LevelContainer && engine().anyAnimationPlaying(*LevelContainer);
+    if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
 
     if (GameWin && !WinMessageShowed) {
         showWinMessage();
@@ -310,6 +335,7 @@ int levelBuild::ServiceShuffle(const std::vector<int>& faces) {
     selectedBlocksIDs = {0, 0};
     LoadedLevel->clearBlocksOnScene();
     LoadedLevel->placeTiles(faces);
+    fitBoard();
     return LoadedLevel->countFreePair();
 }
 
@@ -400,8 +426,10 @@ void levelBuild::drawSelection(int blockNumber) {
     scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)];
     if (!tile) return;
     scene::GameObject* marker = scene::instantiate(*select, tile->transform().position(), tile->transform().rotation());
-    marker->transform().setLocalScale(marker->transform().localScale() * localSize);
+    // The tile's own scale carries the level's size (and the landscape fit).
+    const scene::Vec3 own = marker->transform().localScale();
     marker->setParent(tile, true);
+    marker->transform().setLocalScale(own);
     marker->setName(kSelectName);
 }
 

@@ -20,6 +20,11 @@ public:
     // Deals tried before giving up on a board with a removable pair; the end test then decides.
     static constexpr int kDealLimit = 1000;
     static constexpr const char* kDialogName = "levelExitMessage";
+    // Of the view's half height and half width at the board's top, what a landscape board may fill.
+    static constexpr float kBoardHeightShare = 0.73f;
+    static constexpr float kBoardWidthShare = 0.9f;
+    // Kept between a turning board's edge and the bars, in world units.
+    static constexpr float kBarClearance = 0.4f;
 
     const scene::Template* youWinMessage = nullptr;
     const scene::Template* youLooseMessage = nullptr;
@@ -133,6 +138,9 @@ private:
     void showLevelExitMessage();
 
     void applySkin();
+    // The board's scale: the level's size, grown in a landscape window to fill the height it can.
+    void fitBoard();
+    float landscapeFit() const;
     void turnPyramid(const std::string& direction, bool withSound);
     int census();
     bool hintTileAlive(std::size_t entry) const;
@@ -140,6 +148,7 @@ private:
     bool removalInProgress() const;
 
     touchControl* gestures_ = nullptr;
+    scene::Vec2 fittedScreen_{0.0f};
     bool boardReady_ = false;
     int failedDeals_ = 0;
     std::array<std::uint64_t, 2> currentPairIds_{0, 0};

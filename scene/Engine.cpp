@@ -193,9 +193,7 @@ GameObject& buildObjects(Engine& engine, const ObjectDesc& desc, GameObject* par
                          std::vector<PendingComponent>& pending, const std::string& file) {
     GameObject& o = engine.createObject(desc.name, parent);
     if (!desc.tag.empty()) o.setTag(desc.tag);
-    o.transform().setLocalPosition(desc.position);
-    o.transform().setLocalEulerAngles(desc.rotation);
-    o.transform().setLocalScale(desc.scale);
+    engine.placeAsFileSays(o, desc);
     if (!desc.active) o.setActive(false);
     if (resolver.wanted) resolver.byName.emplace(desc.name, &o);
     for (const auto& c : desc.components) pending.push_back({&o, &c, &file});
@@ -240,6 +238,33 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotati
         return nullptr;
     }
     return &root;
+}
+
+void Engine::placeAsFileSays(GameObject& o, const ObjectDesc& desc) {
+    o.transform().setLocalPosition(desc.position);
+    o.transform().setLocalEulerAngles(desc.rotation);
+    o.transform().setLocalScale(desc.scale);
+    if (!desc.landscape) return;
+    const LandscapePlacement& l = *desc.landscape;
+    placements_.push_back({&o, desc.position, desc.rotation, desc.scale, l.position, l.rotation, l.scale});
+    if (landscape_) apply(placements_.back());
+}
+
+void Engine::apply(const Placements& p) const {
+    Transform& t = p.object->transform();
+    t.setLocalPosition(landscape_ && p.landscapePosition ? *p.landscapePosition : p.position);
+    t.setLocalEulerAngles(landscape_ && p.landscapeRotation ? *p.landscapeRotation : p.rotation);
+    t.setLocalScale(landscape_ && p.landscapeScale ? *p.landscapeScale : p.scale);
+}
+
+void Engine::updateLayout() {
+    const Vec2 size = platform_.screenSize();
+    const bool wide = size.x > size.y;
+    if (wide == landscape_) return;
+    landscape_ = wide;
+    for (const auto& p : placements_)
+        if (p.object->inScene_) apply(p);
+    touchVisuals();
 }
 
 void Engine::destroy(GameObject* object, float delay) {
@@ -459,6 +484,9 @@ void Engine::sweep(const std::vector<Component*>& deadComponents) {
             auto& ch = o->children_;
             ch.erase(std::remove_if(ch.begin(), ch.end(), deadObject), ch.end());
         }
+    placements_.erase(std::remove_if(placements_.begin(), placements_.end(),
+                                     [](const Placements& p) { return !p.object->inScene_; }),
+                      placements_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->inScene_; }),
                    objects_.end());
     touchVisuals();
@@ -483,6 +511,7 @@ void Engine::clearScene() {
     animations_.clear();
     destroys_.clear();
     componentDestroys_.clear();
+    placements_.clear();
     byName_.clear();
     byTag_.clear();
     roots_.clear();
@@ -498,6 +527,7 @@ void Engine::buildScene(const std::string& name) {
     if (!text) throw LoadError(file + ": cannot be read");
     const std::string fileName = path + ".json";
     auto roots = parseSceneFile(fileName, *text, *this);
+    updateLayout();
     CopyResolver resolver;
     std::vector<PendingComponent> pending;
     for (const auto& r : roots) buildObjects(*this, *r, nullptr, resolver, pending, fileName);
@@ -525,6 +555,7 @@ void Engine::frame(float dt) {
     dt_ = dt;
     sceneTime_ += dt;
     ++frameCount_;
+    updateLayout();
     runSetups();
     runUpdates();
     runAnimations();

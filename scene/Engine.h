@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,7 @@ namespace scene {
 
 class Animation;
 class AudioSource;
+struct ObjectDesc;
 class Camera;
 class Collider;
 class Light;
@@ -57,6 +59,10 @@ public:
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     // False from a scene's build until the end of its first frame: nothing of it may be drawn yet.
     bool sceneReady() const { return sceneReady_; }
+
+    // Whether the screen is wider than tall: objects with a landscape placement in their file then
+    // stand there. Checked at the start of every frame and when a scene is built.
+    bool landscape() const { return landscape_; }
 
     // --- objects ----------------------------------------------------------------------------------
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -122,6 +128,8 @@ public:
     void onRetagged(GameObject& object, const std::string& oldTag);
     void onReparented(GameObject& object, bool wasRoot);
     std::uint64_t nextObjectId() { return ++objectIds_; }
+    // Gives a newly built object the placement of its file (its landscape one on a wide screen).
+    void placeAsFileSays(GameObject& object, const ObjectDesc& desc);
     void enlist(MeshRenderer& c);
     void enlist(TextLabel& c);
     void enlist(Collider& c);
@@ -150,6 +158,15 @@ private:
     void clearScene();
     void sweep(const std::vector<Component*>& deadComponents);
     void buildScene(const std::string& name);
+    void updateLayout();
+
+    // The file's placement of an object and its landscape one.
+    struct Placements {
+        GameObject* object;
+        Vec3 position, rotation, scale;
+        std::optional<Vec3> landscapePosition, landscapeRotation, landscapeScale;
+    };
+    void apply(const Placements& p) const;
 
     Platform& platform_;
     Resources resources_;
@@ -178,6 +195,7 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<PendingDestroy> destroys_;
     std::vector<Component*> componentDestroys_;
+    std::vector<Placements> placements_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
 
     float dt_ = 0.0f;
@@ -188,6 +206,7 @@ private:
     bool quit_ = false;
     bool inFrame_ = false;
     bool sceneReady_ = false;
+    bool landscape_ = false;
 };
 
 } // namespace scene

@@ -20,6 +20,19 @@ Vec3 readVec3(const std::string& where, const nlohmann::json& j, const char* key
     return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
 }
 
+LandscapePlacement readLandscape(const std::string& where, const nlohmann::json& j) {
+    if (!j.is_object()) throw LoadError(where + ": must be an object");
+    LandscapePlacement p;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const Vec3 v = readVec3(where, j, it.key().c_str(), Vec3(0.0f));
+        if (it.key() == "position") p.position = v;
+        else if (it.key() == "rotation") p.rotation = v;
+        else if (it.key() == "scale") p.scale = v;
+        else throw LoadError(where + ": unknown field '" + it.key() + "'");
+    }
+    return p;
+}
+
 std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann::json& j, Engine& engine) {
     if (!j.is_object()) throw LoadError(file + ": an object must be a JSON object");
     auto desc = std::make_unique<ObjectDesc>();
@@ -27,7 +40,8 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
     desc->name = j["name"].get<std::string>();
     const std::string where = file + ": object '" + desc->name + "'";
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+        static const char* known[] = {"name",  "tag",        "active",   "position", "rotation",
+                                      "scale", "landscape", "components", "children"};
         bool ok = false;
         for (auto* k : known) ok = ok || it.key() == k;
         if (!ok) throw LoadError(where + ": unknown field '" + it.key() + "'");
@@ -40,6 +54,7 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
     desc->position = readVec3(where, j, "position", desc->position);
     desc->rotation = readVec3(where, j, "rotation", desc->rotation);
     desc->scale = readVec3(where, j, "scale", desc->scale);
+    if (j.contains("landscape")) desc->landscape = readLandscape(where + ": landscape", j["landscape"]);
     if (j.contains("components")) {
         if (!j["components"].is_array()) throw LoadError(where + ": 'components' must be a list");
         for (const auto& c : j["components"]) {

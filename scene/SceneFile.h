@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct ComponentDesc {
     std::unique_ptr<Component> prototype;
 };
 
+// Placement that replaces the file's own while the screen is wider than tall; absent parts stay.
+struct LandscapePlacement {
+    std::optional<Vec3> position;
+    std::optional<Vec3> rotation;
+    std::optional<Vec3> scale;
+};
+
 struct ObjectDesc {
     std::string name;
     std::string tag;
@@ -27,6 +35,7 @@ struct ObjectDesc {
     Vec3 position{0.0f};
     Vec3 rotation{0.0f};
     Vec3 scale{1.0f};
+    std::optional<LandscapePlacement> landscape;
     std::vector<ComponentDesc> components;
     std::vector<std::unique_ptr<ObjectDesc>> children;
 };

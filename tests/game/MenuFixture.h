@@ -41,6 +41,7 @@ class GameRun {
     scene::Driver& driver() { return driver_; }
     scene::HeadlessAudio& audio() { return platform_.headlessAudio(); }
     scene::HeadlessDevice& device() { return platform_.headlessDevice(); }
+    scene::HeadlessPlatform& platform() { return platform_; }
 
     // The first scene, as a run starts.
     void start() { engine_.loadSceneNow(app::kFirstScene); }

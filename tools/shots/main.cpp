@@ -19,9 +19,9 @@ struct Run {
     std::unique_ptr<scene::Engine> engine;
 };
 
-bool open(Run& run, const std::string& dataDir) {
+bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions& size) {
     std::string error;
-    run.platform = scene::makeSdlPlatform(dataDir, std::string("English"), error);
+    run.platform = scene::SdlPlatform::create(dataDir, std::string("English"), error, size);
     if (!run.platform) {
         std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
         return false;
@@ -38,10 +38,21 @@ bool script(scene::Engine& engine, const std::string& text) {
     return result.ok;
 }
 
+// "WIDTHxHEIGHT", such as "1920x1080".
+bool parseSize(const char* text, scene::SdlPlatformOptions& size) {
+    return std::sscanf(text, "%dx%d", &size.width, &size.height) == 2 && size.width > 0 && size.height > 0;
+}
+
 } // namespace
 
+// tessora-shots [FOLDER] [WIDTHxHEIGHT]
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "docs/screenshots";
+    scene::SdlPlatformOptions size;
+    if (argc > 2 && !parseSize(argv[2], size)) {
+        std::fprintf(stderr, "tessora-shots: the size must read WIDTHxHEIGHT, not '%s'\n", argv[2]);
+        return 1;
+    }
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "tessora-shots").string();
     std::filesystem::remove_all(data);
@@ -51,7 +62,7 @@ int main(int argc, char** argv) {
 
     {
         Run run;
-        if (!open(run, data) || !app::startGame(*run.engine)) return 1;
+        if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         const std::string flow = "frames 20\n"
                                  "screenshot " + out + "/splash.png\n"
                                  "wait 2.5\nexpect-scene mainmenu\nwait 1\n"
@@ -83,7 +94,7 @@ int main(int argc, char** argv) {
     for (const char* picture : {"win.png", "win-again.png"}) {
         GameSettings::CurrentState::reset();
         Run run;
-        if (!open(run, data)) return 1;
+        if (!open(run, data, size)) return 1;
         std::string error;
         if (!app::selectLevel("d1", false, error)) {
             std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());

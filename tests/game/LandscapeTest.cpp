@@ -1,0 +1,155 @@
+// The level scene in a landscape window: the board grows to fill the height between the bars, the
+// bars span the width, and picks still land on what is drawn there; turning the window back
+// restores the portrait layout.
+#include "LevelSceneFixture.h"
+#include "game/CarouselFixture.h"
+
+#include "scene/Camera.h"
+#include "scene/Collider.h"
+
+#include <algorithm>
+
+using testing_support::LevelSceneTest;
+
+namespace {
+
+const scene::Vec2 kLandscape{960.0f, 540.0f};
+const scene::Vec2 kPortrait{540.0f, 960.0f};
+
+} // namespace
+
+class LandscapeLevelTest : public LevelSceneTest {
+  protected:
+    void turnWindow(scene::Vec2 size) {
+        game().platform().setScreenSize(size);
+        driver().frame();
+    }
+    float screenY(const char* object, float dz) {
+        return scene::mainCamera()
+            ->worldToScreenPoint(engine().findAny(object)->transform().position() + scene::Vec3(0, 0, dz))
+            .y;
+    }
+    // Screen bounds of the tiles' top faces.
+    struct Box {
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    };
+    Box boardBox() {
+        Box b;
+        const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f,
+                    d = BoardGeometry::kZSize * 0.5f;
+        for (scene::GameObject* t : board().blocksOnLevel)
+            for (float sx : {-w, w})
+                for (float sz : {-d, d}) {
+                    const scene::Vec3 p =
+                        scene::mainCamera()->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
+                    b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+                    b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
+                }
+        return b;
+    }
+};
+
+TEST_F(LandscapeLevelTest, TheBoardFillsTheHeightBetweenTheBarsOfEveryLargeLevel) {
+    for (const char* file : {"d1", "d3", "d6", "d25", "d32", "d40"}) {
+        SCOPED_TRACE(file);
+        const int number = std::stoi(std::string(file).substr(1)) - 1;
+        start({.file = file, .number = number});
+        turnWindow(kLandscape);
+        driver().wait(1.0f);
+        EXPECT_GT(engine().findAny("pyramid")->transform().localScale().x, controller().levelSize());
+        const float barTop = screenY("buttons", 0.34f), counterBottom = screenY("topBar", -0.3f);
+        const Box b = boardBox();
+        EXPECT_GT(b.left, 0.0f);
+        EXPECT_LT(b.right, kLandscape.x);
+        EXPECT_GT(b.bottom, barTop);
+        EXPECT_LT(b.top, counterBottom);
+        // Height is the landscape limit: the board takes most of what the bars leave.
+        EXPECT_GT((b.top - b.bottom) / (counterBottom - barTop), 0.8f);
+        TearDown();
+    }
+}
+
+TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBack) {
+    start({.layout = testing_support::kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    driver().wait(1.0f);
+    const float portraitScale = engine().findAny("pyramid")->transform().localScale().x;
+    const scene::Vec3 portraitMenu = engine().findAny("menu_button")->transform().localPosition();
+
+    turnWindow(kLandscape);
+    driver().wait(0.5f);
+    const scene::Camera& camera = *scene::mainCamera();
+    // The bars reach both sides of the window.
+    for (const char* panel : {"topBarPanel", "buttonsPanel"}) {
+        scene::GameObject* o = engine().findAny(panel);
+        const auto* mesh = o->getComponent<scene::MeshRenderer>();
+        const scene::Vec3 left =
+            camera.worldToScreenPoint(o->transform().transformPoint({-mesh->size.x * 0.5f, 0, 0}));
+        const scene::Vec3 right =
+            camera.worldToScreenPoint(o->transform().transformPoint({mesh->size.x * 0.5f, 0, 0}));
+        EXPECT_LE(left.x, 0.0f) << panel;
+        EXPECT_GE(right.x, kLandscape.x) << panel;
+    }
+    // The buttons spread along the bar; each pick at a button's centre hits it.
+    const float menuX = driver().screenPointOf("menu_button")->x,
+                shuffleX = driver().screenPointOf("shuffle_button")->x;
+    EXPECT_LT(menuX, kLandscape.x * 0.15f);
+    EXPECT_GT(shuffleX - menuX, kLandscape.x * 0.4f);
+    for (const char* button : {"menu_button", "help_button", "shuffle_button"})
+        EXPECT_EQ(engine().pick(camera, *driver().screenPointOf(button))->name(), button);
+
+    // A tile of the grown board is picked and selected where it is drawn.
+    EXPECT_GT(engine().findAny("pyramid")->transform().localScale().x, portraitScale);
+    scene::GameObject* tile = tileAt(0, 1, 0);
+    EXPECT_EQ(engine().pick(camera, screenPointOf(tile)), tile);
+    tapTile(tile);
+    EXPECT_EQ(controller().selectionCount(), 1);
+    const scene::GameObject* marker = tile->child("select");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->transform().lossyScale().x, tile->transform().lossyScale().x, 1e-4f)
+        << "the marker has the grown tile's size";
+    EXPECT_NEAR(tile->child("mark")->transform().lossyScale().x, tile->transform().lossyScale().x, 1e-4f);
+
+    turnWindow(kPortrait);
+    EXPECT_FLOAT_EQ(engine().findAny("pyramid")->transform().localScale().x, portraitScale);
+    EXPECT_EQ(engine().findAny("menu_button")->transform().localPosition(), portraitMenu);
+    EXPECT_EQ(engine().pick(*scene::mainCamera(), screenPointOf(tile)), tile);
+}
+
+class LandscapeNewGameTest : public menu_tests::NewGameScreenTest {};
+
+TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachControl) {
+    openScreen();
+    run().platform().setScreenSize(kLandscape);
+    run().driver().frame();
+    scene::Engine& engine = run().engine();
+    const scene::Camera& camera = *scene::mainCamera();
+    auto at = [&](const char* name) { return *run().driver().screenPointOf(name); };
+
+    // The panel's right edge on screen lies left of the switch column, and the level number below it.
+    scene::GameObject* zone = engine.findAny("TouchZone");
+    const scene::Vec2 half = zone->getComponent<scene::QuadCollider>()->size * 0.5f;
+    const scene::Vec3 panelRight =
+        camera.worldToScreenPoint(zone->transform().transformPoint({half.x, 0, 0}));
+    const scene::Vec3 panelBottom =
+        camera.worldToScreenPoint(zone->transform().transformPoint({0, -half.y, 0}));
+    for (const char* name :
+         {"skinNameText", "gui_switcher1", "gameModeText", "gui_switcher2", "gui_pushBackButton"})
+        EXPECT_GT(at(name).x, panelRight.x + 20.0f) << name;
+    EXPECT_LT(at("CurrentLevelNumberMesh").y, panelBottom.y - 15.0f);
+
+    for (const char* name : {"gui_arrow_left", "gui_arrow_right", "gui_switcher1", "gui_switcher2",
+                             "gui_pushBackButton", "gui_pushGameButton"})
+        EXPECT_EQ(engine.pick(camera, at(name))->name(), name);
+    const auto& tiles = engine.findAny("CentralContainer")->child("LevelContainer")->children();
+    const scene::Vec3 onPreview = camera.worldToScreenPoint(tiles[tiles.size() / 2]->transform().position());
+    EXPECT_EQ(engine.pick(camera, {onPreview.x, onPreview.y})->name(), "TouchZone");
+
+    // The controls act where they are drawn.
+    run().tap("gui_switcher1");
+    EXPECT_TRUE(GameSettings::CurrentState::gui_switcher1);
+    swipeFrom({onPreview.x, onPreview.y}, -300.0f);
+    settle();
+    EXPECT_EQ(carousel().centralNumber(), 1);
+}
