@@ -96,7 +96,7 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
                 shuffleX = driver().screenPointOf("shuffle_button")->x;
     EXPECT_LT(menuX, kLandscape.x * 0.15f);
     EXPECT_GT(shuffleX - menuX, kLandscape.x * 0.4f);
-    for (const char* button : {"menu_button", "help_button", "shuffle_button"})
+    for (const char* button : {"menu_button", "undo_button", "help_button", "shuffle_button"})
         EXPECT_EQ(engine().pick(camera, *driver().screenPointOf(button))->name(), button);
 
     // A tile of the grown board is picked and selected where it is drawn.

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         // The carousel with the first level's best time and wins, then that level with its undo button.
         GameSettings::CurrentState::reset();
         Run run;
-        if (!open(run, data) || !app::startGame(*run.engine)) return 1;
+        if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
         if (run.engine->find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
         const std::string flow = "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
