@@ -5,6 +5,16 @@
 
 namespace {
 
+// The most layers that leave some bottom layer a size factor above 0.
+constexpr int mostLayers() {
+    int most = 1;
+    for (std::size_t k = 0; k < SizeTable::kBase.size(); ++k)
+        if (SizeTable::kStep[k] > 0.0f)
+            while (SizeTable::kBase[k] - static_cast<float>(most) * SizeTable::kStep[k] > 0.0f) ++most;
+    return most;
+}
+constexpr int kMostLayers = mostLayers();
+
 std::string cellText(const TileCell& c) {
     return "layer " + std::to_string(c.y) + " row " + std::to_string(c.z) + " column " + std::to_string(c.x);
 }
@@ -13,54 +23,78 @@ std::string cellText(const TileCell& c) {
 
 std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
     const FreedomRules rules(layout);
+    const int layers = layout.layerCount;
     const auto shift = [&](int y) { return layout.layerShift[static_cast<std::size_t>(y)]; };
     const auto anyOver = [&](const TileCell& t, int n) {
         for (const CellOffset& o : FreedomRules::overlapCells(shift(t.y), shift(n)))
             if (rules.isTile(t.x + o.column, n, t.z + o.row)) return true;
         return false;
     };
+    // Which tiles the current search has reached, by a stamp per cell, so that no search clears them.
+    std::vector<std::vector<unsigned>> reached(static_cast<std::size_t>(layers));
+    for (int n = 0; n < layers; ++n)
+        reached[static_cast<std::size_t>(n)].assign(
+            static_cast<std::size_t>(layout.layerZ[static_cast<std::size_t>(n)]) *
+                static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(n)]),
+            0);
+    unsigned stamp = 0;
+    const auto slot = [&](const TileCell& t) -> unsigned& {
+        return reached[static_cast<std::size_t>(t.y)][static_cast<std::size_t>(t.z) *
+                                                          static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(t.y)]) +
+                                                      static_cast<std::size_t>(t.x)];
+    };
+    // The tiles above `lower`, up to layer `top`, joined to it by a chain of overlapping tiles, one
+    // per layer; with `window`, only chains whose every tile overlaps `lower` in plan. While the two
+    // ends of a chain remain, no tile of it can go: each is covered from the front by the next and
+    // from the back by the one before. So a chain between two tiles keeps the lower covered from the
+    // front and the upper from the back as long as both stand; without one, removing tiles between
+    // them can leave either counted free while the other hides it on screen.
+    std::vector<TileCell> frontier, next;
+    const auto search = [&](const TileCell& lower, int top, bool window) {
+        ++stamp;
+        frontier.assign(1, lower);
+        for (int n = lower.y + 1; n <= top && !frontier.empty(); ++n) {
+            next.clear();
+            for (const TileCell& f : frontier)
+                for (const CellOffset& o : FreedomRules::overlapCells(shift(n - 1), shift(n))) {
+                    const TileCell t{f.x + o.column, n, f.z + o.row};
+                    if (!rules.isTile(t.x, t.y, t.z) || slot(t) == stamp) continue;
+                    if (window && !rules.overlaps(lower.x, lower.y, lower.z, t.x, t.y, t.z)) continue;
+                    slot(t) = stamp;
+                    next.push_back(t);
+                }
+            std::swap(frontier, next);
+        }
+    };
 
     std::vector<HiddenPair> out;
-    std::vector<Matrix> reach;
-    for (int a = 0; a + 2 < layout.layerCount; ++a)
+    std::vector<std::pair<TileCell, bool>> candidates; // upper tile, joined
+    for (int a = 0; a + 2 < layers; ++a)
         for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(a)]; ++z)
             for (int x = 0; x < layout.layerX[static_cast<std::size_t>(a)]; ++x) {
                 if (!rules.isTile(x, a, z)) continue;
                 const TileCell lower{x, a, z};
-                // The tiles above joined to this one by a chain of overlapping tiles, one per
-                // layer. While the two ends of a chain remain, no tile of it can go: each is
-                // covered from the front by the next and from the back by the one before. So a
-                // chain between two tiles keeps the lower covered from the front and the upper
-                // from the back as long as both stand; without one, removing tiles between them
-                // can leave either counted free while the other hides it on screen.
-                reach.assign(static_cast<std::size_t>(layout.layerCount), Matrix());
-                for (int n = a + 1; n < layout.layerCount; ++n) {
-                    const auto layer = static_cast<std::size_t>(n);
-                    reach[layer] = Matrix(layout.layerZ[layer], layout.layerX[layer]);
-                    for (int r = 0; r < layout.layerZ[layer]; ++r)
-                        for (int c = 0; c < layout.layerX[layer]; ++c) {
-                            if (!rules.isTile(c, n, r)) continue;
-                            for (const CellOffset& o : FreedomRules::overlapCells(shift(n), shift(n - 1))) {
-                                const int pc = c + o.column, pr = r + o.row;
-                                const bool joined = n == a + 1 ? (pc == x && pr == z)
-                                                               : reach[layer - 1].valueOr(pr, pc, 0) != 0;
-                                if (!joined) continue;
-                                reach[layer].at(r, c) = 1;
-                                break;
-                            }
-                        }
-                }
-                for (int b = a + 2; b < layout.layerCount; ++b)
+                candidates.clear();
+                for (int b = a + 2; b < layers; ++b)
                     for (const CellOffset& o : FreedomRules::overlapCells(shift(a), shift(b))) {
                         const TileCell upper{x + o.column, b, z + o.row};
-                        if (!rules.isTile(upper.x, upper.y, upper.z)) continue;
-                        bool chained = false;
-                        for (const CellOffset& p : FreedomRules::overlapCells(shift(b), shift(b - 1)))
-                            chained = chained ||
-                                      reach[static_cast<std::size_t>(b - 1)].valueOr(upper.z + p.row, upper.x + p.column, 0) != 0;
-                        if (chained) continue;
-                        out.push_back({lower, upper, !anyOver(lower, a + 1), !anyOver(upper, b - 1)});
+                        if (rules.isTile(upper.x, upper.y, upper.z)) candidates.push_back({upper, false});
                     }
+                if (candidates.empty()) continue;
+                const int top = candidates.back().first.y;
+                // Most chains stay over the lower tile; only what that search misses needs the full one.
+                bool missed = false;
+                search(lower, top, true);
+                for (auto& [upper, joined] : candidates) missed |= !(joined = slot(upper) == stamp);
+                if (missed) {
+                    int highestMissed = a;
+                    for (const auto& [upper, joined] : candidates)
+                        if (!joined) highestMissed = upper.y;
+                    search(lower, highestMissed, false);
+                    for (auto& [upper, joined] : candidates) joined = joined || slot(upper) == stamp;
+                }
+                for (const auto& [upper, joined] : candidates)
+                    if (!joined) out.push_back({lower, upper, !anyOver(lower, a + 1), !anyOver(upper, upper.y - 1)});
             }
     return out;
 }
@@ -109,7 +143,13 @@ LevelReport LevelChecker::check(const Layout& layout, bool singleSided) {
         else if (*report.size <= 0.0f)
             report.problems.push_back("size factor " + std::to_string(*report.size) + " shrinks the board to nothing");
     }
-    report.hidden = hiddenPairs(layout);
-    for (const HiddenPair& pair : report.hidden) report.problems.push_back(describe(pair));
+    // Past the layer count any size factor stays above 0 for, a layout is refused already, and the
+    // search would grow with the square of the layers.
+    if (layout.layerCount <= kMostLayers) {
+        report.hidden = hiddenPairs(layout);
+        for (const HiddenPair& pair : report.hidden) report.problems.push_back(describe(pair));
+    } else {
+        report.problems.push_back("hidden tiles not checked on a layout the size table refuses");
+    }
     return report;
 }

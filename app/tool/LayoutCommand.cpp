@@ -6,6 +6,7 @@
 #include "board/LevelChecker.h"
 #include "board/SizeTable.h"
 #include "scene/FileIo.h"
+#include "scene/Utf8.h"
 
 #include <charconv>
 #include <cstdio>
@@ -58,8 +59,10 @@ int layoutCommand(const app::CommonOptions& options) {
     const FreedomRules rules(layout);
     const LevelReport report = LevelChecker::check(layout, single);
 
+    if (!scene::isValidUtf8(layout.name))
+        std::fprintf(stderr, "%s: line 1: the level name is not UTF-8; shown as Latin-1\n", file.c_str());
     nlohmann::ordered_json out;
-    out["LevelName"] = layout.name;
+    out["LevelName"] = scene::asUtf8(layout.name);
     out["LayerCount"] = layout.layerCount;
     out["LayerZ"] = layout.layerZ;
     out["LayerX"] = layout.layerX;

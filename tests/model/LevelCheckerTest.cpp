@@ -83,3 +83,32 @@ TEST(FreedomRules, OverlapCellsAcrossAnyLayers) {
 }
 
 } // namespace
+
+namespace {
+
+std::string towerText(int layers, int hole) {
+    std::string text = "Tower\n" + std::to_string(layers) + "\n";
+    for (int l = 0; l < layers; ++l) text += std::string("1\n1\n4\n") + (l == hole ? "0" : "1") + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(LevelChecker, TallTowersAreCheckedWholeOrRefusedForTheirHeight) {
+    // A hole halfway up a 61-layer tower: every tile below it with every tile above it.
+    const Layout holed = LayoutFile::parse(towerText(61, 30));
+    const auto hidden = LevelChecker::hiddenPairs(holed);
+    EXPECT_EQ(hidden.size(), 30u * 30u);
+    EXPECT_EQ(hidden.front().lower, (TileCell{0, 0, 0}));
+    EXPECT_EQ(hidden.front().upper, (TileCell{0, 31, 0}));
+    EXPECT_EQ(hidden.back().lower, (TileCell{0, 29, 0}));
+    EXPECT_EQ(hidden.back().upper, (TileCell{0, 60, 0}));
+    EXPECT_TRUE(LevelChecker::hiddenPairs(LayoutFile::parse(towerText(61, -1))).empty());
+
+    // Past any height the size table gives a factor above 0 for, the search is not run at all.
+    const LevelReport tall = LevelChecker::check(LayoutFile::parse(towerText(5000, 2500)), false);
+    EXPECT_FALSE(tall.ok());
+    EXPECT_TRUE(tall.hidden.empty());
+    EXPECT_TRUE(std::any_of(tall.problems.begin(), tall.problems.end(),
+                            [](const std::string& p) { return p.find("hidden tiles not checked") != std::string::npos; }));
+}

@@ -66,6 +66,17 @@ TEST(Tool, LayoutFailuresNameFileLineAndFault) {
 }
 
 // A few deals keep this quick (under sanitizers too); scripts/levels.sh surveys the full 200.
+TEST(Tool, LayoutReportsALevelNameThatIsNotUtf8) {
+    testing_support::TempDir dir;
+    const auto file = write(dir, "latin1.txt", "Caf\xE9\n1\n1\n2\n4\n11\n");
+    const std::string command = std::string(TESSORA_TOOL_PATH) + " layout " + file;
+    const ToolRun out = run(command + " 2>/dev/null");
+    ASSERT_EQ(out.status, 0) << out.out;
+    EXPECT_EQ(nlohmann::json::parse(out.out)["LevelName"], "Caf\xC3\xA9");
+    const ToolRun err = run(command + " 2>&1 >/dev/null");
+    EXPECT_NE(err.out.find("not UTF-8"), std::string::npos) << err.out;
+}
+
 TEST(Tool, ShippedLevelsPassTheLevelCheck) {
     const ToolRun r = tool(std::string("levels ") + TESSORA_TEST_DIR + "/../assets --deals 20");
     EXPECT_EQ(r.status, 0) << r.out;
