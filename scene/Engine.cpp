@@ -578,23 +578,30 @@ void Engine::frame(float dt) {
 }
 
 void Engine::run() {
-    double last = platform_.now();
-    unsigned long long renderedVersion = 0;
-    while (!quit_) {
-        input_.frame().clearEdges();
-        if (!platform_.pollInput(input_.frame()) || input_.frame().quitRequested) break;
-        const double now = platform_.now();
-        // Long stalls (a dragged window, a debugger) must not make timers jump.
-        const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-        last = now;
-        frame(dt);
-        if (!sceneReady_) continue;
-        bool moving = false;
-        for (auto* a : animations_) moving = moving || a->isPlaying();
-        const bool changed = moving || visualVersion_ != renderedVersion;
-        renderedVersion = visualVersion_;
-        platform_.render(*this, changed);
+    while (step()) {
     }
+}
+
+bool Engine::step() {
+    if (quit_) return false;
+    if (!stepping_) {
+        lastStep_ = platform_.now();
+        stepping_ = true;
+    }
+    input_.frame().clearEdges();
+    if (!platform_.pollInput(input_.frame()) || input_.frame().quitRequested) return false;
+    const double now = platform_.now();
+    // Long stalls (a dragged window, a debugger) must not make timers jump.
+    const float dt = static_cast<float>(std::clamp(now - lastStep_, 0.0, 0.1));
+    lastStep_ = now;
+    frame(dt);
+    if (!sceneReady_) return !quit_;
+    bool moving = false;
+    for (auto* a : animations_) moving = moving || a->isPlaying();
+    const bool changed = moving || visualVersion_ != renderedVersion_;
+    renderedVersion_ = visualVersion_;
+    platform_.render(*this, changed);
+    return !quit_;
 }
 
 void enlistPart(Engine& engine, Camera& c) { engine.enlist(c); }

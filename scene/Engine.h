@@ -96,6 +96,8 @@ public:
     void frame(float dt);
     // Runs frames from the platform's input and clock until quit (the desktop game).
     void run();
+    // One frame of run(): the browser's loop calls it from its frame callbacks. False once the loop is to end.
+    bool step();
     float deltaTime() const { return dt_; }
     double timeSinceLevelLoad() const { return sceneTime_; }
     unsigned long long frameCount() const { return frameCount_; }
@@ -207,6 +209,9 @@ private:
     bool inFrame_ = false;
     bool sceneReady_ = false;
     bool landscape_ = false;
+    bool stepping_ = false;
+    double lastStep_ = 0.0;
+    unsigned long long renderedVersion_ = 0;
 };
 
 } // namespace scene

@@ -2,6 +2,7 @@
 
 #include "scene/Engine.h"
 #include "scene/Log.h"
+#include "scene/gl/FrameCapture.h"
 #include "scene/gl/GlRenderer.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlAudio.h"
@@ -224,21 +225,8 @@ bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
     updateSizes();
     s_->renderer->draw(engine, s_->drawable);
     s_->drawCalls = s_->renderer->stats().drawCalls;
-    Image image;
-    image.width = static_cast<int>(s_->drawable.x);
-    image.height = static_cast<int>(s_->drawable.y);
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    std::vector<std::uint8_t> raw(rowBytes * static_cast<size_t>(image.height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
     present();
-    // GL rows run from the bottom.
-    image.rgba.resize(raw.size());
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
-                    raw.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
         return false;

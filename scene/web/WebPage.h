@@ -1,0 +1,33 @@
+#pragma once
+// The JavaScript side of the browser platform (scene/web/tessora-web.js), as C functions.
+#include <string>
+
+extern "C" {
+void tessora_web_start_loop(void (*tick)(), void (*back)());
+void tessora_web_schedule(int fast);
+void tessora_web_leave();
+void tessora_web_mount_data(const char* path, void (*done)());
+int tessora_web_param(const char* name, char* buffer, int size);
+int tessora_web_languages(char* buffer, int size);
+void tessora_web_fetch_text(const char* url, void (*done)(const char* text, int ok));
+void tessora_web_open_link(const char* url);
+void tessora_web_keep_awake(int on);
+// The test hook, window.tessora (docs/web.md).
+void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out), int (*frames)(),
+                              const char* (*names)(const char* tag), double (*benchFrames)(int count));
+}
+
+namespace scene::web {
+
+// A URL parameter of the page; false when it is absent.
+bool pageParameter(const std::string& name, std::string& value);
+
+} // namespace scene::web
+
+namespace scene::web {
+
+// Whether `path` names a file of this site relative to the page: no scheme, no leading slash or backslash,
+// no "//" and no ".." step.
+bool isPageRelativePath(const std::string& path);
+
+} // namespace scene::web

@@ -1,0 +1,212 @@
+#include "scene/web/WebPlatform.h"
+
+#include "scene/Engine.h"
+#include "scene/Log.h"
+#include "scene/gl/FrameCapture.h"
+#include "scene/gl/GlRenderer.h"
+#include "scene/gl/PngFile.h"
+#include "scene/web/WebAudio.h"
+#include "scene/web/WebDevice.h"
+#include "scene/web/WebInput.h"
+#include "scene/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace scene {
+
+namespace {
+
+// Frames that change nothing before the loop drops from animation frames to the slow timer.
+constexpr int kIdleFramesBeforeSlow = 3;
+
+WebPlatform* active = nullptr;
+Engine* running = nullptr;
+
+} // namespace
+
+struct WebPlatform::State {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<WebAudio> audio;
+    std::unique_ptr<WebDevice> device;
+    WebInput input;
+    Vec2 css{540.0f, 960.0f};
+    Vec2 drawable{540.0f, 960.0f};
+    bool exposed = true; // the canvas needs a draw whatever the scene did
+    bool lastChanged = true;
+    bool woken = false; // an event came since the last frame
+    int idleFrames = 0;
+    int framesDrawn = 0;
+
+    ~State() {
+        renderer.reset();
+        audio.reset();
+        if (context)
+            emscripten_webgl_destroy_context(context);
+    }
+};
+
+std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string>& language, std::string& error) {
+    auto s = std::make_unique<State>();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE; // as the desktop's context
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_TRUE; // the picture stays whole while nothing is drawn
+    s->context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (s->context <= 0) {
+        error = "WebGL 2 is not available in this browser";
+        s->context = 0;
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(s->context);
+    s->renderer = std::make_unique<GlRenderer>();
+    if (!s->renderer->init(error)) {
+        error = "cannot build the shaders: " + error;
+        return nullptr;
+    }
+    s->audio = std::make_unique<WebAudio>([](const std::string& clip) {
+        return Engine::exists() ? Engine::current().resources().find(clip, {".wav"}) : std::string();
+    });
+    s->device = std::make_unique<WebDevice>(language);
+    std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(s)));
+    platform->updateSizes();
+    return platform;
+}
+
+WebPlatform::WebPlatform(std::unique_ptr<State> state) : s_(std::move(state)) {
+    active = this;
+    s_->input.listen(kCanvas, [this] {
+        s_->woken = true;
+        tessora_web_schedule(1);
+    });
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       auto* self = static_cast<WebPlatform*>(data);
+                                       self->updateSizes();
+                                       self->s_->exposed = true;
+                                       tessora_web_schedule(1);
+                                       return EM_FALSE;
+                                   });
+}
+
+WebPlatform::~WebPlatform() {
+    if (active == this)
+        active = nullptr;
+}
+
+void WebPlatform::updateSizes() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth <= 0.0 || cssHeight <= 0.0)
+        return;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int oldWidth = 0, oldHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &oldWidth, &oldHeight);
+    if (oldWidth != width || oldHeight != height)
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+    s_->css = Vec2(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+    s_->drawable = Vec2(static_cast<float>(width), static_cast<float>(height));
+    s_->input.setScale(Vec2(s_->drawable.x / s_->css.x, s_->drawable.y / s_->css.y), s_->drawable);
+}
+
+Vec2 WebPlatform::screenSize() const {
+    return s_->drawable;
+}
+
+Vec2 WebPlatform::toCss(Vec2 p) const {
+    return Vec2(p.x * s_->css.x / s_->drawable.x, (s_->drawable.y - p.y) * s_->css.y / s_->drawable.y);
+}
+
+bool WebPlatform::pollInput(InputFrame& frame) {
+    s_->input.fill(frame);
+    s_->input.beginFrame();
+    return true;
+}
+
+void WebPlatform::render(Engine& engine, bool changed) {
+    s_->lastChanged = changed || s_->exposed;
+    if (!s_->lastChanged)
+        return;
+    s_->exposed = false;
+    s_->renderer->draw(engine, s_->drawable);
+    if (++s_->framesDrawn == 1)
+        std::puts("tessora: first frame drawn");
+}
+
+bool WebPlatform::screenshot(Engine& engine, const std::string& path) {
+    s_->renderer->draw(engine, s_->drawable);
+    const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
+    if (!PngFile::write(path, image)) {
+        log("Cannot write screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+Audio& WebPlatform::audio() {
+    return *s_->audio;
+}
+Device& WebPlatform::device() {
+    return *s_->device;
+}
+
+double WebPlatform::now() const {
+    return emscripten_get_now() / 1000.0;
+}
+
+int WebPlatform::framesDrawn() const {
+    return s_->framesDrawn;
+}
+
+double WebPlatform::benchFrames(Engine& engine, int count) {
+    if (count <= 0)
+        return 0.0;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < count; ++i) {
+        engine.frame(1.0f / 60.0f);
+        s_->renderer->draw(engine, s_->drawable);
+        glFinish();
+    }
+    s_->exposed = true;
+    return (emscripten_get_now() - start) / count;
+}
+
+void WebPlatform::run(Engine& engine) {
+    running = &engine;
+    tessora_web_start_loop(&WebPlatform::tick, &WebPlatform::back);
+    tessora_web_schedule(1);
+}
+
+void WebPlatform::tick() {
+    if (!active || !running)
+        return;
+    State& s = *active->s_;
+    const bool woken = s.woken;
+    s.woken = false;
+    if (!running->step())
+        return; // quitting: the page leaves (WebDevice::quit)
+    const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
+    s.idleFrames = busy ? 0 : s.idleFrames + 1;
+    tessora_web_schedule(s.idleFrames < kIdleFramesBeforeSlow ? 1 : 0);
+}
+
+void WebPlatform::back() {
+    if (active)
+        active->s_->input.backPressed();
+}
+
+} // namespace scene
