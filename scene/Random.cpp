@@ -19,10 +19,22 @@ void Random::seedFromDevice() {
     generator().seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
 }
 
+// Lemire's nearly divisionless mapping of the 64-bit output onto the range, written out rather than taken from
+// std::uniform_int_distribution, whose algorithm differs between standard libraries: a seed deals the same
+// levels on every platform (this is the mapping GCC's library uses, so desktop deals keep their seeds).
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(generator());
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    unsigned __int128 product = static_cast<unsigned __int128>(generator()()) * span;
+    std::uint64_t low = static_cast<std::uint64_t>(product);
+    if (low < span) {
+        const std::uint64_t threshold = (0 - span) % span;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(generator()()) * span;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 64));
 }
 
 } // namespace scene

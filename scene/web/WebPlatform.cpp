@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace scene {
@@ -179,7 +180,9 @@ double WebPlatform::benchFrames(Engine& engine, int count) {
     for (int i = 0; i < count; ++i) {
         engine.frame(1.0f / 60.0f);
         s_->renderer->draw(engine, s_->drawable);
-        glFinish();
+        // WebGL's glFinish does not wait for the GPU process; reading a pixel back does.
+        std::uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     s_->exposed = true;
     return (emscripten_get_now() - start) / count;
