@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -81,6 +82,8 @@ struct Offscreen {
             }
             engine->loadSceneNow("dualSideGame");
             for (int i = 0; i < 40; ++i) engine->frame(1.0f / 60.0f); // the button bar slides in
+            // The frame as played: the swipe hint goes at the first touch.
+            if (auto* hint = engine->find("Gestures")) hint->setActive(false);
         } else {
             buildBoard(*engine);
             engine->frame(1.0f / 60.0f);
@@ -105,6 +108,15 @@ void renderFrame(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
+    // Where the time goes: TESSORA_BENCH_HIDE=skyBox,topBar measures the frame without those objects.
+    if (const char* hide = std::getenv("TESSORA_BENCH_HIDE")) {
+        std::string names = hide;
+        for (std::size_t start = 0; start <= names.size();) {
+            const std::size_t end = std::min(names.find(',', start), names.size());
+            if (auto* object = o.engine->find(names.substr(start, end - start))) object->setActive(false);
+            start = end + 1;
+        }
+    }
     // Textures and meshes load on the first frame.
     o.platform->drawNow(*o.engine);
     glFinish();
@@ -115,9 +127,10 @@ void renderFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = o.platform->lastDrawCalls();
     // A look at what was measured.
-    if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS"))
+    if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS")) {
         o.platform->screenshot(*o.engine, std::string(folder) + (realLevel ? "/level" : "/board") +
                                               std::to_string(width) + ".png");
+    }
     state.counters["tiles"] = realLevel ? static_cast<double>(o.engine->findAllWithTag("block").size()) : 144.0;
 }
 BENCHMARK(renderFrame)

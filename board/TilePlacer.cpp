@@ -34,7 +34,8 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
                     scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
                 tiles[static_cast<std::size_t>(count)] = tile;
                 if (tile) {
-                    tile->setParent(container, true);
+                    // Board coordinates: the container's place, tilt and scale apply to the tile.
+                    tile->setParent(container, false);
                     tile->setName(currentLevel::tileName(static_cast<int>(l), r, c, face, count));
                 }
                 ++count;

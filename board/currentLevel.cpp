@@ -163,11 +163,12 @@ void currentLevel::placeTiles(const std::vector<int>& faces) {
     blocksOnLevel.assign(static_cast<std::size_t>(blocksCount), nullptr);
     LevelContainer = container;
     LevelContainer->transform().setPosition({0.0f, 0.0f, 0.0f});
-    const bool back = currentSide == "back";
-    if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
     TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
     LevelContainer->transform().setLocalScale(scene::Vec3(localSize));
-    if (back) LevelContainer->transform().setEulerAngles({0.0f, 0.0f, 180.0f});
+    // A board built on its back shows its back: turned by whatever holds it, or else by itself.
+    scene::Transform& t = LevelContainer->transform();
+    if (currentSide == "back" && (t.rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y > 0.0f)
+        t.setLocalRotation(glm::angleAxis(glm::pi<float>(), scene::Vec3(0.0f, 0.0f, 1.0f)) * t.localRotation());
 }
 
 void currentLevel::buildLevel() { placeTiles(dealFaces()); }

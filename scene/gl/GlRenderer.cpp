@@ -10,6 +10,7 @@
 #include "scene/TextLabel.h"
 #include "scene/gl/MeshData.h"
 #include "scene/gl/TextLayout.h"
+#include "scene/gl/TileShading.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -27,8 +28,18 @@ constexpr float kAmbient = 0.28f;
 constexpr float kTileEdgeRadius = 0.045f;
 // The face pictures' ivory ground, so that the body meets the picture without a seam.
 constexpr Vec3 kIvory{247.0f / 255.0f, 241.0f / 255.0f, 224.0f / 255.0f};
+// The tile's core between its two ivory faces: jade, dark enough to show a tile's thickness.
+constexpr Vec3 kJade{0.16f, 0.46f, 0.38f};
+// Where an upper tile's shadow falls on the face below, in tiles: right and down on the picture.
+constexpr Vec2 kShadowOffset{0.15f, 0.12f};
+// How much darker each layer below the nearest one is drawn, and the darkest it gets.
+constexpr float kLayerFade = 0.07f;
+constexpr float kLayerFadeFloor = 0.65f;
 
+// Lighting is worked out per vertex (the faces are flat, the lights far), so that a pixel costs
+// little more than its texture read; the contact shadows need the pixel's place on the face.
 const char* kLitVertex = R"(#version 300 es
+const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,35 +49,14 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aColor;
+layout(location = 9) in vec4 aTop01;
+layout(location = 10) in vec4 aTop23;
+layout(location = 11) in vec4 aBottom01;
+layout(location = 12) in vec4 aBottom23;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out float vTextured;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse transpose of rotation * scale, without a per-vertex inverse.
-    vec3 scale2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                           dot(aModel2.xyz, aModel2.xyz)), vec3(1e-8));
-    vWorld = world.xyz;
-    vNormal = mat3(model) * (aNormal / scale2);
-    vUv = aUv;
-    vTextured = aTextured;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-const int kMaxLights = 4;
-uniform sampler2D uTexture;
-uniform bool uHasTexture;
 uniform bool uUnlit;
 uniform bool uTile;
-uniform vec3 uBody;
+uniform vec3 uHalfSize;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uDirectionalCount;
@@ -76,24 +66,38 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[kMaxLights];
 uniform vec3 uPointColor[kMaxLights];
 uniform float uPointRange[kMaxLights];
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in float vTextured;
-in vec4 vColor;
-out vec4 fragColor;
+out vec2 vUv;
+out float vTextured;
+out float vBand;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vSpecular;
+flat out vec4 vOcc01;
+flat out vec4 vOcc23;
 void main() {
-    vec4 base = vColor;
-    if (uTile && vTextured < 0.5) base.rgb *= uBody;
-    else if (uHasTexture) base *= texture(uTexture, vUv);
-    if (uUnlit) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    float shininess = uTile ? 40.0 : 20.0;
-    float gloss = uTile ? 0.3 : 0.08;
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vTextured = aTextured;
+    vColor = aColor;
+    // Across the tile's thickness: 0 at its middle, -1 and 1 at the faces.
+    vBand = aPosition.y / max(uHalfSize.y, 1e-4);
+    bool top = aNormal.y >= 0.0;
+    vOcc01 = top ? aTop01 : aBottom01;
+    vOcc23 = top ? aTop23 : aBottom23;
+    gl_Position = uViewProjection * world;
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    if (uUnlit) return;
+    // Inverse transpose of rotation * scale, without a per-vertex inverse.
+    vec3 scale2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                           dot(aModel2.xyz, aModel2.xyz)), vec3(1e-8));
+    vec3 n = normalize(mat3(model) * (aNormal / scale2));
+    vec3 v = normalize(uEye - world.xyz);
+    // Seen from behind (an open quad), a face is lit as its front.
+    if (dot(n, v) < 0.0) n = -n;
+    float shininess = uTile ? 48.0 : 20.0;
+    float gloss = uTile ? 0.35 : 0.08;
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
     for (int i = 0; i < kMaxLights; ++i) {
@@ -105,7 +109,7 @@ void main() {
     }
     for (int i = 0; i < kMaxLights; ++i) {
         if (i >= uPointCount) break;
-        vec3 toLight = uPointPosition[i] - vWorld;
+        vec3 toLight = uPointPosition[i] - world.xyz;
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 1e-4);
         float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
@@ -114,34 +118,74 @@ void main() {
         diffuse += uPointColor[i] * d * fall;
         if (d > 0.0) specular += uPointColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
     }
-    fragColor = vec4(base.rgb * diffuse + specular * gloss, base.a);
+    vLight = diffuse;
+    vSpecular = specular * gloss;
 }
 )";
 
-const char* kSkyVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uSky;
-out vec3 vDirection;
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform bool uTile;
+uniform vec3 uBody;
+uniform vec3 uCore;
+uniform vec2 uShadowOffset;
+in vec2 vUv;
+in float vTextured;
+in float vBand;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vSpecular;
+flat in vec4 vOcc01;
+flat in vec4 vOcc23;
+out vec4 fragColor;
+// How much of a tile lying at `offset` (in tiles) shades this point, its shadow cast by `uShadowOffset`.
+float cover(vec2 offset) {
+    vec2 q = abs(vUv - 0.5 - offset - uShadowOffset);
+    vec2 c = 1.0 - smoothstep(vec2(0.42), vec2(0.62), q);
+    return c.x * c.y;
+}
 void main() {
-    vDirection = aPosition;
-    gl_Position = uSky * vec4(aPosition, 1.0);
+    vec4 base = vColor;
+    vec3 light = vLight;
+    if (uTile && vTextured < 0.5) {
+        // The body: ivory faces around a coloured core, so a tile's side reads as its thickness.
+        base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vBand)));
+    } else {
+        if (uHasTexture) base *= texture(uTexture, vUv);
+        if (uTile) {
+            float shade = max(max(cover(vOcc01.xy), cover(vOcc01.zw)), max(cover(vOcc23.xy), cover(vOcc23.zw)));
+            light *= 1.0 - 0.55 * shade;
+        }
+    }
+    fragColor = vec4(base.rgb * light + vSpecular, base.a);
+}
+)";
+
+// The sky is the scene's backdrop: its picture fills the screen upright (cropped to the window's
+// shape), behind everything. Drawn after the opaque objects at the far plane, it shades only the
+// pixels they left.
+const char* kSkyVertex = R"(#version 300 es
+uniform vec4 uFit;
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = vec2(0.5 + 0.5 * p.x * uFit.x, 0.5 - 0.5 * p.y * uFit.y);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 uniform sampler2D uTexture;
 uniform bool uHasTexture;
 uniform vec4 uColor;
-in vec3 vDirection;
+in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vDirection);
-    // Equirectangular: +z at the picture's centre, +y at its top.
-    vec2 uv = vec2(0.5 + atan(d.x, d.z) * 0.15915494, acos(clamp(d.y, -1.0, 1.0)) * 0.31830989);
     vec4 c = uColor;
-    // Level 0: the atan seam would pick the smallest mip level.
-    if (uHasTexture) c *= textureLod(uTexture, uv, 0.0);
+    if (uHasTexture) c *= texture(uTexture, vUv);
     fragColor = vec4(c.rgb, 1.0);
 }
 )";
@@ -210,7 +254,8 @@ GlRenderer::~GlRenderer() {
     };
     for (auto& [key, m] : meshes_)
         release(m);
-    release(sphere_);
+    if (emptyVao_)
+        glDeleteVertexArrays(1, &emptyVao_);
     for (auto& [label, m] : labels_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -224,13 +269,15 @@ bool GlRenderer::init(std::string& error) {
         !text_.build(kTextVertex, kTextFragment, error))
         return false;
     glGenBuffers(1, &instanceVbo_);
-    sphere_ = upload(MeshData::sphere(24, 48), false);
+    glGenVertexArrays(1, &emptyVao_);
     return true;
 }
 
 GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
     GpuMesh m;
     m.cull = cull;
+    for (const Vertex& v : data.vertices)
+        m.half = glm::max(m.half, glm::abs(v.position));
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -255,7 +302,7 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, textured)));
-    for (GLuint i = 4; i <= 8; ++i) {
+    for (GLuint i = 4; i <= 12; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -316,31 +363,37 @@ void GlRenderer::setLights(Engine& engine, Vec3 eye) {
         glUniform1fv(lit_.uniform("uPointRange"), points, pointRange);
     }
     glUniform3fv(lit_.uniform("uBody"), 1, glm::value_ptr(kIvory));
+    glUniform3fv(lit_.uniform("uCore"), 1, glm::value_ptr(kJade));
+    glUniform2fv(lit_.uniform("uShadowOffset"), 1, glm::value_ptr(kShadowOffset));
     glUniform1i(lit_.uniform("uTexture"), 0);
 }
 
-void GlRenderer::drawSky(Engine& engine, const Mat4& view, const Mat4& projection) {
+void GlRenderer::drawSky(Engine& engine, Vec2 viewport) {
     for (const MeshRenderer* r : engine.meshRenderers()) {
         if (r->mesh != MeshKind::Sky || !visible(*r) || r->material.color.a <= 0.0f)
             continue;
         const GLuint texture = textures_.get(*resources_, r->material.texture);
-        // Around the eye: the view's rotation only, and the sky object's own rotation.
-        const Mat4 sky = projection * Mat4(glm::mat3(view)) * glm::mat4_cast(r->transform().rotation());
+        // Cover the screen: the picture's shorter way fills it, the longer way is cropped.
+        Vec2 fit(1.0f);
+        if (const Vec2 picture = textures_.size(r->material.texture); picture.x > 0 && picture.y > 0 && viewport.y > 0) {
+            const float screenAspect = viewport.x / viewport.y, pictureAspect = picture.x / picture.y;
+            if (screenAspect > pictureAspect) fit.y = pictureAspect / screenAspect;
+            else fit.x = screenAspect / pictureAspect;
+        }
         sky_.use();
-        glUniformMatrix4fv(sky_.uniform("uSky"), 1, GL_FALSE, glm::value_ptr(sky));
+        glUniform4f(sky_.uniform("uFit"), fit.x, fit.y, 0.0f, 0.0f);
         glUniform4fv(sky_.uniform("uColor"), 1, glm::value_ptr(r->material.color));
         glUniform1i(sky_.uniform("uHasTexture"), texture != 0);
         glUniform1i(sky_.uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        if (texture)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(sphere_.vao);
-        glDrawElements(GL_TRIANGLES, sphere_.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
+        return; // one backdrop
     }
 }
 
@@ -355,6 +408,10 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
                               reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(Vec4)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(9 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
+    glUniform3fv(lit_.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
     if (m.cull)
         glEnable(GL_CULL_FACE);
     else
@@ -471,8 +528,6 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
 
-    drawSky(engine, view, projection);
-
     // Sort the frame's objects into opaque batches and single blended draws.
     struct Batch {
         GpuMesh* mesh;
@@ -485,6 +540,8 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     std::map<std::tuple<GpuMesh*, GLuint, bool>, std::size_t> batchIndex;
     std::vector<Blended> blended;
     instances_.clear();
+    std::vector<TileShading::Tile> tiles;
+    std::vector<std::size_t> tileInstances;
     int sequence = 0;
     for (const MeshRenderer* r : engine.meshRenderers()) {
         if (r->mesh == MeshKind::Sky || !visible(*r))
@@ -498,8 +555,13 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         const float depth = (view * model[3]).z;
         const float groupDepth = (view * Vec4(rootOf(r->gameObject()).transform().position(), 1.0f)).z;
         const std::size_t index = instances_.size();
-        instances_.push_back({model, mat.color});
+        instances_.push_back({model, mat.color, {Vec4(TileShading::kNone), Vec4(TileShading::kNone),
+                                                 Vec4(TileShading::kNone), Vec4(TileShading::kNone)}});
         const bool tile = r->mesh == MeshKind::Tile;
+        if (tile) {
+            tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(r->gameObject().parent())});
+            tileInstances.push_back(index);
+        }
         if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
             blended.push_back(
                 {r->overlay, r->order, depth, groupDepth, sequence++, &m, texture, mat.unlit, tile, index, nullptr});
@@ -520,6 +582,19 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         const float groupDepth = (view * Vec4(rootOf(label->gameObject()).transform().position(), 1.0f)).z;
         blended.push_back({label->overlay, labelOrder(*label), depth, groupDepth, sequence++, nullptr, 0, true, false,
                            0, label});
+    }
+
+    const auto shades = TileShading::compute(tiles, eye);
+    for (std::size_t i = 0; i < shades.size(); ++i) {
+        Instance& instance = instances_[tileInstances[i]];
+        const auto& t = shades[i].top;
+        const auto& b = shades[i].bottom;
+        instance.occluders[0] = Vec4(t[0], t[1]);
+        instance.occluders[1] = Vec4(t[2], t[3]);
+        instance.occluders[2] = Vec4(b[0], b[1]);
+        instance.occluders[3] = Vec4(b[2], b[3]);
+        const float fade = std::max(kLayerFadeFloor, 1.0f - kLayerFade * shades[i].layersBelow);
+        instance.color = Vec4(Vec3(instance.color) * fade, instance.color.a);
     }
 
     // Opaque instances are laid out batch by batch, front to back, after the blended ones.
@@ -549,6 +624,8 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     for (std::size_t i = 0; i < batches.size(); ++i)
         drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
                       batchRanges[i].first, batchRanges[i].second);
+    drawSky(engine, viewport);
+    lit_.use();
 
     // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
     // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover

@@ -1,6 +1,6 @@
 #pragma once
-// Draws an engine's scene with OpenGL ES 3.0 through its main camera: sky first, then opaque
-// objects front to back in instanced batches (one draw call per mesh and texture), then blended
+// Draws an engine's scene with OpenGL ES 3.0 through its main camera: opaque objects front to back
+// in instanced batches (one draw call per mesh and texture), then the sky behind them, then blended
 // objects back to front, then overlays without depth test.
 #include "scene/Math.h"
 #include "scene/gl/GlShader.h"
@@ -49,10 +49,12 @@ class GlRenderer {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         bool cull = true;
+        Vec3 half{0.0f}; // half extents
     };
     struct Instance {
         Mat4 model;
         Vec4 color;
+        Vec4 occluders[4]; // tiles over the top face (two per vector), then under the bottom one
     };
     struct LabelMesh {
         GLuint vao = 0, vbo = 0;
@@ -82,7 +84,7 @@ class GlRenderer {
     GpuMesh& mesh(MeshKind kind, Vec3 size);
     GpuMesh upload(const MeshData& data, bool cull);
     void setLights(Engine& engine, Vec3 eye);
-    void drawSky(Engine& engine, const Mat4& view, const Mat4& projection);
+    void drawSky(Engine& engine, Vec2 viewport);
     void drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first, GLsizei count);
     void drawLabel(const TextLabel& label, const Mat4& viewProjection);
     LabelMesh& labelMesh(const TextLabel& label);
@@ -95,7 +97,7 @@ class GlRenderer {
     GlyphAtlas atlas_;
     bool atlasReady_ = false;
     std::map<MeshKey, GpuMesh> meshes_;
-    GpuMesh sphere_;
+    GLuint emptyVao_ = 0; // the sky's triangle has no vertex data
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Instance> instances_;

@@ -14,10 +14,11 @@ void addQuad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std
 }
 
 // Grid stops along one axis of half extent `h`: the flat part, then the rounding at either end.
-// Offsets r*tan(phi) put the projected normals at even angles.
+// The stop at the face's edge meets the neighbouring face's at 45 degrees: each rounded edge is two
+// strips with smooth normals, few enough triangles for a software rasterizer's vertex stage.
 std::vector<float> roundedStops(float h, float r) {
     const float core = std::max(h - r, 0.0f);
-    const std::array<float, 3> tans{0.0f, std::tan(glm::radians(22.5f)), 1.0f};
+    const std::array<float, 2> tans{0.0f, 1.0f};
     std::vector<float> stops;
     for (int i = static_cast<int>(tans.size()) - 1; i >= 0; --i)
         stops.push_back(-core - r * tans[static_cast<size_t>(i)]);
@@ -116,26 +117,6 @@ MeshData MeshData::quad(Vec2 size) {
                   {{h.x, h.y, 0}, n, {1, 0}, 1},
                   {{h.x, -h.y, 0}, n, {1, 1}, 1}};
     addQuad(m, 0, 1, 2, 3);
-    return m;
-}
-
-MeshData MeshData::sphere(int rings, int segments) {
-    MeshData m;
-    for (int i = 0; i <= rings; ++i) {
-        const float theta = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
-        for (int j = 0; j <= segments; ++j) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
-            const Vec3 p(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi));
-            m.vertices.push_back({p, -p, Vec2(0.0f), 1.0f});
-        }
-    }
-    const auto stride = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rings); ++i)
-        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
-            const std::uint32_t a = i * stride + j;
-            // Wound to face inwards.
-            addQuad(m, a, a + 1, a + stride + 1, a + stride);
-        }
     return m;
 }
 

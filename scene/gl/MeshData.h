@@ -24,8 +24,6 @@ struct MeshData {
     static MeshData box(Vec3 size);
     // A rectangle in the x-y plane, facing -z, picture upright.
     static MeshData quad(Vec2 size);
-    // A unit sphere seen from inside; the sky shader maps directions to the picture.
-    static MeshData sphere(int rings, int segments);
 };
 
 } // namespace scene

@@ -11,9 +11,9 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    for (auto& [path, id] : textures_)
-        if (id)
-            glDeleteTextures(1, &id);
+    for (auto& [path, entry] : textures_)
+        if (entry.id)
+            glDeleteTextures(1, &entry.id);
     textures_.clear();
 }
 
@@ -21,7 +21,7 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
     if (path.empty())
         return 0;
     if (auto it = textures_.find(path); it != textures_.end())
-        return it->second;
+        return it->second.id;
     GLuint id = 0;
     const std::string file = resources.find(path, {".png"});
     const Image image = file.empty() ? Image{} : PngFile::read(file);
@@ -39,8 +39,13 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_.emplace(path, id);
+    textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
     return id;
+}
+
+Vec2 TextureCache::size(const std::string& path) const {
+    const auto it = textures_.find(path);
+    return it == textures_.end() ? Vec2(0.0f) : it->second.size;
 }
 
 } // namespace scene

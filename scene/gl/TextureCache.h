@@ -1,6 +1,8 @@
 #pragma once
 // GL textures of the resource pictures, loaded once per path. A missing picture is logged once and
 // reads as texture 0, so the material colour shows alone.
+#include "scene/Math.h"
+
 #include <GLES3/gl3.h>
 
 #include <string>
@@ -18,10 +20,16 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     GLuint get(const Resources& resources, const std::string& path);
+    // Pixels of a loaded picture; zero when it is not loaded.
+    Vec2 size(const std::string& path) const;
     void clear();
 
   private:
-    std::unordered_map<std::string, GLuint> textures_;
+    struct Entry {
+        GLuint id = 0;
+        Vec2 size{0.0f};
+    };
+    std::unordered_map<std::string, Entry> textures_;
 };
 
 } // namespace scene

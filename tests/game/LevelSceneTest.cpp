@@ -262,7 +262,8 @@ TEST_F(LevelSceneTest, ASwipePlaysTheTurnOfItsSideAndDirectionAndFlipsTheSideAtO
         settle();
         const float z = engine().findAny("LevelContainer")->transform().localEulerAngles().z;
         EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), c.endZ, 0.01f);
-        EXPECT_NEAR(upY(engine().findAny("pyramid")), c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
+        // The board's own rest tilt is about the same axis as the turn; the turn is its holder's.
+        EXPECT_NEAR(upY(engine().findAny("LevelContainer")), c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
         TearDown();
     }
 }
@@ -277,7 +278,7 @@ TEST_F(LevelSceneTest, ASecondSwipeDuringATurnStartsTheOtherTurn) {
     EXPECT_EQ(animationOf("LevelContainer").currentClip(), "rotateToFrontRight");
     EXPECT_EQ(side(), "front");
     settle();
-    EXPECT_NEAR(upY(engine().findAny("pyramid")), 1.0f, 1e-4f);
+    EXPECT_NEAR(upY(engine().findAny("LevelContainer")), 1.0f, 1e-4f);
 }
 
 TEST_F(LevelSceneTest, TheOverlayHidesAtTheFirstTapOrSideSwipeAndTheSwipeStillTurns) {
@@ -426,12 +427,14 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
         ASSERT_EQ(label("shuffleCountText"), "2");
         EXPECT_EQ(side(), "back");
         const float size = controller().levelSize();
+        // Without the board's rest tilt (about the turn's axis, so the two commute).
+        const scene::Quat untilt = glm::inverse(engine().findAny("pyramid")->transform().localRotation());
         for (scene::GameObject* t : board().blocksOnLevel) {
             ASSERT_NE(t, nullptr);
             const auto p = partsOf(t);
             const currentLevel::Position local = board().tilePosition(p.layer, p.row, p.column);
-            const scene::Vec3 world = t->transform().position();
-            EXPECT_NEAR(upY(t), -1.0f, 1e-4f);
+            const scene::Vec3 world = untilt * t->transform().position();
+            EXPECT_NEAR((untilt * t->transform().rotation() * scene::Vec3(0, 1, 0)).y, -1.0f, 1e-4f);
             // A half turn about the depth axis mirrors x and y.
             EXPECT_NEAR(world.x, -local.x * size, 1e-3f);
             EXPECT_NEAR(world.y, -local.y * size, 1e-3f);

@@ -1,0 +1,35 @@
+#pragma once
+// What makes a board's layers read in a still picture, worked out from the tiles' places alone:
+// which tiles of the next layer lie over each face (their shadow is drawn on it) and how far each
+// tile sits below the board's nearest layer as seen from the eye (lower layers are drawn darker).
+#include "scene/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace scene {
+
+class TileShading {
+  public:
+    // Offsets of the tiles over a face, in the face picture's coordinates (u right, v down,
+    // one tile = 1), so a shader needs no knowledge of the board. Unused slots hold kNone.
+    static constexpr int kSlots = 4;
+    static constexpr float kNone = 8.0f;
+
+    struct Tile {
+        Mat4 model;           // local to world
+        Vec3 size;            // the tile mesh's size, in local units
+        std::uintptr_t group; // tiles of one board share a group (their parent)
+    };
+    struct Shade {
+        std::array<Vec2, kSlots> top;    // over the +y face
+        std::array<Vec2, kSlots> bottom; // under the -y face
+        float layersBelow = 0.0f;        // layers under the nearest one, faded out when seen edge-on
+    };
+
+    // One shade per tile, in the same order.
+    static std::vector<Shade> compute(const std::vector<Tile>& tiles, Vec3 eye);
+};
+
+} // namespace scene

@@ -1,0 +1,67 @@
+// Which tiles shade which face, and how deep each tile lies, from the tiles' places alone.
+#include "scene/gl/TileShading.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using scene::TileShading;
+using scene::Vec2;
+using scene::Vec3;
+
+const Vec3 kSize{0.669f, 0.306f, 0.937f};
+
+TileShading::Tile at(Vec3 cells, std::uintptr_t group = 1, const scene::Mat4& board = scene::Mat4(1.0f)) {
+    return {board * glm::translate(scene::Mat4(1.0f), cells * kSize), kSize, group};
+}
+
+bool has(const std::array<Vec2, TileShading::kSlots>& slots, Vec2 offset) {
+    for (Vec2 s : slots)
+        if (glm::length(s - offset) < 1e-3f) return true;
+    return false;
+}
+
+int used(const std::array<Vec2, TileShading::kSlots>& slots) {
+    int n = 0;
+    for (Vec2 s : slots) n += s.x != TileShading::kNone ? 1 : 0;
+    return n;
+}
+
+TEST(TileShading, TilesOfTheNextLayerShadeTheFaceTheyLieOn) {
+    // A base tile; over it one tile half a tile to the right and one half a tile up the picture;
+    // under it one tile half a tile to the right. A far tile of the next layer and a tile of another
+    // board shade nothing.
+    const Vec3 eye{0.0f, 10.0f, 0.0f};
+    const std::vector<TileShading::Tile> tiles{at({0, 0, 0}),        at({0.5f, 1, 0}),   at({0, 1, 0.5f}),
+                                               at({0.5f, -1, 0}),    at({3, 1, 0}),      at({0, 1, 0}, 2)};
+    const auto shades = TileShading::compute(tiles, eye);
+    ASSERT_EQ(shades.size(), tiles.size());
+    const auto& base = shades[0];
+    EXPECT_EQ(used(base.top), 2);
+    EXPECT_TRUE(has(base.top, {0.5f, 0.0f}));
+    // Board +z is up the picture, which is -v.
+    EXPECT_TRUE(has(base.top, {0.0f, -0.5f}));
+    // The bottom face's picture is mirrored in x, so the tile to the right lies to its left.
+    EXPECT_EQ(used(base.bottom), 1);
+    EXPECT_TRUE(has(base.bottom, {-0.5f, 0.0f}));
+    EXPECT_EQ(used(shades[4].top) + used(shades[4].bottom), 0);
+    EXPECT_EQ(used(shades[5].top) + used(shades[5].bottom), 0);
+}
+
+TEST(TileShading, LowerLayersLieDeeperFromWhicheverSideTheEyeLooks) {
+    const std::vector<TileShading::Tile> tiles{at({0, 0, 0}), at({0, 1, 0}), at({1, 2, 0})};
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        const auto shades = TileShading::compute(tiles, {0.0f, 10.0f * side, 0.0f});
+        const float nearest = side > 0 ? 2.0f : 0.0f;
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            EXPECT_NEAR(shades[i].layersBelow, std::abs(nearest - static_cast<float>(i)), 0.05f) << i;
+    }
+    // Seen edge-on, mid-turn, no layer is below another.
+    const scene::Mat4 edgeOn = glm::rotate(scene::Mat4(1.0f), glm::half_pi<float>(), Vec3(0, 0, 1));
+    const std::vector<TileShading::Tile> turned{at({0, 0, 0}, 1, edgeOn), at({0, 2, 0}, 1, edgeOn)};
+    for (const auto& s : TileShading::compute(turned, {0.0f, 10.0f, 0.0f})) EXPECT_LT(s.layersBelow, 0.2f);
+}
+
+} // namespace
