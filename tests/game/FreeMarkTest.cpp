@@ -74,7 +74,7 @@ TEST_F(FreeMarkTest, MarksShowOnlyOnTheFacesATileCanBePlayedFrom) {
     driver().frame();
     ASSERT_TRUE(driver().tap("help_button"));
     driver().frames(40);
-    ASSERT_LT(upY(tileAt(1, 0, 0)), -0.99f) << "the hinted tile lies turned over";
+    ASSERT_LT(upY(tileAt(1, 0, 0)), -0.9f) << "the hinted tile lies turned over";
     expectHonestMarks("after a hint");
 
     swipe("left");

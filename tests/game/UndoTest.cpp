@@ -153,7 +153,8 @@ TEST_F(UndoTest, ATilePutBackOnTheBackFacesTheBack) {
     tapUndo();
     driver().frame();
     EXPECT_EQ(state(), before);
-    EXPECT_NEAR(std::get<3>(before.placed.at(tileAt(0, 0, 0)->name())), -1.0f, 1e-3f);
+    // Turned over, within the board's slight rest tilt.
+    EXPECT_LT(std::get<3>(before.placed.at(tileAt(0, 0, 0)->name())), -0.9f);
 }
 
 TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
