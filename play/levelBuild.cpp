@@ -156,7 +156,10 @@ float levelBuild::landscapeFit() const {
     const float halfZ = board.LevelSizeZ * localSize, halfX = board.LevelSizeX * localSize;
     if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
     const float eye = myCamera->transform().position().y;
-    const float toTop = eye - board.LevelSizeY * localSize;
+    // The board's rest tilt brings one edge nearer the eye.
+    const float tilt = std::sqrt(std::max(0.0f, 1.0f - std::pow((board.LevelContainer->transform().localRotation() *
+                                                                   scene::Vec3(0.0f, 1.0f, 0.0f)).y, 2.0f)));
+    const float toTop = eye - (board.LevelSizeY + board.LevelSizeX * tilt) * localSize;
     const float halfHigh = toTop * std::tan(glm::radians(myCamera->fieldOfView) * 0.5f);
     const float halfWide = halfHigh * screen.x / screen.y;
     float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
