@@ -1,5 +1,6 @@
 // How cost grows with the board: synthetic layouts of about 150, 1,500 and 15,000 tiles.
 #include "support/HeadlessGame.h"
+#include "support/SquareLayers.h"
 
 #include "board/currentLevel.h"
 #include "state/CurrentState.h"
@@ -11,22 +12,9 @@ namespace {
 // A stepped pyramid: layer l is (side - 2l) cells square, layers shifted alternately so every shift
 // type is used; cells are 1 unless that would leave the count odd.
 Layout pyramid(int side, int layers) {
-    Layout layout;
-    layout.name = "synthetic";
-    layout.layerCount = layers;
-    for (int l = 0; l < layers; ++l) {
-        const int n = side - 2 * l;
-        layout.layerZ.push_back(n);
-        layout.layerX.push_back(n);
-        layout.layerShift.push_back(l % 4 + 1);
-        Matrix m(n, n);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c) m.at(r, c) = 1;
-        layout.cells.push_back(std::move(m));
-        layout.tileCount += n * n;
-        layout.maxLayerZ = std::max(layout.maxLayerZ, n);
-        layout.maxLayerX = std::max(layout.maxLayerX, n);
-    }
+    std::vector<std::pair<int, int>> sides;
+    for (int l = 0; l < layers; ++l) sides.push_back({side - 2 * l, l % 4 + 1});
+    Layout layout = testing_support::squareLayers("synthetic", sides);
     if (layout.tileCount % 2 != 0) {
         layout.cells.back().at(0, 0) = 0;
         --layout.tileCount;
