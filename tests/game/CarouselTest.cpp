@@ -2,6 +2,8 @@
 // and swipe, wrap-around, the input lock, the shared selection and the solved mark.
 #include "game/CarouselFixture.h"
 
+#include "scene/FileIo.h"
+
 namespace {
 
 using GameSettings::CurrentState;
@@ -28,6 +30,25 @@ TEST_F(CarouselTest, StoredLastLevelShowsItBetweenItsNeighboursWrapped) {
     openScreen();
     EXPECT_EQ(shown(), (std::array<int, 3>{39, 40, 1}));
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "40 / 40");
+}
+
+TEST_F(CarouselTest, StoredSizesThatAreNotNumbersGiveWayToTheComputedOnesAndTapsStillWork) {
+    openScreen();
+    const float shipped = CurrentState::levels->DualLevels->at(0).size;
+    // The writer refuses such sizes, so a marker is written and then damaged into NaN.
+    for (auto& e : *CurrentState::levels->DualLevels) e.size = 7.0f;
+    CurrentState::editor->SaveSettingsToDisk();
+    const std::string path = data_.str() + "/game.settings";
+    std::string bytes = *scene::readWholeFile(path);
+    const std::string seven("\x00\x00\xE0\x40", 4), nan("\x00\x00\xC0\x7F", 4);
+    for (auto at = bytes.find(seven); at != std::string::npos; at = bytes.find(seven, at)) bytes.replace(at, 4, nan);
+    ASSERT_TRUE(scene::writeFileAtomic(path, bytes));
+
+    restart();
+    openScreen();
+    EXPECT_EQ(CurrentState::levels->DualLevels->at(0).size, shipped);
+    run().tap("gui_arrow_right");
+    EXPECT_TRUE(carousel().moving());
 }
 
 struct Move {
