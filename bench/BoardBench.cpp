@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* kLargestDual = "d21";
+const char* kLargestDual = "d29";
 const char* kLargestSingle = "s40";
 
 struct BoardRig {

@@ -10,6 +10,7 @@
 #include "state/MahjongLevels.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +28,8 @@ struct Exception {
     const char* file;
     const char* reason;
 };
-constexpr Exception kExceptions[] = {
-    {"", ""}, // none at present
-};
+// None at present; an entry reads {"s12", "why the level is worth its lower share"}.
+constexpr std::array<Exception, 0> kExceptions{};
 
 const Exception* exceptionFor(const std::string& file) {
     for (const Exception& e : kExceptions)

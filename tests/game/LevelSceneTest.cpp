@@ -40,7 +40,7 @@ TEST_F(LevelSceneTest, DoubleSidedSetUpFillsTheLabelsShowsTheOverlayAndSlidesThe
     driver().frame();
     EXPECT_EQ(label("time"), "00:00:00");
     EXPECT_EQ(label("blockCountText"), std::to_string(board().blocksCount));
-    EXPECT_EQ(label("blockCountText"), "36");
+    EXPECT_EQ(label("blockCountText"), "60");
     EXPECT_EQ(label("freePairText"), std::to_string(pairsIn(board())));
     EXPECT_NE(label("freePairText"), "0");
     EXPECT_EQ(label("shuffleCountText"), "3");

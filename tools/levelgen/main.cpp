@@ -26,6 +26,7 @@ constexpr int kLevelsPerMode = 40;
 constexpr int kFewestTiles = 36;
 constexpr int kMostTiles = 144;
 constexpr int kCandidates = 4000;
+constexpr int kTallest = 7;
 // A candidate is first dealt a few times with a small budget; one that survives is surveyed as
 // `tessora-tool levels` surveys it (same deals, same budget) and kept at 95% or more.
 constexpr int kScreenDeals = 40;
@@ -403,10 +404,10 @@ const char* const kSingleNames[] = {
 };
 
 // One random candidate of a family, or nullopt when it breaks a rule of shipped levels.
-std::optional<Layout> candidate(const FamilyInfo& family, bool single, std::mt19937_64& rng) {
+std::optional<Layout> candidate(const FamilyInfo& family, bool single, bool tall, std::mt19937_64& rng) {
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    Params p{integer(5, 9), integer(5, 9), integer(1, single ? 5 : 7), uniform(0.3, 3.5), 0};
+    Params p{integer(5, 9), integer(5, 9), tall ? kTallest : integer(1, single ? 5 : kTallest), uniform(0.3, 3.5), 0};
     std::vector<LayerDef> defs = family.make(p);
     // Single-sided, a tile under a half-shifted layer waits for two or four tiles above, and those
     // for more: stacks of equal shift (one tile above another), or a half step one way only, keep
@@ -442,7 +443,8 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
     int tried = 0;
     for (int t = 0; t < kCandidates; ++t) {
         const auto& family = families()[static_cast<std::size_t>(t) % families().size()];
-        auto layout = candidate(family, single, rng);
+        // Double-sided, a third of the candidates aim at the full height: few of them stay fair.
+        auto layout = candidate(family, single, !single && t % 3 == 0, rng);
         if (!layout) continue;
         const bool seen = std::any_of(pool.begin(), pool.end(), [&](const Made& m) { return m.layout.cells == layout->cells; });
         if (seen) continue;
@@ -461,7 +463,17 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
     std::vector<char> used(pool.size(), 0);
     std::map<std::string, int> families;
     std::map<int, int> heights;
-    for (int k = 0; k < kLevelsPerMode; ++k) {
+    auto take = [&](std::size_t i) {
+        used[i] = 1;
+        ++families[pool[i].family];
+        ++heights[pool[i].layout.layerCount];
+        made.push_back(pool[i]);
+    };
+    // Every height the pool holds is shipped at least once.
+    for (int h = 1; h <= kTallest; ++h)
+        for (std::size_t i = 0; i < pool.size(); ++i)
+            if (pool[i].layout.layerCount == h && !heights[h]) take(i);
+    for (int k = static_cast<int>(made.size()); k < kLevelsPerMode; ++k) {
         const int target = kFewestTiles + (kMostTiles - kFewestTiles) * k / (kLevelsPerMode - 1);
         int best = -1;
         double bestScore = 0;
@@ -476,10 +488,7 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
             std::fprintf(stderr, "levelgen: only %d fair %s layouts\n", k, single ? "single" : "dual");
             break;
         }
-        used[static_cast<std::size_t>(best)] = 1;
-        ++families[pool[static_cast<std::size_t>(best)].family];
-        ++heights[pool[static_cast<std::size_t>(best)].layout.layerCount];
-        made.push_back(pool[static_cast<std::size_t>(best)]);
+        take(static_cast<std::size_t>(best));
     }
     // Rising difficulty: the share of deals the plain bot loses, then more tiles.
     std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
