@@ -107,7 +107,10 @@ void levelBuild::setup() {
 
     setText(freePairText, std::to_string(census()));
     setText(blockCountText, std::to_string(boardReady_ ? LoadedLevel->blocksCount : 0));
-    setText(shuffleCountText, std::to_string(shuffleCount));
+    if (scene::GameObject* button = scene::find("shuffle_button"))
+        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleMaterial_ = shuffleLook_->material;
+    noShufflePictureExists_ = !scene::resources().find(kNoShuffleTexture, {".png"}).empty();
+    showShufflesLeft();
 
     buttons = scene::find("buttons");
     directLight = scene::find("Directional light");
@@ -141,6 +144,17 @@ void levelBuild::applySkin() {
     };
     setLight("Directional light", 0.56f, {0.8392f, 0.8745f, 1.0f, 1.0f});
     setLight("Point light", 0.94f, {0.3098f, 0.3921f, 0.9176f, 1.0f});
+}
+
+void levelBuild::showShufflesLeft() {
+    setText(shuffleCountText, std::to_string(shuffleCount));
+    if (!shuffleLook_) return;
+    const bool none = shuffleCount <= 0;
+    const std::string texture = none && noShufflePictureExists_ ? std::string(kNoShuffleTexture) : shuffleMaterial_.texture;
+    if (shuffleLook_->material.texture != texture) shuffleLook_->setTexture(texture);
+    scene::Vec4 color = shuffleMaterial_.color;
+    if (none && !noShufflePictureExists_) color = scene::Vec4(scene::Vec3(color) * kNoShuffleDim, color.a * 0.8f);
+    if (shuffleLook_->material.color != color) shuffleLook_->setColor(color);
 }
 
 void levelBuild::fitBoard() {
@@ -501,7 +515,7 @@ scene::Routine levelBuild::SuperShuffle() {
     setText(freePairText, std::to_string(census()));
     shuffling = true;
     --shuffleCount;
-    setText(shuffleCountText, std::to_string(shuffleCount));
+    showShufflesLeft();
     shuffling = false;
     scene::setShown(transparentLock, false);
     scene::setShown(shuffleIcon, false);
@@ -513,7 +527,7 @@ void levelBuild::Shuffle() {
     setText(freePairText, std::to_string(census()));
     shuffling = true;
     --shuffleCount;
-    setText(shuffleCountText, std::to_string(shuffleCount));
+    showShufflesLeft();
     shuffling = false;
 }
 
