@@ -126,32 +126,56 @@ async function idleCpu(browser, page, seconds = 10) {
   };
 }
 
+// Times between drawn frames, noted by the page until `ms` have passed.
+const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
+  const times = [], end = performance.now() + ${ms};
+  let frames = window.tessora.framesDrawn();
+  const poll = () => {
+    const drawn = window.tessora.framesDrawn(), now = performance.now();
+    if (drawn !== frames) times.push(now);
+    frames = drawn;
+    if (now < end) setTimeout(poll, 1);
+    else resolve(times.slice(1).map((t, i) => t - times[i]));
+  };
+  poll();
+})`;
+
+// The largest level, as the desktop benchmark draws it: the hook's mean frame time, and the median
+// time between frames drawn while the pyramid turns (the page drawing as fast as it can).
 async function levelFrame(origin) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
     await openGame(page, origin);
-    if (!(await page.evaluate("typeof window.tessora.benchFrames === 'function'"))) return NaN;
-    // The largest level, as the desktop benchmark draws it: the carousel wraps from 1 back to 40.
+    // The carousel wraps from level 1 back to the last.
     await tapUntilScene(page, "mainmenu_playbutton", "newGame");
     await sleep(600);
     await page.tapObject("gui_arrow_left");
     await sleep(1200);
     await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
     await sleep(1500);
-    await page.evaluate("window.tessora.benchFrames(20)");
-    return await page.evaluate("window.tessora.benchFrames(200)");
+    const tiles = (await page.names("block")).length;
+    let bench = NaN;
+    if (await page.evaluate("typeof window.tessora.benchFrames === 'function'")) {
+      await page.evaluate("window.tessora.benchFrames(5)");
+      bench = await page.evaluate("window.tessora.benchFrames(40)");
+    }
+    await page.tapObject("Gestures");
+    await sleep(1000);
+    const intervals = page.evaluate(FRAME_INTERVALS(2000));
+    await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
+    return { bench, turn: median(await intervals), tiles };
   } finally {
     await browser.close();
   }
 }
 
 function desktopFrame() {
-  const out = execFileSync(bench, ["--benchmark_filter=^frame/render-level540$", "--benchmark_format=json"], {
+  const out = execFileSync(bench, ["--benchmark_filter=^frame/render-level540/", "--benchmark_format=json"], {
     env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" },
     encoding: "utf8", stdio: ["ignore", "pipe", "ignore"],
   });
-  const result = JSON.parse(out).benchmarks.find((b) => b.name === "frame/render-level540");
+  const result = JSON.parse(out).benchmarks.find((b) => b.name.startsWith("frame/render-level540/"));
   const scale = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[result.time_unit];
   return result.real_time * scale;
 }
@@ -178,8 +202,10 @@ async function main() {
         console.error(`desktop benchmark: ${error.message}`);
       }
     }
-    const b = median(browserFrames), d = median(desktopFrames);
-    report("level d40 frame, browser / desktop", b / d, "x", 1.5, `${fmt(b)} ms / ${fmt(d)} ms, ${runs} runs`);
+    const d = median(desktopFrames), tiles = browserFrames[0]?.tiles;
+    const bench = median(browserFrames.map((f) => f.bench)), turn = median(browserFrames.map((f) => f.turn));
+    report("last level frame, browser hook / desktop", bench / d, "x", 1.5, `${fmt(bench)} ms / ${fmt(d)} ms, ${tiles} tiles, ${runs} runs`);
+    report("last level, browser turning frame / desktop", turn / d, "x", 1.5, `${fmt(turn)} ms between frames / ${fmt(d)} ms, ${runs} runs`);
 
     const menu = [], level = [];
     for (let i = 0; i < runs; ++i) {

@@ -104,7 +104,7 @@ describe("the browser build", { skip }, () => {
       const front = decodePng(await page.screenshot());
       await turn(page);
       const backShot = await page.screenshot();
-      keep("level-back.png", backShot);
+      keep("level-turned.png", backShot);
       const backPoints = await points();
       const moved = frontPoints.filter((p, i) => p && backPoints[i] && Math.hypot(p.x - backPoints[i].x, p.y - backPoints[i].y) > 10);
       assert.ok(moved.length > names.length / 2, `${moved.length} of ${names.length} tiles moved on screen`);

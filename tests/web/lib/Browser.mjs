@@ -118,7 +118,8 @@ export class Browser {
       await this.closed;
       clearTimeout(timer);
     }
-    rmSync(this.profile, { recursive: true, force: true });
+    // Helper processes may still be writing into the profile for a moment.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
