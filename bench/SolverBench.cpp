@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,10 +33,13 @@ std::vector<Shipped> shippedLevels() {
     return out;
 }
 
+// The largest level of a mode: most tiles, then most layers.
 void solveLargest(benchmark::State& state) {
-    const auto levels = shippedLevels();
+    const bool single = state.range(0) == 1;
+    auto levels = shippedLevels();
+    std::erase_if(levels, [&](const Shipped& l) { return l.single != single; });
     const auto largest = std::max_element(levels.begin(), levels.end(), [](const Shipped& a, const Shipped& b) {
-        return a.layout.tileCount < b.layout.tileCount;
+        return std::pair(a.layout.tileCount, a.layout.layerCount) < std::pair(b.layout.tileCount, b.layout.layerCount);
     });
     if (largest == levels.end()) {
         state.SkipWithError("no shipped levels");
@@ -61,13 +65,20 @@ void solveLargest(benchmark::State& state) {
     state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
     state.SetLabel(largest->file);
 }
-BENCHMARK(solveLargest)->Name("solver/largest-level-deal")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(solveLargest)
+    ->Name("solver/largest-level-deal")
+    ->ArgName("single")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 // The report surveys 200 deals per level on every hardware thread.
 void levelsReport(benchmark::State& state) {
     const auto levels = shippedLevels();
-    for (auto _ : state)
-        for (const Shipped& l : levels) benchmark::DoNotOptimize(app::LevelSurvey::survey(l.layout, l.single));
+    std::vector<app::SurveyedLevel> surveyed;
+    for (const Shipped& l : levels) surveyed.push_back({&l.layout, l.single});
+    for (auto _ : state) benchmark::DoNotOptimize(app::LevelSurvey::surveyAll(surveyed));
     state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["threads"] = app::LevelSurvey::threadCount(0);
 }

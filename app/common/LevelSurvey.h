@@ -8,6 +8,7 @@
 #include "board/Solver.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace app {
 
@@ -35,8 +36,15 @@ struct LevelFigures {
     double difficulty() const { return deals > 0 ? 1.0 - static_cast<double>(plainWins) / deals : 0.0; }
 };
 
+struct SurveyedLevel {
+    const Layout* layout = nullptr;
+    bool singleSided = false;
+};
+
 class LevelSurvey {
 public:
+    // Several levels at once, all their deals on the same threads; figures in the order given.
+    static std::vector<LevelFigures> surveyAll(const std::vector<SurveyedLevel>& levels, const SurveyOptions& options = {});
     static LevelFigures survey(const Layout& layout, bool singleSided, const SurveyOptions& options = {});
     // Only the solver's share: what the generator needs to reject a layout early.
     static LevelFigures winnable(const Layout& layout, bool singleSided, const SurveyOptions& options = {});

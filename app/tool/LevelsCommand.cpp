@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace tool {
 
@@ -76,6 +77,7 @@ struct Row {
     bool single = false;
     LevelReport report;
     app::LevelFigures figures;
+    std::optional<Layout> layout; // kept while it waits for the survey
 };
 
 // Rules of the shipped levels beyond those of any layout.
@@ -87,33 +89,45 @@ void shippedRules(const Layout& layout, bool single, LevelReport& report) {
     if (!single && report.candidates <= report.freeFront) report.problems.push_back("no tile that only the back frees");
 }
 
-// Reads, checks and surveys every level of one mode.
+// Reads and checks every level of one mode; those that keep the rules keep their layout for the survey.
 template <class Entry>
-void checkMode(const std::vector<Entry>& entries, bool single, const scene::Resources& resources,
-               const app::SurveyOptions& survey, std::vector<Row>& rows) {
+void checkMode(const std::vector<Entry>& entries, bool single, const scene::Resources& resources, std::vector<Row>& rows) {
     for (const Entry& entry : entries) {
-        Row row{entry.fileName, entry.levelName, single, {}, {}};
+        Row row{entry.fileName, entry.levelName, single, {}, {}, {}};
         try {
             const auto text = resources.text("Levels/" + entry.fileName);
             if (!text) throw LayoutError(LayoutFault::MissingFile, -1, "");
-            const Layout layout = LayoutFile::parse(*text);
+            Layout layout = LayoutFile::parse(*text);
             row.report = LevelChecker::check(layout, single);
             shippedRules(layout, single, row.report);
-            if (row.report.ok()) {
-                row.figures = app::LevelSurvey::survey(layout, single, survey);
-                const double share = row.figures.winnable();
-                const Exception* exception = exceptionFor(row.file);
-                const double bar = exception ? kExceptionShare : kFairShare;
-                if (share + 1e-9 < bar) {
-                    char text[96];
-                    std::snprintf(text, sizeof text, "random deals winnable %.1f%%, below %.0f%%", share * 100.0, bar * 100.0);
-                    row.report.problems.push_back(text);
-                }
-            }
+            if (row.report.ok()) row.layout = std::move(layout);
         } catch (const LayoutError& e) {
             row.report.problems.push_back(e.what());
         }
         rows.push_back(std::move(row));
+    }
+}
+
+// Deals every level that keeps the rules, all on the same threads, and holds each to the bar.
+void survey(std::vector<Row>& rows, const app::SurveyOptions& options) {
+    std::vector<app::SurveyedLevel> levels;
+    std::vector<Row*> surveyed;
+    for (Row& r : rows)
+        if (r.layout) {
+            levels.push_back({&*r.layout, r.single});
+            surveyed.push_back(&r);
+        }
+    const std::vector<app::LevelFigures> figures = app::LevelSurvey::surveyAll(levels, options);
+    for (std::size_t i = 0; i < surveyed.size(); ++i) {
+        Row& row = *surveyed[i];
+        row.figures = figures[i];
+        const double share = row.figures.winnable();
+        const double bar = exceptionFor(row.file) ? kExceptionShare : kFairShare;
+        if (share + 1e-9 < bar) {
+            char text[96];
+            std::snprintf(text, sizeof text, "random deals winnable %.1f%%, below %.0f%%", share * 100.0, bar * 100.0);
+            row.report.problems.push_back(text);
+        }
     }
 }
 
@@ -143,8 +157,9 @@ int levelsCommand(const app::CommonOptions& options) {
         for (const auto& line : scene::Log::lines()) std::fprintf(stderr, "%s\n", line.c_str());
 
     std::vector<Row> rows;
-    checkMode(*catalogue.DualLevels, false, engine.resources(), opts.survey, rows);
-    checkMode(*catalogue.SingleLevels, true, engine.resources(), opts.survey, rows);
+    checkMode(*catalogue.DualLevels, false, engine.resources(), rows);
+    checkMode(*catalogue.SingleLevels, true, engine.resources(), rows);
+    survey(rows, opts.survey);
 
     std::printf("%-6s %-20s %5s %6s %6s %5s %5s %8s %5s %6s %10s  %s\n", "file", "name", "tiles", "layers", "size", "front",
                 "back", "winnable", "undec", "bot", "difficulty", "problems");
