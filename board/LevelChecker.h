@@ -42,7 +42,9 @@ struct LevelReport {
 class LevelChecker {
 public:
     static LevelReport check(const Layout& layout, bool singleSided);
-    // Every pair that breaks the hidden-tile rule, lower tiles in layer, row, column order.
+    // Every pair that breaks the hidden-tile rule, lower tiles in layer, row, column order. Near-linear
+    // in the tiles for a given height, quadratic in the layers; check() runs it only up to the height
+    // that any size factor allows.
     static std::vector<HiddenPair> hiddenPairs(const Layout& layout);
     static std::string describe(const HiddenPair& pair);
 };
