@@ -64,8 +64,10 @@ void buildBoard(scene::Engine& engine) {
 }
 
 struct Offscreen {
-    // realLevel: the level scene on the largest shipped level instead of the test board.
-    Offscreen(int width, int height, bool vsync, bool realLevel = false) {
+    // What is drawn: the test board, the level scene on the largest shipped level, or the new-game
+    // screen with its spinning preview.
+    enum Scene { kBoard = 0, kLevel = 1, kNewGame = 2 };
+    Offscreen(int width, int height, bool vsync, int scene = kBoard) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string error;
@@ -74,7 +76,15 @@ struct Offscreen {
         if (!platform)
             return;
         engine = std::make_unique<scene::Engine>(*platform);
-        if (realLevel) {
+        if (scene == kNewGame) {
+            app::registerGameComponents();
+            if (!app::selectLevel("d1", false, error)) {
+                platform.reset();
+                return;
+            }
+            engine->loadSceneNow("newGame");
+            for (int i = 0; i < 90; ++i) engine->frame(1.0f / 60.0f); // the screen settles
+        } else if (scene == kLevel) {
             app::registerGameComponents();
             if (!app::selectLevel("d40", false, error)) {
                 platform.reset();
@@ -103,7 +113,7 @@ struct Offscreen {
 void renderFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const bool realLevel = state.range(2) != 0;
-    Offscreen o(width, height, false, realLevel);
+    Offscreen o(width, height, false, realLevel ? Offscreen::kLevel : Offscreen::kBoard);
     if (!o.platform) {
         state.SkipWithError("no GL context");
         return;
@@ -118,11 +128,12 @@ void renderFrame(benchmark::State& state) {
         }
     }
     // Textures and meshes load on the first frame.
-    o.platform->drawNow(*o.engine);
+    o.platform->drawNow(*o.engine, true);
     glFinish();
+    // Whole frames: what a frame costs when everything moves.
     for (auto _ : state) {
         o.engine->frame(1.0f / 60.0f);
-        o.platform->drawNow(*o.engine);
+        o.platform->drawNow(*o.engine, true);
         glFinish();
     }
     state.counters["draw_calls"] = o.platform->lastDrawCalls();
@@ -161,10 +172,11 @@ double cpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// The real frame loop on a scene where nothing moves, for a few seconds, scaled to ten.
+// The real frame loop, all threads' processor time, on a scene where little moves (the level: its
+// timer once a second; the new-game screen: its spinning preview), for a few seconds.
 void idleCpu(benchmark::State& state) {
     const double seconds = static_cast<double>(state.range(0));
-    Offscreen o(540, 960, true, state.range(1) != 0);
+    Offscreen o(540, 960, true, static_cast<int>(state.range(1)));
     if (!o.platform) {
         state.SkipWithError("no GL context");
         return;
@@ -172,6 +184,7 @@ void idleCpu(benchmark::State& state) {
     o.platform->drawNow(*o.engine);
     for (auto _ : state) {
         const auto frames = o.engine->frameCount();
+        const long drawn = o.platform->framesDrawn();
         const double cpu = cpuSeconds();
         const double start = o.platform->now();
         const SDL_TimerID timer = SDL_AddTimer(
@@ -187,10 +200,14 @@ void idleCpu(benchmark::State& state) {
         SDL_RemoveTimer(timer);
         const double wall = o.platform->now() - start;
         state.counters["cpu_s_per_10s"] = (cpuSeconds() - cpu) / wall * 10.0;
+        state.counters["cores"] = (cpuSeconds() - cpu) / wall;
+        state.counters["draws_per_s"] = static_cast<double>(o.platform->framesDrawn() - drawn) / wall;
+        state.counters["redrawn_px"] = static_cast<double>(o.platform->lastRedrawnPixels());
         state.counters["steps_per_s"] = static_cast<double>(o.engine->frameCount() - frames) / wall;
     }
 }
 BENCHMARK(idleCpu)->Name("frame/idle")->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(idleCpu)->Name("frame/idle-level")->Args({10, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleCpu)->Name("frame/idle-newgame")->Args({5, 2})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -212,6 +212,15 @@ void main() {
 }
 )";
 
+// FNV-1a: a change of any byte of what an object draws changes its signature.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+std::uint64_t hashIn(std::uint64_t h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <class T> std::uint64_t hashIn(std::uint64_t h, const T& value) { return hashIn(h, &value, sizeof value); }
+
 bool visible(const Component& c) {
     const GameObject& o = c.gameObject();
     return c.enabled() && !o.dying() && o.activeInHierarchy();
@@ -266,7 +275,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(std::string& error) {
     if (!lit_.build(kLitVertex, kLitFragment, error) || !sky_.build(kSkyVertex, kSkyFragment, error) ||
-        !text_.build(kTextVertex, kTextFragment, error))
+        !text_.build(kTextVertex, kTextFragment, error) || !cache_.init(error))
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -368,6 +377,30 @@ void GlRenderer::setLights(Engine& engine, Vec3 eye) {
     glUniform1i(lit_.uniform("uTexture"), 0);
 }
 
+std::uint64_t GlRenderer::lightsSignature(Engine& engine) const {
+    std::uint64_t h = kHashStart;
+    for (const Light* light : engine.lights()) {
+        if (!visible(*light)) continue;
+        h = hashIn(h, light->kind);
+        h = hashIn(h, light->color);
+        h = hashIn(h, light->intensity);
+        h = hashIn(h, light->range);
+        h = hashIn(h, light->transform().localToWorld());
+    }
+    return h;
+}
+
+std::uint64_t GlRenderer::skySignature(Engine& engine) const {
+    std::uint64_t h = kHashStart;
+    for (const MeshRenderer* r : engine.meshRenderers()) {
+        if (r->mesh != MeshKind::Sky || !visible(*r)) continue;
+        h = hashIn(h, r->material.color);
+        h = hashIn(h, r->material.texture.data(), r->material.texture.size());
+        break;
+    }
+    return h;
+}
+
 void GlRenderer::drawSky(Engine& engine, Vec2 viewport) {
     for (const MeshRenderer* r : engine.meshRenderers()) {
         if (r->mesh != MeshKind::Sky || !visible(*r) || r->material.color.a <= 0.0f)
@@ -467,6 +500,12 @@ GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     m.vertexCount = static_cast<GLsizei>(vertices.size() / 4);
+    m.lo = Vec2(0.0f), m.hi = Vec2(0.0f);
+    for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        const Vec2 p(vertices[i], vertices[i + 1]);
+        m.lo = i == 0 ? p : glm::min(m.lo, p);
+        m.hi = i == 0 ? p : glm::max(m.hi, p);
+    }
     m.objectId = id;
     m.version = label.version();
     m.atlasGeneration = atlas_.generation();
@@ -499,7 +538,82 @@ void GlRenderer::drawLabel(const TextLabel& label, const Mat4& viewProjection) {
 }
 
 void GlRenderer::draw(Engine& engine, Vec2 viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawScene(engine, viewport, nullptr);
+}
+
+bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
+    const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
+    if (cache_.resize(width, height)) whole = true;
+    cache_.bind();
+    Changes changes{.whole = whole};
+    drawScene(engine, viewport, &changes);
+    if (changes.drew) cache_.present();
+    return changes.drew;
+}
+
+void GlRenderer::presentFrame() { cache_.present(); }
+
+void GlRenderer::bindFrame() const { cache_.bind(); }
+
+namespace {
+
+
+// Screen pixels an object of local half extents `half` covers, a little grown for smooth edges; the
+// whole screen when part of it lies behind the eye.
+PixelRect screenRect(const Mat4& mvp, Vec3 lo, Vec3 hi, Vec2 viewport) {
+    Vec2 a(1e30f), b(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 c = mvp * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        if (c.w <= 1e-4f) return {0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
+        const Vec2 p = (Vec2(c) / c.w * 0.5f + 0.5f) * viewport;
+        a = glm::min(a, p), b = glm::max(b, p);
+    }
+    constexpr float kGrow = 3.0f;
+    return {static_cast<int>(std::floor(a.x - kGrow)), static_cast<int>(std::floor(a.y - kGrow)),
+            static_cast<int>(std::ceil(b.x + kGrow)), static_cast<int>(std::ceil(b.y + kGrow))};
+}
+
+} // namespace
+
+// Compares what each object would draw with what it drew last time; what changed, where it was and
+// where it is now, is redrawn. Anything that changes every pixel (camera, lights, sky, window) redraws all.
+PixelRect GlRenderer::changedRect(Changes& changes, std::uint64_t global, Vec2 viewport) {
+    const PixelRect all{0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
+    ++drawnFrame_;
+    PixelRect dirty;
+    const bool whole = changes.whole || global != drawnGlobal_;
+    drawnGlobal_ = global;
+    for (const auto& [key, now] : frameDrawn_) {
+        auto [it, added] = drawn_.try_emplace(key, now);
+        Drawn& before = it->second;
+        if (added || before.signature != now.signature) {
+            dirty.add(now.rect);
+            if (!added) dirty.add(before.rect);
+            before = now;
+        }
+        before.frame = drawnFrame_;
+    }
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (it->second.frame != drawnFrame_) {
+            dirty.add(it->second.rect);
+            it = drawn_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    frameDrawn_.clear();
+    if (whole) return all;
+    dirty = dirty.clipped(all.x1, all.y1);
+    // Past most of the screen, one scissor saves little.
+    if (static_cast<long>(dirty.x1 - dirty.x0) * (dirty.y1 - dirty.y0) > static_cast<long>(all.x1) * all.y1 * 3 / 4)
+        return all;
+    return dirty;
+}
+
+void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     stats_ = {};
+    labelRects_.clear();
     resources_ = &engine.resources();
     if (resources_->root() != resourceRoot_) {
         // Another asset folder: its pictures may differ under the same paths.
@@ -513,11 +627,21 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     const Camera* camera = engine.mainCamera();
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera)
+    auto clearFrame = [&] {
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (!camera) {
+        glDisable(GL_SCISSOR_TEST);
+        clearFrame();
+        if (changes) {
+            changes->drew = true;
+            drawn_.clear();
+            drawnGlobal_ = 0;
+        }
         return;
+    }
 
     const Mat4 view = camera->viewMatrix();
     const Mat4 projection = camera->projectionMatrix();
@@ -557,6 +681,8 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         const std::size_t index = instances_.size();
         instances_.push_back({model, mat.color, {Vec4(TileShading::kNone), Vec4(TileShading::kNone),
                                                  Vec4(TileShading::kNone), Vec4(TileShading::kNone)}});
+        owners_.push_back({r, &m, texture,
+                           (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
         const bool tile = r->mesh == MeshKind::Tile;
         if (tile) {
             tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(r->gameObject().parent())});
@@ -578,6 +704,19 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     for (const TextLabel* label : engine.labels()) {
         if (!visible(*label))
             continue;
+        if (changes && atlasReady_ && !label->text().empty() && label->color.a > 0.0f) {
+            const LabelMesh& m = labelMesh(*label);
+            std::uint64_t h = hashIn(kHashStart, label->transform().localToWorld());
+            h = hashIn(h, label->color);
+            h = hashIn(h, label->overlay);
+            h = hashIn(h, m.version);
+            h = hashIn(h, m.atlasGeneration);
+            h = hashIn(h, m.text.data(), m.text.size());
+            const PixelRect rect = screenRect(viewProjection * label->transform().localToWorld(), Vec3(m.lo, 0.0f),
+                                              Vec3(m.hi, 0.0f), viewport);
+            frameDrawn_.emplace_back(label, Drawn{h, rect, 0});
+            labelRects_[label] = rect;
+        }
         const float depth = (view * label->transform().localToWorld()[3]).z;
         const float groupDepth = (view * Vec4(rootOf(label->gameObject()).transform().position(), 1.0f)).z;
         blended.push_back({label->overlay, labelOrder(*label), depth, groupDepth, sequence++, nullptr, 0, true, false,
@@ -597,15 +736,56 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
         instance.color = Vec4(Vec3(instance.color) * fade, instance.color.a);
     }
 
+    // Objects wholly outside the redrawn rectangle are not drawn at all.
+    std::optional<PixelRect> scissor;
+    auto outside = [&](const PixelRect& r) {
+        return scissor && (r.x1 <= scissor->x0 || r.x0 >= scissor->x1 || r.y1 <= scissor->y0 || r.y0 >= scissor->y1);
+    };
+    if (changes) {
+        for (std::size_t i = 0; i < instances_.size(); ++i) {
+            const Instance& instance = instances_[i];
+            const Owner& owner = owners_[i];
+            std::uint64_t h = hashIn(kHashStart, instance);
+            h = hashIn(h, owner.texture);
+            h = hashIn(h, owner.mesh);
+            h = hashIn(h, owner.flags);
+            frameDrawn_.emplace_back(owner.renderer, Drawn{h, screenRect(viewProjection * instance.model, -owner.mesh->half,
+                                                                         owner.mesh->half, viewport), 0});
+        }
+        instanceRects_.clear();
+        for (std::size_t i = frameDrawn_.size() - instances_.size(); i < frameDrawn_.size(); ++i)
+            instanceRects_.push_back(frameDrawn_[i].second.rect);
+        std::uint64_t global = hashIn(kHashStart, viewProjection);
+        global = hashIn(global, viewport);
+        global = hashIn(global, clear);
+        global = hashIn(global, lightsSignature(engine));
+        global = hashIn(global, skySignature(engine));
+        const PixelRect rect = changedRect(*changes, global, viewport);
+        if (rect.empty()) {
+            owners_.clear();
+            return;
+        }
+        changes->drew = true;
+        scissor = rect;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        stats_.redrawnPixels = static_cast<long>(rect.x1 - rect.x0) * (rect.y1 - rect.y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    owners_.clear();
+    clearFrame();
+
     // Opaque instances are laid out batch by batch, front to back, after the blended ones.
     std::sort(batches.begin(), batches.end(),
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     std::vector<std::pair<std::size_t, GLsizei>> batchRanges;
     for (Batch& b : batches) {
         std::sort(b.members.begin(), b.members.end());
-        batchRanges.emplace_back(instances_.size(), static_cast<GLsizei>(b.members.size()));
+        const std::size_t first = instances_.size();
         for (auto& [depth, index] : b.members)
-            instances_.push_back(instances_[index]);
+            if (!outside(scissor ? instanceRects_[index] : PixelRect{})) instances_.push_back(instances_[index]);
+        batchRanges.emplace_back(first, static_cast<GLsizei>(instances_.size() - first));
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
@@ -622,7 +802,8 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (std::size_t i = 0; i < batches.size(); ++i)
-        drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
+        if (batchRanges[i].second > 0)
+            drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
                       batchRanges[i].first, batchRanges[i].second);
     drawSky(engine, viewport);
     lit_.use();
@@ -654,6 +835,8 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
             glDisable(GL_DEPTH_TEST);
         else
             glEnable(GL_DEPTH_TEST);
+        if (scissor && outside(b.label ? labelRects_[b.label] : instanceRects_[b.instance]))
+            continue;
         if (b.label) {
             drawLabel(*b.label, viewProjection);
             litBound = false;
@@ -667,6 +850,7 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 
     // Forget the meshes of labels that are gone.

@@ -3,6 +3,7 @@
 // in instanced batches (one draw call per mesh and texture), then the sky behind them, then blended
 // objects back to front, then overlays without depth test.
 #include "scene/Math.h"
+#include "scene/gl/FrameCache.h"
 #include "scene/gl/GlShader.h"
 #include "scene/gl/GlyphAtlas.h"
 #include "scene/gl/TextureCache.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -31,6 +33,7 @@ class GlRenderer {
         int drawCalls = 0;
         int instances = 0;
         int labels = 0;
+        long redrawnPixels = 0; // of the last drawChanged, all when it redrew the whole frame
     };
 
     GlRenderer();
@@ -40,8 +43,16 @@ class GlRenderer {
 
     // Compiles the shaders; false with the reason when the context cannot run them.
     bool init(std::string& error);
-    // Draws into the bound framebuffer of `viewport` pixels.
+    // Draws the whole scene into the window's framebuffer of `viewport` pixels.
     void draw(Engine& engine, Vec2 viewport);
+    // Brings the kept frame up to date, redrawing only the screen rectangle where something drawn
+    // changed (everything when `whole`), and copies it to the window's framebuffer. False, and no
+    // copy, when nothing had changed.
+    bool drawChanged(Engine& engine, Vec2 viewport, bool whole = false);
+    // Copies the kept frame to the window's framebuffer again (after the window lost it).
+    void presentFrame();
+    // Binds the kept frame for reading.
+    void bindFrame() const;
     const Stats& stats() const { return stats_; }
 
   private:
@@ -64,6 +75,24 @@ class GlRenderer {
         unsigned atlasGeneration = ~0u;
         std::string text;
         bool seen = false;
+        Vec2 lo{0.0f}, hi{0.0f}; // bounds of the glyph quads, in the label's plane
+    };
+    // What one drawn thing looked like and where it lay on screen.
+    struct Drawn {
+        std::uint64_t signature = 0;
+        PixelRect rect;
+        unsigned long long frame = 0;
+    };
+    struct Changes {
+        bool whole = false;
+        bool drew = false;
+    };
+    // Per instance: what else decides its pixels.
+    struct Owner {
+        const void* renderer;
+        GpuMesh* mesh;
+        GLuint texture;
+        int flags;
     };
     using MeshKey = std::tuple<int, int, int, int>;
     // One blended draw: a mesh instance or a label, sorted before drawing.
@@ -85,6 +114,10 @@ class GlRenderer {
     GpuMesh upload(const MeshData& data, bool cull);
     void setLights(Engine& engine, Vec3 eye);
     void drawSky(Engine& engine, Vec2 viewport);
+    void drawScene(Engine& engine, Vec2 viewport, Changes* changes);
+    PixelRect changedRect(Changes& changes, std::uint64_t global, Vec2 viewport);
+    std::uint64_t lightsSignature(Engine& engine) const;
+    std::uint64_t skySignature(Engine& engine) const;
     void drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first, GLsizei count);
     void drawLabel(const TextLabel& label, const Mat4& viewProjection);
     LabelMesh& labelMesh(const TextLabel& label);
@@ -102,6 +135,14 @@ class GlRenderer {
     std::size_t instanceCapacity_ = 0;
     std::vector<Instance> instances_;
     std::unordered_map<const TextLabel*, LabelMesh> labels_;
+    FrameCache cache_;
+    std::vector<Owner> owners_;                           // parallel to the frame's first instances
+    std::vector<std::pair<const void*, Drawn>> frameDrawn_; // this frame's, before comparing
+    std::unordered_map<const void*, Drawn> drawn_;        // what the kept frame shows
+    std::vector<PixelRect> instanceRects_;                // this frame's, parallel to its first instances
+    std::unordered_map<const TextLabel*, PixelRect> labelRects_;
+    std::uint64_t drawnGlobal_ = 0;
+    unsigned long long drawnFrame_ = 0;
     Stats stats_;
 };
 

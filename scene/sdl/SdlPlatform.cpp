@@ -30,6 +30,8 @@ struct SdlPlatform::State {
     double lastFrame = 0.0;
     double ticksPerSecond = 1.0;
     int drawCalls = 0;
+    long redrawnPixels = 0;
+    long framesDrawn = 0;
 
     ~State() {
         renderer.reset();
@@ -202,10 +204,19 @@ void SdlPlatform::present() {
     s_->exposed = false;
 }
 
-void SdlPlatform::drawNow(Engine& engine) {
+void SdlPlatform::drawNow(Engine& engine, bool whole) {
     updateSizes();
-    s_->renderer->draw(engine, s_->drawable);
-    s_->drawCalls = s_->renderer->stats().drawCalls;
+    // Only what changed is redrawn; a window that lost its pixels gets the kept frame again.
+    const bool drew = s_->renderer->drawChanged(engine, s_->drawable, whole);
+    if (drew) {
+        ++s_->framesDrawn;
+        s_->drawCalls = s_->renderer->stats().drawCalls;
+        s_->redrawnPixels = s_->renderer->stats().redrawnPixels;
+    } else if (s_->exposed) {
+        s_->renderer->presentFrame();
+    } else {
+        return;
+    }
     present();
 }
 
@@ -221,11 +232,31 @@ void SdlPlatform::render(Engine& engine, bool changed) {
     s_->lastFrame = std::max(now(), s_->lastFrame + s_->framePeriod * 0.5);
 }
 
+Image SdlPlatform::readFrame() {
+    s_->renderer->bindFrame();
+    Image image;
+    image.width = static_cast<int>(s_->drawable.x);
+    image.height = static_cast<int>(s_->drawable.y);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    std::vector<std::uint8_t> raw(rowBytes * static_cast<size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows run from the bottom.
+    image.rgba.resize(raw.size());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
+                    raw.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
 bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
     updateSizes();
-    s_->renderer->draw(engine, s_->drawable);
+    s_->renderer->drawChanged(engine, s_->drawable, true);
     s_->drawCalls = s_->renderer->stats().drawCalls;
-    const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
+    const Image image = readFrame();
     present();
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
@@ -247,6 +278,12 @@ double SdlPlatform::now() const {
 
 int SdlPlatform::lastDrawCalls() const {
     return s_->drawCalls;
+}
+long SdlPlatform::framesDrawn() const {
+    return s_->framesDrawn;
+}
+long SdlPlatform::lastRedrawnPixels() const {
+    return s_->redrawnPixels;
 }
 bool SdlPlatform::audioOpen() const {
     return s_->audio->open();

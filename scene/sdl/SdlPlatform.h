@@ -2,6 +2,7 @@
 // The desktop platform: an SDL2 window with an OpenGL ES 3.0 context, mouse and touch input, SDL2_mixer
 // sound and the device services. The same code is meant to run on a phone through SDL's activity.
 #include "scene/Platform.h"
+#include "scene/gl/PngFile.h"
 
 #include <memory>
 #include <optional>
@@ -35,10 +36,16 @@ class SdlPlatform : public Platform {
     Device& device() override;
     double now() const override;
 
-    // Draws and presents the scene now, whatever changed.
-    void drawNow(Engine& engine);
+    // Draws what changed since the last drawn frame (all when `whole`) and presents it.
+    void drawNow(Engine& engine, bool whole = false);
     // Draw calls of the last drawn frame.
     int lastDrawCalls() const;
+    // The kept frame as the last draw left it, rows from the top.
+    Image readFrame();
+    // Frames that redrew something, since the start.
+    long framesDrawn() const;
+    // Pixels the last drawn frame redrew.
+    long lastRedrawnPixels() const;
     // Whether a sound device is open (false: silent).
     bool audioOpen() const;
 

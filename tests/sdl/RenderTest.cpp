@@ -10,6 +10,7 @@
 #include "scene/Transform.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -155,6 +156,49 @@ TEST_F(SdlFixture, TileDrawCallsDoNotGrowWithTheTileCount) {
     engine_->frame(1.0f / 60.0f);
     shot();
     EXPECT_EQ(platform_->lastDrawCalls(), before);
+}
+
+
+long differingPixels(const scene::Image& a, const scene::Image& b) {
+    long n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+        n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+    return n;
+}
+
+TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
+    struct Case {
+        const char* what;
+        std::function<void(scene::Engine&)> change;
+        bool small; // the change covers a small part of the screen
+    };
+    const Case cases[] = {
+        {"label text", [](scene::Engine& e) { e.find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
+        {"tile moved", [](scene::Engine& e) { e.find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
+        {"tile gone", [](scene::Engine& e) { e.find("tileB")->setActive(false); }, true},
+        {"tile back", [](scene::Engine& e) { e.findAny("tileB")->setActive(true); }, true},
+        {"camera moved", [](scene::Engine& e) { e.find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
+    };
+    platform_->drawNow(*engine_, true);
+    const long all = static_cast<long>(platform_->screenSize().x * platform_->screenSize().y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*engine_);
+        engine_->frame(1.0f / 60.0f);
+        platform_->drawNow(*engine_);
+        const long redrawn = platform_->lastRedrawnPixels();
+        const scene::Image partial = platform_->readFrame();
+        platform_->drawNow(*engine_, true);
+        const scene::Image whole = platform_->readFrame();
+        EXPECT_EQ(differingPixels(partial, whole), 0);
+        if (c.small) EXPECT_LT(redrawn, all / 4);
+        else EXPECT_EQ(redrawn, all);
+    }
+    // Nothing changed: nothing is redrawn.
+    const long frames = platform_->framesDrawn();
+    engine_->frame(1.0f / 60.0f);
+    platform_->drawNow(*engine_);
+    EXPECT_EQ(platform_->framesDrawn(), frames);
 }
 
 } // namespace
