@@ -34,6 +34,7 @@ TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
     const Case cases[] = {
         {"badComponent", {"badComponent.json", "'thing'", "NoSuchThing"}},
         {"badField", {"badField.json", "'thing'", "sise"}},
+        {"badLandscape", {"badLandscape.json", "'thing'", "landscape", "size"}},
         {"badReference", {"badReference.json", "'thing'", "nobody"}},
         {"badTemplate", {"badTemplate.json", "'thing'", "things/missing"}},
         {"doesNotExist", {"doesNotExist"}},
@@ -166,3 +167,31 @@ TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
 }
 
 } // namespace
+
+TEST(EngineLayout, LandscapePlacementsFollowTheWindowsShape) {
+    HeadlessGame game{std::string(TESSORA_TEST_DIR) + "/scene/assets"};
+    scene::Engine& engine = game.engine();
+    auto where = [&](const char* name) { return engine.findAny(name)->transform().localPosition(); };
+    auto size = [&](const char* name) { return engine.findAny(name)->transform().localScale(); };
+
+    // Built in a landscape window: the landscape parts at once, the file's for the rest.
+    game.platform().setScreenSize({960, 540});
+    engine.loadSceneNow("wide");
+    EXPECT_EQ(where("panel"), scene::Vec3(5, 1, 0));
+    EXPECT_EQ(size("panel"), scene::Vec3(2, 1, 1));
+    EXPECT_EQ(where("label"), scene::Vec3(0.5f, 0, 0));
+    EXPECT_EQ(size("label"), scene::Vec3(3));
+    EXPECT_EQ(where("plain"), scene::Vec3(7, 0, 0));
+
+    // Turned to portrait: the file's placement, from the next frame on; and back.
+    game.platform().setScreenSize({540, 960});
+    game.driver().frame();
+    EXPECT_FALSE(engine.landscape());
+    EXPECT_EQ(where("panel"), scene::Vec3(0, 1, 0));
+    EXPECT_EQ(size("label"), scene::Vec3(1));
+    engine.destroy(engine.findAny("label"));
+    game.driver().frame();
+    game.platform().setScreenSize({960, 540});
+    game.driver().frame();
+    EXPECT_EQ(where("panel"), scene::Vec3(5, 1, 0));
+}
