@@ -2,6 +2,7 @@
 
 #include "board/FaceDeal.h"
 #include "board/FreedomRules.h"
+#include "board/TileIndex.h"
 
 #include <algorithm>
 #include <random>
@@ -14,32 +15,10 @@ constexpr int kFreedWeight = 100;
 } // namespace
 
 DealPlayer::DealPlayer(const Layout& layout, bool singleSided) : layout_(layout), single_(singleSided) {
-    std::vector<Matrix> index;
-    for (int y = 0; y < layout.layerCount; ++y) {
-        const Matrix& cells = layout.cells[static_cast<std::size_t>(y)];
-        Matrix ids(cells.rows(), cells.columns());
-        for (int z = 0; z < cells.rows(); ++z)
-            for (int x = 0; x < cells.columns(); ++x) {
-                ids.at(z, x) = -1;
-                if (cells.at(z, x) != 1) continue;
-                ids.at(z, x) = static_cast<int>(tiles_.size());
-                tiles_.push_back({x, y, z, {}});
-            }
-        index.push_back(std::move(ids));
-    }
-    auto tileAt = [&](int x, int y, int z) {
-        if (y < 0 || y >= layout.layerCount) return -1;
-        return index[static_cast<std::size_t>(y)].valueOr(z, x, -1);
-    };
-    const FreedomRules rules(layout);
-    for (int t = 0; t < static_cast<int>(tiles_.size()); ++t) {
-        const Tile tile = tiles_[static_cast<std::size_t>(t)];
-        for (const LayerCell& c : rules.cellsRead(tile.x, tile.y, tile.z)) {
-            const int of = tileAt(c.x, c.y, c.z);
-            if (of < 0) continue;
-            auto& list = tiles_[static_cast<std::size_t>(of)].dependents;
-            if (std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
-        }
+    const TileIndex index(layout);
+    for (int t = 0; t < index.count(); ++t) {
+        const LayerCell& c = index.cell(t);
+        tiles_.push_back({c.x, c.y, c.z, index.readers(t)});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/FaceDeal.h"
 #include "board/FreedomRules.h"
+#include "board/TileIndex.h"
 
 #include <algorithm>
 #include <bit>
@@ -71,31 +72,14 @@ private:
 } // namespace
 
 Solver::Solver(const Layout& layout, bool singleSided) : layout_(layout), single_(singleSided) {
-    std::vector<Matrix> index;
-    for (int y = 0; y < layout_.layerCount; ++y) {
-        const Matrix& cells = layout_.cells[static_cast<std::size_t>(y)];
-        Matrix ids(cells.rows(), cells.columns());
-        for (int z = 0; z < cells.rows(); ++z)
-            for (int x = 0; x < cells.columns(); ++x) {
-                ids.at(z, x) = -1;
-                if (cells.at(z, x) != 1) continue;
-                ids.at(z, x) = static_cast<int>(tiles_.size());
-                tiles_.push_back({x, y, z, {}, {}});
-            }
-        index.push_back(std::move(ids));
+    const TileIndex index(layout_);
+    for (int t = 0; t < index.count(); ++t) {
+        const LayerCell& c = index.cell(t);
+        tiles_.push_back({c.x, c.y, c.z, index.readers(t), {}});
     }
     const int n = tileCount();
     words_ = (static_cast<std::size_t>(n) + 63) / 64;
     const FreedomRules rules(layout_);
-    for (int t = 0; t < n; ++t) {
-        const Tile& tile = tiles_[static_cast<std::size_t>(t)];
-        for (const LayerCell& c : rules.cellsRead(tile.x, tile.y, tile.z)) {
-            const int of = index[static_cast<std::size_t>(c.y)].at(c.z, c.x);
-            if (of < 0) continue;
-            auto& readers = tiles_[static_cast<std::size_t>(of)].readers;
-            if (std::find(readers.begin(), readers.end(), t) == readers.end()) readers.push_back(t);
-        }
-    }
 
     // Freedom only grows as tiles go, so a tile that is not playable with only one other tile left
     // standing is never playable while that one stands. Tried on a board holding just the two.
@@ -120,7 +104,7 @@ Solver::Solver(const Layout& layout, bool singleSided) : layout_(layout), single
         if (everPlayable(t))
             for (const LayerCell& c : rules.cellsRead(tiles_[static_cast<std::size_t>(t)].x, tiles_[static_cast<std::size_t>(t)].y,
                                                       tiles_[static_cast<std::size_t>(t)].z)) {
-                const int u = index[static_cast<std::size_t>(c.y)].at(c.z, c.x);
+                const int u = index.tileAt(c.x, c.y, c.z);
                 if (u < 0) continue;
                 cell(u) = 1;
                 if (!playable(t)) setBit(before, u);
