@@ -17,30 +17,19 @@ def tile_side():
     return im.convert("RGB")
 
 
-def brackets_mask(size, inset, arm, width):
-    w, h = size
-    m = Image.new("L", size, 0)
-    d = ImageDraw.Draw(m)
-    x0, y0, x1, y1 = inset, inset, w - inset, h - inset
-    for (cx, cy, dx, dy) in [(x0, y0, 1, 1), (x1, y0, -1, 1), (x0, y1, 1, -1), (x1, y1, -1, -1)]:
-        d.line([(cx, cy + dy * arm), (cx, cy), (cx + dx * arm, cy)], fill=255, width=width, joint="curve")
-        d.ellipse([cx - width / 2, cy - width / 2, cx + width / 2, cy + width / 2], fill=255)
-    return m
 
 
 def mark():
+    """A bright frame along the face's rim, clear of the corner index and of the picture."""
     size = (c.s(FACE_W), c.s(FACE_H))
     im = Image.new("RGBA", size, (0, 0, 0, 0))
-    m = brackets_mask(size, c.s(22), c.s(70), c.s(14))
-    im.alpha_composite(c.glow(m, (200, 240, 90), c.s(10), 1.6))
-    edge = m.filter(ImageFilter.MaxFilter(c.s(2) * 2 + 1))
-    im.alpha_composite(c.mask_fill(edge, (70, 110, 20, 220)))
-    im.alpha_composite(c.mask_fill(m, (190, 232, 80)))
-    # A faint ring in the middle so the mark shows on busy faces too.
-    ring = Image.new("L", size, 0)
-    cx, cy, r = size[0] / 2, size[1] / 2, c.s(92)
-    ImageDraw.Draw(ring).ellipse([cx - r, cy - r, cx + r, cy + r], outline=255, width=c.s(5))
-    im.alpha_composite(c.glow(ring, (200, 240, 90), c.s(6), 0.8))
+    m = Image.new("L", size, 0)
+    ImageDraw.Draw(m).rounded_rectangle(c.sbox(5, 5, FACE_W - 5, FACE_H - 5), radius=c.s(20), outline=255,
+                                        width=c.s(9))
+    im.alpha_composite(c.glow(m, (200, 240, 90), c.s(4), 1.2))
+    edge = m.filter(ImageFilter.MaxFilter(c.s(1) * 2 + 1))
+    im.alpha_composite(c.mask_fill(edge, (60, 100, 16, 230)))
+    im.alpha_composite(c.mask_fill(m, (176, 226, 64)))
     return c.finish(im, FACE_W, FACE_H)
 
 

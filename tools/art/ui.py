@@ -189,12 +189,23 @@ def sound_off():
     size = (c.s(ICON), c.s(ICON))
     im = Image.new("RGBA", size, (0, 0, 0, 0))
     m = Image.new("L", size, 0)
-    ImageDraw.Draw(m).line(c.sbox(58, 54, ICON - 58, ICON - 62), fill=255, width=c.s(24))
+    # Inside the button's face (radius 104 about CX, CY), square ends and white edge included.
+    ImageDraw.Draw(m).line(c.sbox(CX - 54, CY - 54, CX + 54, CY + 54), fill=255, width=c.s(24))
     edge = m.filter(ImageFilter.MaxFilter(c.s(4) * 2 + 1))
     im.alpha_composite(c.shadow(edge, (0, c.s(3)), c.s(3), 0.5))
     im.alpha_composite(c.mask_fill(edge, (255, 255, 255)))
     im.alpha_composite(c.mask_fill(m, RED))
     return c.finish(im, ICON, ICON)
+
+
+def shuffle_empty():
+    """The shuffle button once no shuffle is left: the same glyph on a grey, sunken stone."""
+    im = icon(glyph_shuffle())
+    grey = im.convert("LA").convert("RGBA")
+    alpha = im.getchannel("A")
+    faded = Image.blend(grey, Image.new("RGBA", im.size, (120, 120, 120, 255)), 0.45)
+    faded.putalpha(alpha)
+    return faded
 
 
 def check():
@@ -358,6 +369,7 @@ def main():
     for name, glyph in icons.items():
         c.save(icon(glyph()), f"textures/ui/{name}.png")
     c.save(sound_off(), "textures/ui/sound_off.png")
+    c.save(shuffle_empty(), "textures/ui/shuffle_empty.png")
     c.save(check(), "textures/ui/check.png")
     c.save(switch_track(), "textures/ui/switch_track.png")
     c.save(switch_knob(), "textures/ui/switch_knob.png")
