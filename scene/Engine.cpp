@@ -228,6 +228,11 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotati
     resolver.wanted = tmpl.needsResolver();
     std::vector<PendingComponent> pending;
     GameObject& root = buildObjects(*this, tmpl.root(), nullptr, resolver, pending, tmpl.fileName());
+    // A copy's root stands where it is placed, whatever the window's shape.
+    if (tmpl.root().landscape)
+        placements_.erase(std::remove_if(placements_.begin(), placements_.end(),
+                                         [&root](const Placements& p) { return p.object == &root; }),
+                          placements_.end());
     root.transform().setLocalPosition(position);
     root.transform().setLocalRotation(rotation);
     try {

@@ -194,4 +194,15 @@ TEST(EngineLayout, LandscapePlacementsFollowTheWindowsShape) {
     game.platform().setScreenSize({960, 540});
     game.driver().frame();
     EXPECT_EQ(where("panel"), scene::Vec3(5, 1, 0));
+
+    // A copy's root stays where it was put; its children follow the window.
+    const scene::Template* crate = engine.loadTemplate("things/wideCrate");
+    ASSERT_NE(crate, nullptr);
+    engine.instantiate(*crate, {1, 2, 3}, scene::Vec3(0));
+    EXPECT_EQ(where("wideCrate"), scene::Vec3(1, 2, 3));
+    EXPECT_EQ(where("lid"), scene::Vec3(0, 2, 0));
+    game.platform().setScreenSize({540, 960});
+    game.driver().frame();
+    EXPECT_EQ(where("wideCrate"), scene::Vec3(1, 2, 3));
+    EXPECT_EQ(where("lid"), scene::Vec3(0, 1, 0));
 }
