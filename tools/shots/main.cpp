@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                                  "tap mainmenu_helpbutton\nwait 1\n"
                                  "screenshot " + out + "/rules.png\n"
                                  "key back\nwait 0.5\n"
-                                 "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
+                                 "tap mainmenu_playbutton\nwait 3\nexpect-scene newGame\n"
                                  "screenshot " + out + "/new-game.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
                                  "tap Gestures\nwait 1\n"
@@ -122,6 +123,29 @@ int main(int argc, char** argv) {
                                  "tap Gestures\nwait 1\n"
                                  "screenshot " + out + "/level-undo.png\n";
         if (!script(*run.engine, flow)) return 1;
+    }
+    // The largest level from the front and the back, in both skins, upright and turned sideways.
+    for (const bool landscape : {false, true}) {
+        scene::SdlPlatformOptions shape = size;
+        if (landscape != (shape.width > shape.height)) std::swap(shape.width, shape.height);
+        for (const bool night : {false, true}) {
+            Run run;
+            if (!open(run, data, shape)) return 1;
+            std::string error;
+            if (!app::selectLevel("d40", false, error)) {
+                std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
+                return 1;
+            }
+            GameSettings::CurrentState::gui_switcher1 = night;
+            run.engine->loadSceneNow("dualSideGame");
+            const std::string name = out + "/largest-" + std::string(landscape ? "landscape-" : "") +
+                                     std::string(night ? "night-" : "");
+            const std::string flow = "wait 1\ntap Gestures\nwait 1\n"
+                                     "screenshot " + name + "front.png\n"
+                                     "swipe left\nwait 1.2\n"
+                                     "screenshot " + name + "back.png\n";
+            if (!script(*run.engine, flow)) return 1;
+        }
     }
     std::printf("screenshots written to %s\n", out.c_str());
     return 0;
