@@ -121,11 +121,18 @@ class LandscapeNewGameTest : public menu_tests::NewGameScreenTest {};
 
 TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachControl) {
     openScreen();
-    run().platform().setScreenSize(kLandscape);
-    run().driver().frame();
     scene::Engine& engine = run().engine();
     const scene::Camera& camera = *scene::mainCamera();
     auto at = [&](const char* name) { return *run().driver().screenPointOf(name); };
+    auto panelBottomY = [&] {
+        scene::GameObject* zone = engine.findAny("TouchZone");
+        const float half = zone->getComponent<scene::QuadCollider>()->size.y * 0.5f;
+        return camera.worldToScreenPoint(zone->transform().transformPoint({0, -half, 0})).y;
+    };
+    EXPECT_LT(at("CurrentLevelNumberMesh").y, panelBottomY() - 15.0f)
+        << "portrait: the number clear of the panel";
+    run().platform().setScreenSize(kLandscape);
+    run().driver().frame();
 
     // The panel's right edge on screen lies left of the switch column, and the level number below it.
     scene::GameObject* zone = engine.findAny("TouchZone");
