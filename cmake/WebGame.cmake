@@ -10,14 +10,11 @@ add_executable(tessora app/web/main.cpp)
 target_link_libraries(tessora PRIVATE tessora_app tessora_web)
 target_compile_options(tessora PRIVATE ${TESSORA_WARNINGS})
 
-# The fonts the desktop finds in the system, at the same paths inside the package.
+# The fonts the desktop finds in the system, at the same paths inside the package. DejaVu Sans holds every
+# letter of the shipped languages, so the desktop's fallback fonts (Noto) would only add to the download.
 set(TESSORA_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
-  /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
-  /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf)
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(TESSORA_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 foreach(font ${TESSORA_WEB_FONTS})
   if(EXISTS "${font}")

@@ -94,7 +94,7 @@ mergeInto(LibraryManager.library, {
       }
       TessoraWeb.raf = requestAnimationFrame(TessoraWeb.run);
     } else if (!TessoraWeb.raf && !TessoraWeb.timer) {
-      TessoraWeb.timer = setTimeout(TessoraWeb.run, 50);
+      TessoraWeb.timer = setTimeout(TessoraWeb.run, 100);
     }
   },
 
