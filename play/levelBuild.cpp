@@ -108,8 +108,7 @@ void levelBuild::setup() {
     setText(freePairText, std::to_string(census()));
     setText(blockCountText, std::to_string(boardReady_ ? LoadedLevel->blocksCount : 0));
     if (scene::GameObject* button = scene::find("shuffle_button"))
-        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleMaterial_ = shuffleLook_->material;
-    noShufflePictureExists_ = !scene::resources().find(kNoShuffleTexture, {".png"}).empty();
+        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
     showShufflesLeft();
 
     buttons = scene::find("buttons");
@@ -149,12 +148,8 @@ void levelBuild::applySkin() {
 void levelBuild::showShufflesLeft() {
     setText(shuffleCountText, std::to_string(shuffleCount));
     if (!shuffleLook_) return;
-    const bool none = shuffleCount <= 0;
-    const std::string texture = none && noShufflePictureExists_ ? std::string(kNoShuffleTexture) : shuffleMaterial_.texture;
+    const std::string texture = shuffleCount <= 0 ? std::string(kNoShuffleTexture) : shuffleTexture_;
     if (shuffleLook_->material.texture != texture) shuffleLook_->setTexture(texture);
-    scene::Vec4 color = shuffleMaterial_.color;
-    if (none && !noShufflePictureExists_) color = scene::Vec4(scene::Vec3(color) * kNoShuffleDim, color.a * 0.8f);
-    if (shuffleLook_->material.color != color) shuffleLook_->setColor(color);
 }
 
 void levelBuild::fitBoard() {

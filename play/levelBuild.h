@@ -20,9 +20,8 @@ public:
     // Deals tried before giving up on a board with a removable pair; the end test then decides.
     static constexpr int kDealLimit = 1000;
     static constexpr const char* kDialogName = "levelExitMessage";
-    // The shuffle button's picture once no shuffle is left; without it the button is dimmed.
+    // The shuffle button's picture once no shuffle is left.
     static constexpr const char* kNoShuffleTexture = "textures/ui/shuffle_empty";
-    static constexpr float kNoShuffleDim = 0.35f;
     // Of the view's half height and half width at the board's top, what a landscape board may fill.
     static constexpr float kBoardHeightShare = 0.73f;
     static constexpr float kBoardWidthShare = 0.9f;
@@ -155,8 +154,7 @@ private:
     touchControl* gestures_ = nullptr;
     scene::Vec2 fittedScreen_{0.0f};
     scene::MeshRenderer* shuffleLook_ = nullptr;
-    scene::Material shuffleMaterial_;
-    bool noShufflePictureExists_ = false;
+    std::string shuffleTexture_;
     bool boardReady_ = false;
     int failedDeals_ = 0;
     std::array<std::uint64_t, 2> currentPairIds_{0, 0};

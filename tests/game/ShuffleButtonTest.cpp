@@ -11,13 +11,14 @@ TEST_F(LevelSceneTest, TheShuffleButtonLooksSpentOnceNoShuffleIsLeft) {
     driver().wait(1.0f);
     const scene::MeshRenderer& look =
         *engine().findAny("shuffle_button")->getComponent<scene::MeshRenderer>();
-    const scene::Material fresh = look.material;
+    const std::string fresh = look.material.texture;
     for (int left = 2; left >= 0; --left) {
         ASSERT_TRUE(driver().tap("shuffle_button"));
         driver().wait(0.3f);
         ASSERT_EQ(controller().shufflesLeft(), left);
-        const bool same = look.material.texture == fresh.texture && look.material.color == fresh.color;
-        EXPECT_EQ(same, left > 0) << left << " left";
+        EXPECT_EQ(look.material.texture, left > 0 ? fresh : "textures/ui/shuffle_empty") << left << " left";
     }
     EXPECT_EQ(label("shuffleCountText"), "0");
+    EXPECT_TRUE(std::filesystem::exists(scene::Resources::defaultRoot() + "/textures/ui/shuffle_empty.png"))
+        << "the picture is shipped";
 }
