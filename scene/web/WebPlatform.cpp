@@ -40,6 +40,7 @@ struct WebPlatform::State {
     Vec2 css{540.0f, 960.0f};
     Vec2 drawable{540.0f, 960.0f};
     bool exposed = true; // the canvas needs a draw whatever the scene did
+    bool contextLost = false;
     bool lastChanged = true;
     bool woken = false; // an event came since the last frame
     int idleFrames = 0;
@@ -92,6 +93,20 @@ WebPlatform::WebPlatform(std::unique_ptr<State> state) : s_(std::move(state)) {
         s_->woken = true;
         tessora_web_schedule(1);
     });
+    // Phones drop the GL context of a page in the background; its objects are gone when it comes back.
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE,
+                                             [](int, const void*, void* data) -> EM_BOOL {
+                                                 State& s = *static_cast<WebPlatform*>(data)->s_;
+                                                 s.contextLost = true;
+                                                 // Freed now: calls on a lost context do nothing.
+                                                 s.renderer.reset();
+                                                 return EM_TRUE; // ask for the context back
+                                             });
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     static_cast<WebPlatform*>(data)->restoreContext();
+                                                     return EM_TRUE;
+                                                 });
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                    [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
                                        auto* self = static_cast<WebPlatform*>(data);
@@ -124,6 +139,21 @@ void WebPlatform::updateSizes() {
     s_->input.setScale(Vec2(s_->drawable.x / s_->css.x, s_->drawable.y / s_->css.y), s_->drawable);
 }
 
+void WebPlatform::restoreContext() {
+    emscripten_webgl_make_context_current(s_->context);
+    auto renderer = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!renderer->init(error)) {
+        log("The WebGL context came back without shaders: " + error);
+        return;
+    }
+    s_->renderer = std::move(renderer);
+    s_->contextLost = false;
+    s_->exposed = true;
+    log("The WebGL context was lost and is restored");
+    tessora_web_schedule(1);
+}
+
 Vec2 WebPlatform::screenSize() const {
     return s_->drawable;
 }
@@ -140,7 +170,7 @@ bool WebPlatform::pollInput(InputFrame& frame) {
 
 void WebPlatform::render(Engine& engine, bool changed) {
     s_->lastChanged = changed || s_->exposed;
-    if (!s_->lastChanged)
+    if (!s_->lastChanged || s_->contextLost)
         return;
     s_->exposed = false;
     s_->renderer->draw(engine, s_->drawable);
@@ -149,6 +179,8 @@ void WebPlatform::render(Engine& engine, bool changed) {
 }
 
 bool WebPlatform::screenshot(Engine& engine, const std::string& path) {
+    if (s_->contextLost)
+        return false;
     s_->renderer->draw(engine, s_->drawable);
     const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
     if (!PngFile::write(path, image)) {
@@ -174,7 +206,7 @@ int WebPlatform::framesDrawn() const {
 }
 
 double WebPlatform::benchFrames(Engine& engine, int count) {
-    if (count <= 0)
+    if (count <= 0 || s_->contextLost)
         return 0.0;
     const double start = emscripten_get_now();
     for (int i = 0; i < count; ++i) {

@@ -40,6 +40,7 @@ class WebPlatform : public Platform {
     struct State;
     explicit WebPlatform(std::unique_ptr<State> state);
     void updateSizes();
+    void restoreContext();
     static void tick();
     static void back();
 
