@@ -161,10 +161,11 @@ describe("the browser build", { skip }, () => {
 
   test("the level looks like the desktop's with the same seed", { skip: !existsSync(desktop) && `no ${desktop}` }, async () => {
     const seed = 5;
-    const desktopShot = decodePng(desktopScreenshot(desktop, seed, [
-      "wait 2.5", "expect-scene mainmenu", "tap mainmenu_playbutton", "wait 1.5", "expect-scene newGame",
-      "tap gui_pushGameButton", "wait 1.5", "expect-scene dualSideGame", "tap Gestures", "wait 1",
-    ]));
+    const flow = ["wait 2.5", "expect-scene mainmenu", "tap mainmenu_playbutton", "wait 1.5", "expect-scene newGame",
+      "tap gui_pushGameButton", "wait 1.5", "expect-scene dualSideGame", "tap Gestures", "wait 1"];
+    const desktopShot = decodePng(desktopScreenshot(desktop, seed, flow));
+    // The same level dealt otherwise: how far apart two deals are by this measure.
+    const otherDeal = decodePng(desktopScreenshot(desktop, seed + 1, flow));
     await withBrowser(async (page) => {
       await openGame(page, server.origin, `seed=${seed}&language=English`);
       await playFirstLevel(page);
@@ -174,8 +175,11 @@ describe("the browser build", { skip }, () => {
       const browserShot = decodePng(png);
       const same = compare(browserShot, desktopShot);
       console.log(`browser vs desktop level, seed ${seed}: mean absolute difference ${same.meanAbs.toFixed(2)} of 255, PSNR ${same.psnr.toFixed(1)} dB`);
+      const other = compare(browserShot, otherDeal);
+      console.log(`browser vs desktop level, seed ${seed + 1}: mean absolute difference ${other.meanAbs.toFixed(2)}, PSNR ${other.psnr.toFixed(1)} dB`);
       assert.ok(same.meanAbs < 3, `mean absolute difference ${same.meanAbs.toFixed(2)}`);
-      assert.ok(same.psnr > 25, `PSNR ${same.psnr.toFixed(1)} dB`);
+      assert.ok(same.psnr > 30, `PSNR ${same.psnr.toFixed(1)} dB`);
+      assert.ok(other.meanAbs > 3 * same.meanAbs, "another deal is much farther off than the same deal");
     });
   });
 });
