@@ -13,9 +13,9 @@ N = 512
 
 
 def ground(radius):
+    # One flat colour, which a palette shows without bands.
     size = (c.s(N), c.s(N))
-    grad = c.vertical_gradient(size[0], size[1], [(0.0, ui.JADE_LIGHT), (0.5, ui.JADE), (1.0, ui.JADE_DARK)])
-    return c.mask_fill(c.rounded_mask(size, [0, 0, size[0], size[1]], c.s(radius)), grad)
+    return c.mask_fill(c.rounded_mask(size, [0, 0, size[0], size[1]], c.s(radius)), ui.JADE)
 
 
 def icon(radius, k):
@@ -27,7 +27,10 @@ def icon(radius, k):
 
 def save(im, name, n):
     os.makedirs(OUT, exist_ok=True)
-    im.resize((n, n), Image.LANCZOS).save(os.path.join(OUT, name), optimize=True)
+    # A palette of 256 colours keeps the icons at a fifth of their size in the build.
+    small = im.resize((n, n), Image.LANCZOS)
+    small.quantize(colors=256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.FLOYDSTEINBERG).save(
+        os.path.join(OUT, name), optimize=True)
 
 
 def main():
