@@ -49,7 +49,7 @@ const serviceWorkerReady = `navigator.serviceWorker.ready.then(async (r) =>
   r.active?.state === "activated" && navigator.serviceWorker.controller !== null)`;
 const cacheNames = `caches.keys()`;
 
-describe("the browser build", { skip }, () => {
+describe("the browser build", { skip, timeout: 300000 }, () => {
   let server;
   before(async () => {
     server = await Server.start(mounts(build));

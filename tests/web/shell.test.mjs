@@ -40,7 +40,7 @@ function pngSize(file) {
   return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
 }
 
-describe("the page shell", { skip }, () => {
+describe("the page shell", { skip, timeout: 120000 }, () => {
   let build, server, browser, page;
   before(async () => {
     build = standInBuild("first");
