@@ -47,6 +47,7 @@ private:
     bool enabled_ = true;
     bool setUp_ = false;
     bool dying_ = false;
+    bool destroyed_ = false; // onDestroy has been called
     unsigned long long attachedFrame_ = 0;
 };
 

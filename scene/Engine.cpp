@@ -97,6 +97,8 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(&object);
     }
+    // Born under an object already destroyed (from an onDestroy): it goes with its parent.
+    if (parent && parent->destroyed_) destroyNow(&object);
     touchVisuals();
     return object;
 }
@@ -116,7 +118,13 @@ void Engine::onReparented(GameObject& object, bool wasRoot) {
     if (!object.parent_) roots_.push_back(&object);
 }
 
-void Engine::onAttached(GameObject&, Component& component) {
+void Engine::onAttached(GameObject& object, Component& component) {
+    if (object.destroyed_) {
+        // Never set up, so it gets no onDestroy either; it is freed with its object.
+        component.dying_ = true;
+        component.destroyed_ = true;
+        return;
+    }
     component.attachedFrame_ = frameCount_;
     if (component.hasFrameStep()) components_.push_back(&component);
     pendingSetup_.push_back(&component);
@@ -336,6 +344,10 @@ void Engine::scheduleResume(Routine::Handle h, float seconds) {
 void Engine::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    if (owner.dying_) {
+        h.destroy();
+        return;
+    }
     h.resume();
     if (h.done()) {
         h.destroy();
@@ -409,30 +421,47 @@ void Engine::runAnimations() {
 }
 
 void Engine::unregisterComponent(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
     c.onDestroy();
     c.dying_ = true;
 }
 
 void Engine::destroyNow(GameObject* object) {
-    // Children first, so that every component sees its object whole in onDestroy.
-    for (auto* child : object->children_) destroyNow(child);
-    for (auto& c : object->components_) unregisterComponent(*c);
+    if (object->destroyed_ || !object->inScene_) return;
+    object->destroyed_ = true;
     object->dying_ = true;
+    // Children first, so that every component sees its object whole in onDestroy. A copy of the
+    // list, because an onDestroy may move a child elsewhere (it then lives on) or add one.
+    const std::vector<GameObject*> children = object->children_;
+    for (auto* child : children)
+        if (child->parent_ == object) destroyNow(child);
+    for (size_t i = 0; i < object->components_.size(); ++i) unregisterComponent(*object->components_[i]);
+    for (size_t i = 0; i < object->children_.size(); ++i) destroyNow(object->children_[i]);
     object->inScene_ = false;
 }
 
 void Engine::applyDestroys() {
     bool any = false;
-    for (auto& d : destroys_) {
-        if (d.object && sceneTime_ + kTimeEpsilon >= d.at) {
-            destroyNow(d.object);
-            d.object = nullptr;
-            any = true;
+    // An onDestroy may queue further destroys; those due now are applied in this same pass. Entries
+    // are read by index because the queues grow while they are applied.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (size_t i = 0; i < destroys_.size(); ++i) {
+            GameObject* object = destroys_[i].object;
+            if (!object || sceneTime_ + kTimeEpsilon < destroys_[i].at) continue;
+            destroys_[i].object = nullptr;
+            destroyNow(object);
+            progress = true;
         }
-    }
-    for (auto* c : componentDestroys_) {
-        if (c->owner_->inScene_) c->onDestroy();
-        any = true;
+        for (size_t i = 0; i < componentDestroys_.size(); ++i) {
+            Component* c = componentDestroys_[i];
+            if (c->destroyed_) continue;
+            if (c->owner_->inScene_) unregisterComponent(*c);
+            c->destroyed_ = true;
+            progress = true;
+        }
+        any = any || progress;
     }
     if (!any) return;
     // Also drops later-due entries of objects that went down with a parent or an earlier destroy.
@@ -498,14 +527,21 @@ void Engine::sweep(const std::vector<Component*>& deadComponents) {
 }
 
 void Engine::clearScene() {
+    ++walking_;
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
-    for (auto& o : objects_)
-        for (auto& c : o->components_) {
-            c->onDestroy();
-            c->dying_ = true;
-        }
+    // By index: an onDestroy may create objects, and those go with the scene too.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        o.destroyed_ = true;
+        o.dying_ = true;
+        for (size_t k = 0; k < o.components_.size(); ++k) unregisterComponent(*o.components_[k]);
+    }
+    --walking_;
+    for (auto& r : routines_) // started from an onDestroy
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
     components_.clear();
     pendingSetup_.clear();
     meshRenderers_.clear();
@@ -542,6 +578,12 @@ void Engine::buildScene(const std::string& name) {
 void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
 
 void Engine::loadSceneNow(const std::string& name) {
+    if (inFrame_ || walking_ > 0) {
+        // Asked for from a step or an onDestroy: freeing the scene now would pull it from under
+        // the walk that called; it waits for the end of the frame like loadScene.
+        pendingScene_ = name;
+        return;
+    }
     clearScene();
     sceneReady_ = false;
     sceneName_ = name;

@@ -54,6 +54,7 @@ public:
     // Takes effect at the end of the current frame: the old scene is dropped whole.
     void loadScene(std::string name);
     // Builds a scene at once, before any frame (the first scene of a run, tests). Throws LoadError.
+    // Called during a frame it acts as loadScene.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
@@ -212,6 +213,7 @@ private:
     bool stepping_ = false;
     double lastStep_ = 0.0;
     unsigned long long renderedVersion_ = 0;
+    int walking_ = 0; // walks that run game code outside a frame (leaving a scene)
 };
 
 } // namespace scene

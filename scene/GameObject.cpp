@@ -48,6 +48,7 @@ void GameObject::detachFromParent() {
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
+    if (parent && parent->destroyed_) return; // it is freed at the end of the frame
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return; // would make a cycle
     const Vec3 worldPos = transform_.position();
@@ -93,6 +94,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     component->setUp_ = false;
     component->dying_ = false;
+    component->destroyed_ = false;
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (inScene_) engine_.onAttached(*this, ref);

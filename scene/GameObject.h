@@ -78,6 +78,7 @@ private:
     std::string tag_;
     bool active_ = true;
     bool dying_ = false;
+    bool destroyed_ = false; // its onDestroy calls have run or are running
     bool inScene_ = false;
     std::uint64_t id_ = 0;
     Transform transform_;
