@@ -52,6 +52,13 @@ float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
     return (*entries)[static_cast<std::size_t>(number)].size;
 }
 
+// A lock with no dialog over it could never be lifted, so it is shown only with its dialog.
+scene::GameObject* openDialog(const scene::Template* dialog, const char* what) {
+    scene::GameObject* copy = dialog ? scene::instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
+    if (!copy) scene::log(std::string("levelBuild: the ") + what + " dialog could not be made");
+    return copy;
+}
+
 } // namespace
 
 std::string levelBuild::formatTime(float t) { return GameSettings::SolveTime::format(t); }
@@ -281,22 +288,19 @@ void levelBuild::showMenu() {
 }
 
 void levelBuild::showWinMessage() {
-    if (youWinMessage) scene::instantiate(*youWinMessage, kDialogPosition, kDialogRotation);
-    scene::setShown(transparentLock, true);
+    if (openDialog(youWinMessage, "win")) scene::setShown(transparentLock, true);
 }
 
 void levelBuild::showLooseMessage() {
-    if (youLooseMessage) scene::instantiate(*youLooseMessage, kDialogPosition, kDialogRotation);
-    scene::setShown(transparentLock, true);
+    if (openDialog(youLooseMessage, "lose")) scene::setShown(transparentLock, true);
     GameSettings::PlayRecords::countLoss();
 }
 
 void levelBuild::showLevelExitMessage() {
     if (levelExitMessageShowed) return;
-    if (levelExitMessage) {
-        scene::GameObject* dialog = scene::instantiate(*levelExitMessage, kDialogPosition, kDialogRotation);
-        dialog->setName(kDialogName);
-    }
+    scene::GameObject* dialog = openDialog(levelExitMessage, "leave-level");
+    if (!dialog) return;
+    dialog->setName(kDialogName);
     scene::setShown(transparentLock, true);
     levelExitMessageShowed = true;
 }
@@ -438,6 +442,7 @@ void levelBuild::drawSelection(int blockNumber) {
     scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)];
     if (!tile) return;
     scene::GameObject* marker = scene::instantiate(*select, tile->transform().position(), tile->transform().rotation());
+    if (!marker) return;
     // The tile's own scale carries the level's size (and the landscape fit).
     const scene::Vec3 own = marker->transform().localScale();
     marker->setParent(tile, true);

@@ -247,8 +247,11 @@ BotResult LevelBot::play() {
     if (const auto text = engine_.resources().text("Levels/" + file)) {
         try {
             layout = LayoutFile::parse(*text);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            scene::log("LevelBot: Levels/" + file + ": " + e.what() + "; the bot does not play");
         }
+    } else {
+        scene::log("LevelBot: no layout Levels/" + file + "; the bot does not play");
     }
     frames(1); // set-up
     while (layout && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {

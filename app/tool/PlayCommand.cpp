@@ -113,10 +113,12 @@ std::string labelText(const scene::Engine& engine, const char* name) {
 app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
     app::BotResult r;
     r.result = engine.find("winMessage") ? "win" : engine.find("looseMessage") ? "lose" : "stuck";
+    // A label that does not read as a number leaves its count at 0 and says so.
     try {
         r.pairs = (startTiles - std::stoi(labelText(engine, "blockCountText"))) / 2;
         r.shuffles = 3 - std::stoi(labelText(engine, "shuffleCountText"));
     } catch (const std::exception&) {
+        std::fputs("tessora-tool play: the counters on screen are not numbers\n", stderr);
     }
     scene::GameObject* camera = engine.findAny("Main Camera");
     if (const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) r.undos = controller->undosUsed();
@@ -171,7 +173,8 @@ int playCommand(const app::CommonOptions& options) {
             int startTiles = 0;
             if (const auto text = engine.resources().text("Levels/" + play.file)) try {
                     startTiles = LayoutFile::parse(*text).tileCount;
-                } catch (const LayoutError&) {
+                } catch (const LayoutError& e) {
+                    std::fprintf(stderr, "tessora-tool play: Levels/%s: %s\n", play.file.c_str(), e.what());
                 }
             const scene::ScriptResult ran = runner.run(in);
             if (!ran.ok) {
