@@ -30,7 +30,10 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
             AnimationTrack track;
             if (!t.is_object() || !t.contains("property") || !t["property"].is_string())
                 bad("clip '" + clip.name + "': a track needs a property");
-            if (t.contains("target")) track.target = t["target"].get<std::string>();
+            if (t.contains("target")) {
+                if (!t["target"].is_string()) bad("clip '" + clip.name + "': a track's target is an object name");
+                track.target = t["target"].get<std::string>();
+            }
             const std::string p = t["property"].get<std::string>();
             using P = AnimationTrack::Property;
             if (p == "position") track.property = P::Position;
@@ -41,16 +44,22 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
                 bad("clip '" + clip.name + "': a track needs keys");
             for (const auto& k : t["keys"]) {
-                if (!k.is_array() || k.size() != 2 || !k[0].is_number())
-                    bad("clip '" + clip.name + "': a key is [time, value]");
-                const float time = k[0].get<float>();
+                const auto keyTime = k.is_array() && k.size() == 2 ? finiteFloat(k[0]) : std::nullopt;
+                if (!keyTime) bad("clip '" + clip.name + "': a key is [time, value]");
+                const float time = *keyTime;
                 lastKey = std::max(lastKey, time);
                 if (track.property == P::Visible) {
                     if (!k[1].is_boolean()) bad("clip '" + clip.name + "': visible keys take true or false");
                     track.visibility.push_back({time, k[1].get<bool>()});
                 } else {
+                    Vec3 value{0.0f};
                     if (!k[1].is_array() || k[1].size() != 3) bad("clip '" + clip.name + "': keys take [x, y, z]");
-                    track.keys.push_back({time, Vec3(k[1][0].get<float>(), k[1][1].get<float>(), k[1][2].get<float>())});
+                    for (int i = 0; i < 3; ++i) {
+                        const auto f = finiteFloat(k[1][static_cast<size_t>(i)]);
+                        if (!f) bad("clip '" + clip.name + "': keys take [x, y, z] in the range of a float");
+                        value[i] = *f;
+                    }
+                    track.keys.push_back({time, value});
                 }
             }
             std::sort(track.keys.begin(), track.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -58,7 +67,12 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
             clip.tracks.push_back(std::move(track));
         }
     }
-    clip.length = j.contains("length") && j["length"].is_number() ? j["length"].get<float>() : lastKey;
+    clip.length = lastKey;
+    if (j.contains("length")) {
+        const auto length = finiteFloat(j["length"]);
+        if (!length) bad("clip '" + clip.name + "': length must be a number in the range of a float");
+        clip.length = *length;
+    }
     return clip;
 }
 

@@ -5,7 +5,30 @@
 #include "scene/GameObject.h"
 #include "scene/TextLabel.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace scene {
+
+std::optional<float> finiteFloat(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<int> boundedInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto i = value.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+}
 
 ComponentConfig::ComponentConfig(const nlohmann::json& fields, const ObjectResolver& resolver, Engine& engine,
                                  std::string context)
@@ -26,15 +49,17 @@ const nlohmann::json* ComponentConfig::raw(const char* key) { return take(key); 
 
 void ComponentConfig::read(const char* key, float& out) {
     if (auto* v = take(key)) {
-        if (!v->is_number()) fail(key, "expected a number");
-        out = v->get<float>();
+        const auto f = finiteFloat(*v);
+        if (!f) fail(key, "expected a number in the range of a float");
+        out = *f;
     }
 }
 
 void ComponentConfig::read(const char* key, int& out) {
     if (auto* v = take(key)) {
-        if (!v->is_number_integer()) fail(key, "expected an integer");
-        out = v->get<int>();
+        const auto i = boundedInt(*v);
+        if (!i) fail(key, "expected a 32-bit integer");
+        out = *i;
     }
 }
 
@@ -57,8 +82,9 @@ namespace {
 template <int N> void readVector(ComponentConfig& config, const nlohmann::json* v, const char* key, float* out) {
     if (!v->is_array() || v->size() != N) config.fail(key, "expected " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
-        if (!(*v)[static_cast<size_t>(i)].is_number()) config.fail(key, "expected numbers");
-        out[i] = (*v)[static_cast<size_t>(i)].get<float>();
+        const auto f = finiteFloat((*v)[static_cast<size_t>(i)]);
+        if (!f) config.fail(key, "expected numbers in the range of a float");
+        out[i] = *f;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "scene/Math.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,10 @@ class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A JSON number as the engine stores it: finite and inside the type's range, else nullopt.
+std::optional<float> finiteFloat(const nlohmann::json& value);
+std::optional<int> boundedInt(const nlohmann::json& value);
 
 class ObjectResolver {
 public:

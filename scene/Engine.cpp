@@ -218,7 +218,11 @@ void attachComponents(Engine& engine, std::vector<PendingComponent>& pending, co
         if (p.desc->prototype) continue;
         auto component = ComponentRegistry::instance().create(p.desc->type);
         ComponentConfig config(p.desc->fields, resolver, engine, contextOf(p));
-        component->configure(config);
+        try {
+            component->configure(config);
+        } catch (const nlohmann::json::exception& e) {
+            throw LoadError(contextOf(p) + ": " + e.what());
+        }
         config.checkAllRead();
         component->setEnabled(p.desc->enabled);
         p.object->attach(std::move(component));

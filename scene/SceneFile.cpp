@@ -7,6 +7,11 @@
 namespace scene {
 namespace {
 
+// Far deeper than any scene needs; keeps hostile files from exhausting the stack of the loaders,
+// which walk object trees recursively.
+constexpr int kMaxJsonDepth = 64;
+constexpr int kMaxObjectDepth = 24;
+
 class NoObjects : public ObjectResolver {
 public:
     GameObject* resolve(const std::string&) const override { return nullptr; }
@@ -15,9 +20,13 @@ public:
 Vec3 readVec3(const std::string& where, const nlohmann::json& j, const char* key, Vec3 fallback) {
     if (!j.contains(key)) return fallback;
     const auto& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw LoadError(where + ": '" + key + "' must be three numbers");
-    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    Vec3 out{0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const auto f = v.is_array() && v.size() == 3 ? finiteFloat(v[static_cast<size_t>(i)]) : std::nullopt;
+        if (!f) throw LoadError(where + ": '" + key + "' must be three numbers in the range of a float");
+        out[i] = *f;
+    }
+    return out;
 }
 
 LandscapePlacement readLandscape(const std::string& where, const nlohmann::json& j) {
@@ -33,7 +42,7 @@ LandscapePlacement readLandscape(const std::string& where, const nlohmann::json&
     return p;
 }
 
-std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann::json& j, Engine& engine) {
+std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann::json& j, Engine& engine, int depth) {
     if (!j.is_object()) throw LoadError(file + ": an object must be a JSON object");
     auto desc = std::make_unique<ObjectDesc>();
     if (!j.contains("name") || !j["name"].is_string()) throw LoadError(file + ": an object has no name");
@@ -46,7 +55,10 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
         for (auto* k : known) ok = ok || it.key() == k;
         if (!ok) throw LoadError(where + ": unknown field '" + it.key() + "'");
     }
-    if (j.contains("tag")) desc->tag = j["tag"].get<std::string>();
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) throw LoadError(where + ": 'tag' must be a text");
+        desc->tag = j["tag"].get<std::string>();
+    }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) throw LoadError(where + ": 'active' must be true or false");
         desc->active = j["active"].get<bool>();
@@ -63,7 +75,11 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
             ComponentDesc cd;
             cd.type = c["type"].get<std::string>();
             cd.fields = c;
-            if (c.contains("enabled")) cd.enabled = c["enabled"].get<bool>();
+            if (c.contains("enabled")) {
+                if (!c["enabled"].is_boolean())
+                    throw LoadError(where + ": component '" + cd.type + "': 'enabled' must be true or false");
+                cd.enabled = c["enabled"].get<bool>();
+            }
             auto& registry = ComponentRegistry::instance();
             if (!registry.knows(cd.type)) throw LoadError(where + ": unknown component '" + cd.type + "'");
             auto probe = registry.create(cd.type);
@@ -81,16 +97,33 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) throw LoadError(where + ": 'children' must be a list");
-        for (const auto& c : j["children"]) desc->children.push_back(parseObject(file, c, engine));
+        if (depth >= kMaxObjectDepth && !j["children"].empty())
+            throw LoadError(where + ": children nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        for (const auto& c : j["children"]) desc->children.push_back(parseObject(file, c, engine, depth + 1));
     }
     return desc;
 }
 
 nlohmann::json parseJson(const std::string& file, const std::string& text) {
+    const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw LoadError(file + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text, limitDepth);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax faults, and numbers no double can hold (1e400).
         throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+// Whatever a check above missed still ends as a load error naming the file.
+template <class F> auto guarded(const std::string& file, F&& parse) {
+    try {
+        return parse();
+    } catch (const nlohmann::json::exception& e) {
+        throw LoadError(file + ": " + e.what());
     }
 }
 
@@ -101,15 +134,17 @@ std::vector<std::unique_ptr<ObjectDesc>> parseSceneFile(const std::string& file,
     const auto doc = parseJson(file, text);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw LoadError(file + ": a scene file holds an \"objects\" list");
-    std::vector<std::unique_ptr<ObjectDesc>> out;
-    for (const auto& o : doc["objects"]) out.push_back(parseObject(file, o, engine));
-    return out;
+    return guarded(file, [&] {
+        std::vector<std::unique_ptr<ObjectDesc>> out;
+        for (const auto& o : doc["objects"]) out.push_back(parseObject(file, o, engine, 1));
+        return out;
+    });
 }
 
 std::unique_ptr<ObjectDesc> parseTemplateFile(const std::string& file, const std::string& text, Engine& engine) {
     const auto doc = parseJson(file, text);
     if (!doc.is_object() || !doc.contains("root")) throw LoadError(file + ": a template file holds a \"root\" object");
-    return parseObject(file, doc["root"], engine);
+    return guarded(file, [&] { return parseObject(file, doc["root"], engine, 1); });
 }
 
 } // namespace scene

@@ -5,6 +5,7 @@
 #include "scene/Api.h"
 #include "scene/ComponentRegistry.h"
 #include "scene/FileIo.h"
+#include "scene/SceneFile.h"
 #include "scene/ScriptRunner.h"
 
 #include <filesystem>
@@ -38,6 +39,13 @@ TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
         {"badReference", {"badReference.json", "'thing'", "nobody"}},
         {"badTemplate", {"badTemplate.json", "'thing'", "things/missing"}},
         {"doesNotExist", {"doesNotExist"}},
+        {"badTagType", {"badTagType.json", "'thing'", "'tag'"}},
+        {"badEnabled", {"badEnabled.json", "'thing'", "BoxCollider", "'enabled'"}},
+        {"hugeNumber", {"hugeNumber.json", "1e400"}},
+        {"floatOverflow", {"floatOverflow.json", "'thing'", "'scale'"}},
+        {"intOverflow", {"intOverflow.json", "'thing'", "'order'"}},
+        {"badTrackTarget", {"badTrackTarget.json", "'thing'", "target"}},
+        {"badKeyValue", {"badKeyValue.json", "'thing'", "[x, y, z]"}},
     };
     for (const auto& c : cases) {
         try {
@@ -46,6 +54,33 @@ TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
         } catch (const scene::LoadError& e) {
             for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST_F(EngineScene, NestingBeyondTheLimitIsALoadErrorNotAStackOverflow) {
+    auto nested = [](int levels, bool asChildren) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += asChildren ? R"({"name": "n)" + std::to_string(i) + R"(", "children": [)" : "[";
+            close += asChildren ? "]}" : "]";
+        }
+        return asChildren ? R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}"
+                          : R"({"objects": [{"name": "x", "components": [{"type": "Camera", "clearColor": )" + open +
+                                close + "}]}]}";
+    };
+    const auto fails = [&](const std::string& text) {
+        try {
+            scene::parseSceneFile("scenes/deep.json", text, engine);
+            return std::string();
+        } catch (const scene::LoadError& e) {
+            return std::string(e.what());
+        }
+    };
+    EXPECT_EQ(fails(nested(20, true)), "") << "scenes nest as deep as they need";
+    for (const bool asChildren : {true, false}) {
+        const std::string error = fails(nested(100000, asChildren));
+        EXPECT_NE(error.find("scenes/deep.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
     }
 }
 
