@@ -11,8 +11,11 @@ public:
     static void write(std::string_view line);
     static const std::vector<std::string>& lines();
     static void clear();
-    // Echo lines to stderr (the desktop game); off in tests and tools unless asked.
+    // Echo lines to stderr (the game with --verbose); off unless asked.
     static void setEcho(bool echo);
+    // Also write every line to this file, replaced at each start; "" stops. False when it cannot
+    // be opened (the lines are then only kept in memory).
+    static bool setFile(const std::string& path);
     static bool contains(std::string_view fragment);
 };
 

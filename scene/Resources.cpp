@@ -3,6 +3,7 @@
 #include "scene/FileIo.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace scene {
 
@@ -10,7 +11,20 @@ Resources::Resources(std::string root) : root_(std::move(root)) {}
 
 std::string Resources::defaultRoot() {
     if (const char* env = std::getenv("TESSORA_ASSETS"); env && *env) return env;
+#ifdef TESSORA_ASSET_DIR
     return TESSORA_ASSET_DIR;
+#else
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path here = program.parent_path();
+        // Installed: share/tessora/assets beside bin/; a build tree: the assets link beside the program.
+        for (const fs::path& candidate : {here / TESSORA_ASSETS_FROM_BIN, here / "assets"})
+            if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    }
+    return "assets";
+#endif
 }
 
 namespace {

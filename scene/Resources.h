@@ -18,7 +18,8 @@ public:
     // or when the path tries to leave the root.
     std::string find(std::string_view path, std::initializer_list<std::string_view> extensions) const;
 
-    // The asset root of this build: $TESSORA_ASSETS, else the source tree's assets folder.
+    // $TESSORA_ASSETS; else the assets installed beside the running program, or those of the build
+    // tree it runs from; else ./assets.
     static std::string defaultRoot();
 
 private:

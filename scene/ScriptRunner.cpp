@@ -10,6 +10,10 @@
 namespace scene {
 namespace {
 
+// A script is a test of minutes; an hour of game time bounds a typo such as "wait 1e9".
+constexpr float kMaxWaitSeconds = 3600.0f;
+constexpr int kMaxFrames = 216000; // an hour at 60 frames a second
+
 // The first word of a line and the rest after one space, kept whole (texts run to the end of the line).
 std::pair<std::string, std::string> splitWord(const std::string& s) {
     const size_t start = s.find_first_not_of(" \t");
@@ -40,11 +44,14 @@ ScriptResult ScriptRunner::run(std::istream& script) {
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ScriptResult r = runLine(line, number);
         if (!r.ok) return r;
         if (engine_.quitRequested()) break;
     }
+    if (script.bad()) return {false, number, "the script could not be read to its end"};
     return {};
 }
 
@@ -57,11 +64,14 @@ ScriptResult ScriptRunner::runLine(const std::string& line, int n) {
 
     if (command == "wait") {
         float s = 0;
-        if (!parseFloat(rest, s) || s < 0) return fail("wait needs seconds, got '" + rest + "'");
+        if (!parseFloat(rest, s) || s < 0 || s > kMaxWaitSeconds)
+            return fail("wait needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" +
+                        rest + "'");
         driver_.wait(s);
     } else if (command == "frames") {
         int count = 0;
-        if (!parseInt(rest, count) || count < 0) return fail("frames needs a count, got '" + rest + "'");
+        if (!parseInt(rest, count) || count < 0 || count > kMaxFrames)
+            return fail("frames needs a count from 0 to " + std::to_string(kMaxFrames) + ", got '" + rest + "'");
         driver_.frames(count);
     } else if (command == "tap") {
         if (rest.empty()) return fail("tap needs an object name");

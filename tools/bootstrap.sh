@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
   python3 python3-pil
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

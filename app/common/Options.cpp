@@ -1,9 +1,18 @@
 #include "app/common/Options.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 namespace app {
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view text, std::uint64_t max) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > max) return std::nullopt;
+    return value;
+}
 
 bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, std::string& error) {
     for (int i = first; i < argc; ++i) {
@@ -32,15 +41,15 @@ bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, st
         } else if (arg == "--seed") {
             std::optional<std::string> text;
             if (!value(text)) return false;
-            char* end = nullptr;
-            unsigned long long seed = std::strtoull(text->c_str(), &end, 10);
-            if (text->empty() || *end != '\0') {
-                error = "--seed needs a non-negative integer, got '" + *text + "'";
+            out.seed = parseUnsigned(*text);
+            if (!out.seed) {
+                error = "--seed needs an integer from 0 to " + std::to_string(UINT64_MAX) + ", got '" + *text + "'";
                 return false;
             }
-            out.seed = seed;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else {
             out.rest.emplace_back(arg);
         }

@@ -7,6 +7,7 @@
 #include "scene/ScriptRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace app {
@@ -16,6 +17,13 @@ void prepareRun(const CommonOptions& options, bool echoLog) {
     if (options.seed) scene::Random::seed(*options.seed);
     else scene::Random::seedFromDevice();
     scene::Log::setEcho(echoLog);
+}
+
+void openLogFile(const std::string& dataFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    const std::string path = dataFolder + "/tessora.log";
+    if (!scene::Log::setFile(path)) std::fprintf(stderr, "tessora: cannot write the log file '%s'\n", path.c_str());
 }
 
 bool startGame(scene::Engine& engine) {
@@ -29,6 +37,11 @@ bool startGame(scene::Engine& engine) {
 }
 
 int runScriptFile(scene::Engine& engine, const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "tessora: the script '%s' is a folder, not a file\n", path.c_str());
+        return 1;
+    }
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "tessora: cannot read script '%s'\n", path.c_str());

@@ -11,6 +11,9 @@ namespace app {
 // echoes the debug log when asked.
 void prepareRun(const CommonOptions& options, bool echoLog);
 
+// The debug log goes to tessora.log in the data folder (a line on stderr when it cannot).
+void openLogFile(const std::string& dataFolder);
+
 // The first scene of every run.
 inline constexpr const char* kFirstScene = "splash";
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     if (!options.rest.empty()) {
         std::fprintf(stderr, "tessora: unknown argument '%s'\n"
-                             "usage: tessora [--headless] [--data-dir DIR] [--language NAME] [--seed N] [--script FILE]\n",
+                             "usage: tessora [--headless] [--verbose] [--data-dir DIR] [--language NAME] [--seed N] [--script FILE]\n",
                      options.rest.front().c_str());
         return 1;
     }
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         auto headless = std::make_unique<scene::HeadlessPlatform>(dataDir, options.language.value_or("English"));
         platform = std::move(headless);
     }
-    app::prepareRun(options, true);
+    app::prepareRun(options, options.verbose);
+    app::openLogFile(dataDir);
     int status = 0;
     {
         scene::Engine engine(*platform, options.assets.value_or(scene::Resources::defaultRoot()));

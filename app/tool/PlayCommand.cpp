@@ -1,5 +1,7 @@
 #include "app/tool/Commands.h"
 
+#include "app/common/Options.h"
+
 #include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
 #include "board/LayoutFile.h"
@@ -55,11 +57,8 @@ bool parse(const std::vector<std::string>& rest, PlayOptions& out, std::string& 
             if (arg == "--script-out") {
                 out.scriptOut = value;
             } else {
-                try {
-                    out.seeds = std::stoi(value);
-                } catch (const std::exception&) {
-                    out.seeds = 0;
-                }
+                const auto seeds = app::parseUnsigned(value, INT32_MAX);
+                out.seeds = seeds ? static_cast<int>(*seeds) : 0;
                 if (out.seeds < 1) {
                     error = "--seeds needs a positive count, got '" + value + "'";
                     return false;

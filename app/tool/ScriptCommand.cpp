@@ -16,7 +16,7 @@ int scriptCommand(const app::CommonOptions& options) {
     }
     scene::HeadlessPlatform platform(options.dataDir.value_or(app::defaultDataFolder()),
                                      options.language.value_or("English"));
-    app::prepareRun(options, false);
+    app::prepareRun(options, options.verbose);
     scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
     if (!app::startGame(engine)) return 1;
     return app::runScriptFile(engine, *options.script);

@@ -26,6 +26,8 @@ struct SdlPlatform::State {
     SdlInput input;
     Vec2 drawable{540.0f, 960.0f};
     bool exposed = true; // the window needs a draw whatever the scene did
+    bool iconTried = false;
+    bool hasIcon = false;
     double framePeriod = 1.0 / 60.0;
     double lastFrame = 0.0;
     double ticksPerSecond = 1.0;
@@ -204,7 +206,34 @@ void SdlPlatform::present() {
     s_->exposed = false;
 }
 
+void SdlPlatform::applyIcon(Engine& engine) {
+    // The first draw knows the engine, and so the asset folder the icon comes from.
+    if (s_->iconTried)
+        return;
+    s_->iconTried = true;
+    const std::string file = engine.resources().find("icons/tessora-256", {".png"});
+    Image image = file.empty() ? Image{} : PngFile::read(file);
+    if (image.empty()) {
+        log("Window icon: no picture icons/tessora-256.png");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log(std::string("Window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(s_->window, surface);
+    SDL_FreeSurface(surface);
+    s_->hasIcon = true;
+}
+
+bool SdlPlatform::hasIcon() const {
+    return s_->hasIcon;
+}
+
 void SdlPlatform::drawNow(Engine& engine, bool whole) {
+    applyIcon(engine);
     updateSizes();
     // Only what changed is redrawn; a window that lost its pixels gets the kept frame again.
     const bool drew = s_->renderer->drawChanged(engine, s_->drawable, whole);
@@ -253,6 +282,7 @@ Image SdlPlatform::readFrame() {
 }
 
 bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
+    applyIcon(engine);
     updateSizes();
     s_->renderer->drawChanged(engine, s_->drawable, true);
     s_->drawCalls = s_->renderer->stats().drawCalls;

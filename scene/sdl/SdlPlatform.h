@@ -48,12 +48,15 @@ class SdlPlatform : public Platform {
     long lastRedrawnPixels() const;
     // Whether a sound device is open (false: silent).
     bool audioOpen() const;
+    // Whether the window carries the game's icon (set at the first draw).
+    bool hasIcon() const;
 
   private:
     struct State;
     explicit SdlPlatform(std::unique_ptr<State> state);
     void updateSizes();
     void present();
+    void applyIcon(Engine& engine);
 
     std::unique_ptr<State> s_;
 };

@@ -201,6 +201,24 @@ TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
     EXPECT_EQ(runner.run(unknown).line, 1);
 }
 
+TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJunk) {
+    engine.loadSceneNow("sample");
+    scene::ScriptRunner runner(engine);
+    std::istringstream withMark("\xEF\xBB\xBF" "frames 1\nexpect-scene sample\n");
+    EXPECT_TRUE(runner.run(withMark).ok) << runner.run(withMark).message;
+    const std::pair<const char*, bool> lines[] = {
+        {"wait 3601", false},     {"wait 1e30", false},         {"wait -1", false},     {"wait 3abc", false},
+        {"frames 216001", false}, {"frames 2147483647", false}, {"frames 3abc", false}, {"frames -1", false},
+        {"tap-at 3abc 4", false}, {"frames 3", true},           {"wait 0.05", true},
+    };
+    const unsigned long long before = engine.frameCount();
+    for (const auto& [line, ok] : lines) {
+        std::istringstream one(line);
+        EXPECT_EQ(runner.run(one).ok, ok) << line;
+    }
+    EXPECT_LT(engine.frameCount() - before, 10u) << "a refused line runs no frames";
+}
+
 } // namespace
 
 TEST(EngineLayout, LandscapePlacementsFollowTheWindowsShape) {

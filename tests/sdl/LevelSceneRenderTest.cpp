@@ -43,6 +43,21 @@ double difference(const Patch& a, const Patch& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
+TEST(LevelSceneRender, TheWindowCarriesTheGameIconFromItsFirstDraw) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::TempDir data;
+    std::string error;
+    auto platform = scene::SdlPlatform::create(data.str(), std::string("English"), error);
+    ASSERT_TRUE(platform) << error;
+    scene::Engine engine(*platform);
+    app::registerGameComponents();
+    engine.loadSceneNow("splash");
+    EXPECT_FALSE(platform->hasIcon());
+    platform->drawNow(engine);
+    EXPECT_TRUE(platform->hasIcon());
+}
+
 TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -171,4 +171,41 @@ TEST(Tool, AnEmptyDataFolderIsRefusedBeforeAnythingIsWritten) {
     }
 }
 
+ToolRun game(const std::string& args) { return run(std::string(TESSORA_GAME_PATH) + " " + args + " 2>&1"); }
+
+TEST(Tool, SeedsScriptFoldersAndCountsWithJunkAreRefusedBeforeAnythingRuns) {
+    testing_support::TempDir dir;
+    const auto script = write(dir, "ok.txt", "expect-scene splash\n");
+    const std::string common = "script --data-dir " + dir.str() + "/data ";
+    ASSERT_EQ(tool(common + "--script " + script + " --seed 18446744073709551615").status, 0);
+    for (const char* seed : {"-5", "18446744073709551616", "' 5'", "+5", "5x", "''"}) {
+        const ToolRun r = tool(common + "--script " + script + " --seed " + seed);
+        EXPECT_NE(r.status, 0) << seed;
+        EXPECT_NE(r.out.find("--seed"), std::string::npos) << seed << ": " << r.out;
+    }
+    const ToolRun folder = tool(common + "--script " + dir.str());
+    EXPECT_NE(folder.status, 0);
+    EXPECT_NE(folder.out.find("folder"), std::string::npos) << folder.out;
+    EXPECT_NE(tool("play d1 --seeds 3abc").status, 0);
+}
+
+TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose) {
+    testing_support::TempDir dir;
+    // Into the first level, whose deal logs a "Stat: " line per tile.
+    const auto script = write(dir, "deal.txt",
+                              "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\ntap gui_pushGameButton\nwait 0.5\n"
+                              "expect-scene dualSideGame\nexpect-log Stat: \n");
+    const std::string args = "--headless --data-dir " + dir.str() + "/data --script " + script;
+    const ToolRun quiet = game(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    std::ifstream logFile(dir.str() + "/data/tessora.log");
+    const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(logged.empty()) << "the run writes its log file";
+    EXPECT_NE(logged.find("Stat: "), std::string::npos) << logged;
+    EXPECT_EQ(quiet.out.find("Stat: "), std::string::npos) << quiet.out;
+    const ToolRun verbose = game(args + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("Stat: "), std::string::npos) << verbose.out;
+}
+
 } // namespace

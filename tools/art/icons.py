@@ -1,6 +1,7 @@
 """Icons of the browser build (web/icons/*.png): the logo's tile pyramid on a jade ground, in the
 sizes a web app manifest and a home screen ask for; "maskable" keeps the pyramid inside the
-centre circle that phones may crop to."""
+centre circle that phones may crop to. The desktop's icons (assets/icons/tessora-N.png, the
+freedesktop sizes; the window shows one) are the plain one."""
 import os
 
 from PIL import Image
@@ -9,6 +10,8 @@ import _common as c
 import ui
 
 OUT = os.path.join(c.ROOT, "web", "icons")
+DESKTOP_OUT = os.path.join(c.ROOT, "assets", "icons")
+DESKTOP_SIZES = (48, 64, 128, 256, 512)
 N = 512
 
 
@@ -25,18 +28,21 @@ def icon(radius, k):
     return c.finish(im, N, N)
 
 
-def save(im, name, n):
-    os.makedirs(OUT, exist_ok=True)
-    # A palette of 256 colours keeps the icons at a fifth of their size in the build.
+def save(im, name, n, out=OUT, palette=True):
+    os.makedirs(out, exist_ok=True)
     small = im.resize((n, n), Image.LANCZOS)
-    small.quantize(colors=256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.FLOYDSTEINBERG).save(
-        os.path.join(OUT, name), optimize=True)
+    if palette:
+        # A palette of 256 colours keeps the icons at a fifth of their size in the build.
+        small = small.quantize(colors=256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.FLOYDSTEINBERG)
+    small.save(os.path.join(out, name), optimize=True)
 
 
 def main():
     plain = icon(radius=96, k=1.3)
     save(plain, "icon-512.png", 512)
     save(plain, "icon-192.png", 192)
+    for n in DESKTOP_SIZES:
+        save(plain, f"tessora-{n}.png", n, DESKTOP_OUT, palette=False)
     # Home screens that crop draw their own shape: full bleed, content within the safe circle.
     maskable = icon(radius=0, k=1.0)
     save(maskable, "icon-maskable-512.png", 512)
