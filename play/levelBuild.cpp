@@ -222,6 +222,13 @@ void levelBuild::update() {
 
     if (!gestures_) return;
     const std::string word = gestures_->touchDetected();
+    if (dialogTouch_) {
+        const auto& input = scene::input();
+        const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
+                            input.touch(0).phase == scene::TouchPhase::Cancelled;
+        if (lifted) dialogTouch_ = false;
+        return;
+    }
     if (word == "tap" && myCamera && scene::input().touchCount() > 0) {
         if (scene::GameObject* hit = engine().pick(*myCamera, scene::input().touch(0).position)) {
             const std::string name = hit->name();
@@ -307,8 +314,15 @@ void levelBuild::showLevelExitMessage() {
 
 void levelBuild::closeLevelExitMessage() {
     scene::destroy(scene::find(kDialogName));
-    scene::setShown(transparentLock, false);
     levelExitMessageShowed = false;
+    updateLock();
+    // The dialog answers as the finger goes down; the board answers as it lifts.
+    if (scene::input().touchCount() > 0) dialogTouch_ = true;
+}
+
+void levelBuild::updateLock() {
+    scene::setShown(transparentLock,
+                    levelExitMessageShowed || WinMessageShowed || LooseMessageShowed || shuffleRunning_);
 }
 
 void levelBuild::buildLevelWithoutNull() {
@@ -505,8 +519,9 @@ scene::Routine levelBuild::showFreePairOnOtherSide() {
 
 scene::Routine levelBuild::SuperShuffle() {
     if (shuffleCount <= 0 || !boardReady_) co_return;
+    shuffleRunning_ = true;
     scene::setShown(shuffleIcon, true);
-    scene::setShown(transparentLock, true);
+    updateLock();
     co_await scene::wait(0.1f);
     // A swipe during the wait may have started a turn; a board dealt into a turning container would
     // keep the turn's angle, so the deal waits for the turn to end.
@@ -517,7 +532,8 @@ scene::Routine levelBuild::SuperShuffle() {
     --shuffleCount;
     showShufflesLeft();
     shuffling = false;
-    scene::setShown(transparentLock, false);
+    shuffleRunning_ = false;
+    updateLock();
     scene::setShown(shuffleIcon, false);
 }
 

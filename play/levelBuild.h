@@ -150,12 +150,17 @@ private:
     bool hintTileAlive(std::size_t entry) const;
     void showBoardProblem(const std::string& text);
     bool removalInProgress() const;
+    // The lock stands while any dialog is open or a shuffle runs.
+    void updateLock();
 
     touchControl* gestures_ = nullptr;
     scene::Vec2 fittedScreen_{0.0f};
     scene::MeshRenderer* shuffleLook_ = nullptr;
     std::string shuffleTexture_;
     bool boardReady_ = false;
+    bool shuffleRunning_ = false;
+    // The finger that closed the leave-level dialog is still down; its lift is not a tap on the board.
+    bool dialogTouch_ = false;
     int failedDeals_ = 0;
     std::array<std::uint64_t, 2> currentPairIds_{0, 0};
     UndoHistory undoHistory_;

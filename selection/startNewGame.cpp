@@ -100,7 +100,7 @@ void startNewGame::update() {
         GameSettings::playEffect(ButtonClickSound);
         switchSkin();
     }
-    if (name == "gui_switcher2") {
+    if (name == "gui_switcher2" && !modeChangePending_) {
         GameSettings::playEffect(ButtonClickSound);
         switchMode();
     }
@@ -141,6 +141,7 @@ void startNewGame::switchMode() {
         switcher2 = true;
         setText(gameModeText, text("singleSide"));
     }
+    modeChangePending_ = true;
     startRoutine(reloadScene(switcher2));
 }
 

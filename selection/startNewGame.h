@@ -53,4 +53,8 @@ class startNewGame : public scene::Component {
     void leaveScreen();
     void switchSkin();
     void switchMode();
+
+    // A mode change waits for its reload; a second tap meanwhile would leave the label showing one
+    // mode while the reload carries the other.
+    bool modeChangePending_ = false;
 };

@@ -26,13 +26,17 @@ std::string touchControl::touchDetected() {
     return "notDetect";
 }
 
+// The larger component wins and the horizontal word wins ties. A move exactly along an axis (a
+// mouse drag) counts in its direction; only no move at all is no direction.
 std::string touchControl::calcDirection(scene::Vec2 change) {
     const float x = change.x;
     const float y = change.y;
-    if (x > 0 && y > 0) return x >= y ? "right" : "up";
+    if (x > 0 && y >= 0) return x >= y ? "right" : "up";
     if (x > 0 && y < 0) return x >= -y ? "right" : "down";
-    if (x < 0 && y < 0) return x <= y ? "left" : "down";
+    if (x < 0 && y <= 0) return x <= y ? "left" : "down";
     if (x < 0 && y > 0) return x <= -y ? "left" : "up";
+    if (y > 0) return "up";
+    if (y < 0) return "down";
     return "notDetect";
 }
 

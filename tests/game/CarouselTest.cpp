@@ -175,11 +175,16 @@ TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     // On a label outside the zone, and a tap on the zone.
     swipeFrom(screenPoint(run().engine().findAny("CurrentLevelName")->transform().position()), -300.0f);
     run().driver().tapAt(touchZonePoint());
-    // A swipe with no vertical change at all is no gesture.
-    run().driver().swipe(touchZonePoint(), {-300.0f, 0.0f});
+    // On empty screen, right after a touch on the zone: the backdrop takes the pick, so the zone of
+    // the earlier touch does not carry over.
+    const scene::Vec2 corner{8.0f, run().engine().platform().screenSize().y - 8.0f};
+    swipeFrom(corner, -300.0f);
     run().driver().frames(2);
     EXPECT_FALSE(carousel().moving());
     EXPECT_EQ(carousel().centralNumber(), 0);
+    // A drag exactly along the axis, as a mouse makes it, is a swipe.
+    run().driver().swipe(touchZonePoint(), {-300.0f, 0.0f});
+    EXPECT_TRUE(carousel().moving());
 }
 
 TEST_F(CarouselTest, SolvedLevelsShowTheCheckMarkEachTimeTheyComeToTheCentre) {
