@@ -47,6 +47,22 @@ TEST_F(NewGameTest, OpensWithItsTextsTheStoredSwitchesAndTheStartSound) {
     expectNear(knobOf(run(), "gui_switcher2"), kKnobOn);
 }
 
+TEST_F(NewGameTest, ASecondTapOnTheModeSwitchWaitsForTheFirstChange) {
+    openScreen();
+    run().tap("gui_switcher2");
+    run().tap("gui_switcher2"); // within the first change's 0.4 s
+    EXPECT_EQ(run().label("gameModeText"), "Single-sided") << "the label shows the mode the reload carries";
+    EXPECT_EQ(run().plays("ButtonClickSound"), 1);
+    run().driver().wait(0.5f);
+    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_TRUE(CurrentState::gui_switcher2);
+    run().driver().frames(2);
+    EXPECT_EQ(run().label("gameModeText"), "Single-sided");
+    // After the reload the switch answers again.
+    run().tap("gui_switcher2");
+    EXPECT_EQ(run().label("gameModeText"), "Double-sided");
+}
+
 TEST_F(NewGameTest, WithSoundOffNothingSoundsAndEverythingElseWorks) {
     sound_ = 0;
     openScreen();
