@@ -26,6 +26,8 @@ namespace {
 constexpr int kMaxLights = 4;
 constexpr float kAmbient = 0.28f;
 constexpr float kTileEdgeRadius = 0.045f;
+// The contact shadows are worked out per vertex: a face of 3 x 3 cells shades them softly enough.
+constexpr int kTileFaceCells = 3;
 // The face pictures' ivory ground, so that the body meets the picture without a seam.
 constexpr Vec3 kIvory{247.0f / 255.0f, 241.0f / 255.0f, 224.0f / 255.0f};
 // The tile's core between its two ivory faces: jade, dark enough to show a tile's thickness.
@@ -72,8 +74,16 @@ out float vBand;
 out vec4 vColor;
 out vec3 vLight;
 out vec3 vSpecular;
-flat out vec4 vOcc01;
-flat out vec4 vOcc23;
+out float vShade;
+uniform vec2 uShadowOffset;
+// How much two tiles lying at the offsets in `occ` (in tiles, two per vector) shade this vertex, their
+// shadows cast by `uShadowOffset`: a soft-edged rectangle each.
+float cover(vec4 occ) {
+    vec2 p = aUv - 0.5 - uShadowOffset;
+    vec4 q = abs(vec4(p, p) - occ);
+    vec4 c = clamp((0.6 - q) * 6.0, 0.0, 1.0);
+    return max(c.x * c.y, c.z * c.w);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -83,8 +93,9 @@ void main() {
     // Across the tile's thickness: 0 at its middle, -1 and 1 at the faces.
     vBand = aPosition.y / max(uHalfSize.y, 1e-4);
     bool top = aNormal.y >= 0.0;
-    vOcc01 = top ? aTop01 : aBottom01;
-    vOcc23 = top ? aTop23 : aBottom23;
+    vShade = 0.0;
+    if (uTile && aTextured > 0.5)
+        vShade = top ? max(cover(aTop01), cover(aTop23)) : max(cover(aBottom01), cover(aBottom23));
     gl_Position = uViewProjection * world;
     vLight = vec3(1.0);
     vSpecular = vec3(0.0);
@@ -130,22 +141,14 @@ uniform bool uHasTexture;
 uniform bool uTile;
 uniform vec3 uBody;
 uniform vec3 uCore;
-uniform vec2 uShadowOffset;
 in vec2 vUv;
 in float vTextured;
 in float vBand;
 in vec4 vColor;
 in vec3 vLight;
 in vec3 vSpecular;
-flat in vec4 vOcc01;
-flat in vec4 vOcc23;
+in float vShade;
 out vec4 fragColor;
-// How much of a tile lying at `offset` (in tiles) shades this point, its shadow cast by `uShadowOffset`.
-float cover(vec2 offset) {
-    vec2 q = abs(vUv - 0.5 - offset - uShadowOffset);
-    vec2 c = 1.0 - smoothstep(vec2(0.42), vec2(0.62), q);
-    return c.x * c.y;
-}
 void main() {
     vec4 base = vColor;
     vec3 light = vLight;
@@ -154,10 +157,7 @@ void main() {
         base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vBand)));
     } else {
         if (uHasTexture) base *= texture(uTexture, vUv);
-        if (uTile) {
-            float shade = max(max(cover(vOcc01.xy), cover(vOcc01.zw)), max(cover(vOcc23.xy), cover(vOcc23.zw)));
-            light *= 1.0 - 0.55 * shade;
-        }
+        light *= 1.0 - 0.55 * vShade;
     }
     fragColor = vec4(base.rgb * light + vSpecular, base.a);
 }
@@ -326,7 +326,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
     GpuMesh m;
     switch (kind) {
     case MeshKind::Tile:
-        m = upload(MeshData::tile(size, kTileEdgeRadius), true);
+        m = upload(MeshData::tile(size, kTileEdgeRadius, kTileFaceCells), true);
         break;
     case MeshKind::Quad:
         m = upload(MeshData::quad(Vec2(size)), false);

@@ -16,12 +16,16 @@ void addQuad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std
 // Grid stops along one axis of half extent `h`: the flat part, then the rounding at either end.
 // The stop at the face's edge meets the neighbouring face's at 45 degrees: each rounded edge is two
 // strips with smooth normals, few enough triangles for a software rasterizer's vertex stage.
-std::vector<float> roundedStops(float h, float r) {
+// `cells` splits the flat part evenly, so that what is worked out per vertex (the contact shadows)
+// varies across a face.
+std::vector<float> roundedStops(float h, float r, int cells) {
     const float core = std::max(h - r, 0.0f);
     const std::array<float, 2> tans{0.0f, 1.0f};
     std::vector<float> stops;
     for (int i = static_cast<int>(tans.size()) - 1; i >= 0; --i)
         stops.push_back(-core - r * tans[static_cast<size_t>(i)]);
+    for (int k = 1; k < cells; ++k)
+        stops.push_back(-core + 2.0f * core * static_cast<float>(k) / static_cast<float>(cells));
     for (float t : tans)
         stops.push_back(core + r * t);
     stops.erase(
@@ -39,13 +43,13 @@ struct FaceFrame {
 
 } // namespace
 
-MeshData MeshData::tile(Vec3 size, float radius) {
+MeshData MeshData::tile(Vec3 size, float radius, int faceCells) {
     MeshData m;
     const Vec3 h = size * 0.5f;
     const float r = std::min({radius, h.x, h.y, h.z});
     const Vec3 core = glm::max(h - Vec3(r), Vec3(0.0f));
-    const std::array<std::vector<float>, 3> stops{roundedStops(h.x, r), roundedStops(h.y, r),
-                                                  roundedStops(h.z, r)};
+    const std::array<std::vector<float>, 3> stops{roundedStops(h.x, r, faceCells), roundedStops(h.y, r, 1),
+                                                  roundedStops(h.z, r, faceCells)};
     // u and v axes chosen so that cross(u, v) points along the face normal.
     const std::array<FaceFrame, 6> faces{
         {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}}};

@@ -20,7 +20,8 @@ struct MeshData {
 
     // The tile body: a box of `size` with rounded edges of `radius`. The face picture lies on the top
     // (+y) and the bottom (-y); the bottom reads upright once the tile is turned 180 degrees about z.
-    static MeshData tile(Vec3 size, float radius);
+    // `faceCells` splits each face's flat part into that many strips across and along.
+    static MeshData tile(Vec3 size, float radius, int faceCells = 1);
     static MeshData box(Vec3 size);
     // A rectangle in the x-y plane, facing -z, picture upright.
     static MeshData quad(Vec2 size);
