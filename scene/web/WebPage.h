@@ -3,7 +3,7 @@
 #include <string>
 
 extern "C" {
-void tessora_web_start_loop(void (*tick)(), void (*back)());
+void tessora_web_start_loop(void (*tick)(), void (*back)(), void (*expose)());
 void tessora_web_schedule(int fast);
 void tessora_web_leave();
 void tessora_web_mount_data(const char* path, void (*done)());

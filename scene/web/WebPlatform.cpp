@@ -65,7 +65,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE; // as the desktop's context
     attributes.premultipliedAlpha = EM_TRUE;
-    attributes.preserveDrawingBuffer = EM_TRUE; // the picture stays whole while nothing is drawn
+    attributes.preserveDrawingBuffer = EM_FALSE; // a kept buffer costs a copy a frame; shown again, it redraws
     s->context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (s->context <= 0) {
         error = "WebGL 2 is not available in this browser";
@@ -222,7 +222,7 @@ double WebPlatform::benchFrames(Engine& engine, int count) {
 
 void WebPlatform::run(Engine& engine) {
     running = &engine;
-    tessora_web_start_loop(&WebPlatform::tick, &WebPlatform::back);
+    tessora_web_start_loop(&WebPlatform::tick, &WebPlatform::back, &WebPlatform::expose);
     tessora_web_schedule(1);
 }
 
@@ -237,6 +237,13 @@ void WebPlatform::tick() {
     const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
     tessora_web_schedule(s.idleFrames < kIdleFramesBeforeSlow ? 1 : 0);
+}
+
+void WebPlatform::expose() {
+    if (!active)
+        return;
+    active->s_->exposed = true;
+    tessora_web_schedule(1);
 }
 
 void WebPlatform::back() {

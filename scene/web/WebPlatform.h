@@ -43,6 +43,7 @@ class WebPlatform : public Platform {
     void restoreContext();
     static void tick();
     static void back();
+    static void expose();
 
     std::unique_ptr<State> s_;
 };

@@ -50,11 +50,18 @@ mergeInto(LibraryManager.library, {
   },
 
   tessora_web_start_loop__deps: ['$TessoraWeb', '$AL'],
-  tessora_web_start_loop: function(tick, back) {
+  tessora_web_start_loop: function(tick, back, expose) {
     TessoraWeb.tick = tick;
     TessoraWeb.back = back;
-    // The back gesture leaves the entry pushed here; it is the back key and is pushed again.
-    history.pushState({tessora: true}, '');
+    // A page shown again draws its picture again: the browser need not have kept it.
+    var shown = function() {
+      if (document.visibilityState == 'visible') {{{ makeDynCall('v', 'expose') }}}();
+    };
+    document.addEventListener('visibilitychange', shown);
+    window.addEventListener('pageshow', shown);
+    // The back gesture leaves the entry pushed here; it is the back key and is pushed again. A reload is
+    // already on that entry.
+    if (!(history.state && history.state.tessora)) history.pushState({tessora: true}, '');
     window.addEventListener('popstate', function() {
       if (TessoraWeb.leaving) {
         history.back();
