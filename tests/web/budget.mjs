@@ -190,8 +190,9 @@ async function main() {
     const starts = [];
     for (let i = 0; i < runs; ++i) starts.push(await startTimes(server.origin));
     report("navigation to first drawn frame, first visit", median(starts.map((s) => s[0].first / 1000)), "s", 2, `${runs} runs`);
-    report("navigation to first drawn menu frame, first", median(starts.map((s) => s[0].menu / 1000)), "s", 2, `${runs} runs`);
-    report("navigation to first drawn menu frame, second", median(starts.map((s) => s[1].menu / 1000)), "s", 2, `${runs} runs (service worker)`);
+    // The splash stands for 2 s of game time before the menu.
+    report("navigation to first drawn menu frame, first", median(starts.map((s) => s[0].menu / 1000)), "s", 2, `${runs} runs, 2 s of them the splash`);
+    report("navigation to first drawn menu frame, second", median(starts.map((s) => s[1].menu / 1000)), "s", 2, `${runs} runs (service worker), 2 s of them the splash`);
 
     const browserFrames = [], desktopFrames = [];
     for (let i = 0; i < runs; ++i) {
