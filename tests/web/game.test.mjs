@@ -173,12 +173,16 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
       const png = await page.screenshot();
       keep("level-browser.png", png);
       const browserShot = decodePng(png);
-      const same = compare(browserShot, desktopShot);
-      console.log(`browser vs desktop level, seed ${seed}: mean absolute difference ${same.meanAbs.toFixed(2)} of 255, PSNR ${same.psnr.toFixed(1)} dB`);
-      const other = compare(browserShot, otherDeal);
+      // The level's clock reads the seconds each run took to get there: it is left out.
+      const clock = await page.point("time");
+      assert.ok(clock, "the clock is on screen");
+      const skip = { x0: clock.x - 160, x1: clock.x + 160, y0: clock.y - 35, y1: clock.y + 35 };
+      const same = compare(browserShot, desktopShot, skip);
+      console.log(`browser vs desktop level, seed ${seed}: mean absolute difference ${same.meanAbs.toFixed(2)} of 255, PSNR ${same.psnr.toFixed(1)} dB, outside the clock`);
+      const other = compare(browserShot, otherDeal, skip);
       console.log(`browser vs desktop level, seed ${seed + 1}: mean absolute difference ${other.meanAbs.toFixed(2)}, PSNR ${other.psnr.toFixed(1)} dB`);
       assert.ok(same.meanAbs < 3, `mean absolute difference ${same.meanAbs.toFixed(2)}`);
-      assert.ok(same.psnr > 30, `PSNR ${same.psnr.toFixed(1)} dB`);
+      assert.ok(same.psnr > 35, `PSNR ${same.psnr.toFixed(1)} dB`);
       assert.ok(other.meanAbs > 3 * same.meanAbs, "another deal is much farther off than the same deal");
     });
   });

@@ -80,17 +80,22 @@ export function resize(image, width, height) {
   return { width, height, data: out };
 }
 
-// Mean absolute difference (0 to 255) and PSNR in dB over RGB, the second scaled to the first's size.
-export function compare(a, b) {
+// Mean absolute difference (0 to 255) and PSNR in dB over RGB, the second scaled to the first's size;
+// pixels inside `skip` ({x0, y0, x1, y1} in the first's pixels) are left out.
+export function compare(a, b, skip = null) {
   const c = resize(b, a.width, a.height);
-  let abs = 0, square = 0;
-  for (let p = 0; p < a.width * a.height; ++p)
-    for (let k = 0; k < 3; ++k) {
-      const d = a.data[p * 4 + k] - c.data[p * 4 + k];
-      abs += Math.abs(d);
-      square += d * d;
+  let abs = 0, square = 0, count = 0;
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      if (skip && x >= skip.x0 && x < skip.x1 && y >= skip.y0 && y < skip.y1) continue;
+      const p = y * a.width + x;
+      for (let k = 0; k < 3; ++k) {
+        const d = a.data[p * 4 + k] - c.data[p * 4 + k];
+        abs += Math.abs(d);
+        square += d * d;
+      }
+      count += 3;
     }
-  const count = a.width * a.height * 3;
   const mse = square / count;
   return { meanAbs: abs / count, psnr: mse === 0 ? Infinity : 10 * Math.log10((255 * 255) / mse) };
 }
