@@ -19,10 +19,8 @@ class WebDevice : public Device {
     void keepAwake(bool on) override;
     void quit() override;
 
-    // The first of the browser's languages the locale mapping knows.
+    // navigator.languages through web::languageOfLocales.
     static std::string browserLanguage();
-    // The same choice over a comma-separated list such as "de-DE,en".
-    static std::string languageOf(const std::string& languages);
 
   private:
     std::string language_;

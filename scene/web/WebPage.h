@@ -1,5 +1,7 @@
 #pragma once
 // The JavaScript side of the browser platform (scene/web/tessora-web.js), as C functions.
+#include "scene/web/PageRules.h"
+
 #include <string>
 
 extern "C" {
@@ -21,13 +23,5 @@ namespace scene::web {
 
 // A URL parameter of the page; false when it is absent.
 bool pageParameter(const std::string& name, std::string& value);
-
-} // namespace scene::web
-
-namespace scene::web {
-
-// Whether `path` names a file of this site relative to the page: no scheme, no leading slash or backslash,
-// no "//" and no ".." step.
-bool isPageRelativePath(const std::string& path);
 
 } // namespace scene::web
