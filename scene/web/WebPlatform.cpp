@@ -172,16 +172,21 @@ void WebPlatform::render(Engine& engine, bool changed) {
     s_->lastChanged = changed || s_->exposed;
     if (!s_->lastChanged || s_->contextLost)
         return;
+    // The canvas keeps no pixels between presented frames, so every presented frame is the kept
+    // frame copied whole; a tick where nothing drawn changed presents nothing.
+    if (s_->renderer->drawChanged(engine, s_->drawable)) {
+        if (++s_->framesDrawn == 1)
+            std::puts("tessora: first frame drawn");
+    } else if (s_->exposed) {
+        s_->renderer->presentFrame();
+    }
     s_->exposed = false;
-    s_->renderer->draw(engine, s_->drawable);
-    if (++s_->framesDrawn == 1)
-        std::puts("tessora: first frame drawn");
 }
 
 bool WebPlatform::screenshot(Engine& engine, const std::string& path) {
     if (s_->contextLost)
         return false;
-    s_->renderer->draw(engine, s_->drawable);
+    s_->renderer->drawChanged(engine, s_->drawable, true);
     const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
@@ -211,7 +216,7 @@ double WebPlatform::benchFrames(Engine& engine, int count) {
     const double start = emscripten_get_now();
     for (int i = 0; i < count; ++i) {
         engine.frame(1.0f / 60.0f);
-        s_->renderer->draw(engine, s_->drawable);
+        s_->renderer->drawChanged(engine, s_->drawable, true);
         // WebGL's glFinish does not wait for the GPU process; reading a pixel back does.
         std::uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

@@ -114,6 +114,40 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
       await sleep(300);
       assert.deepEqual(await points(), backPoints);
     });
+
+    test("an idle level draws only its clock, and a resize or a lost WebGL context gives the whole picture back", async () => {
+      await sleep(1500);
+      const frames = () => page.evaluate("window.tessora.framesDrawn()");
+      const idleFrom = await frames();
+      await sleep(3000);
+      const idle = (await frames()) - idleFrom;
+      assert.ok(idle <= 4, `${idle} frames drawn in 3 s of an idle level (its clock changes once a second)`);
+      const clock = await page.point("time");
+      assert.ok(clock, "the clock is on screen");
+      const skip = { x0: clock.x - 160, x1: clock.x + 160, y0: clock.y - 35, y1: clock.y + 35 };
+      const before = decodePng(await page.screenshot());
+      const sameAsBefore = async (what) => {
+        await sleep(500);
+        const { meanAbs } = compare(before, decodePng(await page.screenshot()), skip);
+        assert.ok(meanAbs < 0.5, `${what}: mean absolute difference ${meanAbs.toFixed(2)} outside the clock`);
+      };
+      await page.send("Emulation.setDeviceMetricsOverride", {
+        width: page.width, height: page.height - 100, deviceScaleFactor: 1, mobile: true,
+        screenOrientation: { type: "portraitPrimary", angle: 0 },
+      });
+      await sleep(500);
+      await page.init({ width: page.width, height: page.height });
+      await sameAsBefore("after a resize and back");
+      const drawn = await frames();
+      await page.evaluate(`(() => {
+        window.__loseContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+        window.__loseContext.loseContext();
+      })()`);
+      await sleep(300);
+      await page.evaluate("window.__loseContext.restoreContext()");
+      await page.waitFor(`window.tessora.framesDrawn() > ${drawn}`, { what: "a frame drawn on the restored context" });
+      await sameAsBefore("after a lost and restored WebGL context");
+    });
   });
 
   test("a reload keeps the progress saved in IndexedDB", async () => {
