@@ -81,8 +81,16 @@ void FrameCache::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 
 void FrameCache::present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
+    if (windowSamples_ < 0) glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples_);
+    if (windowSamples_ == 0) {
+        // A plain copy: a software renderer moves memory instead of shading every pixel on all its threads.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return;
+    }
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

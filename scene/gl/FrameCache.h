@@ -1,8 +1,7 @@
 #pragma once
 // The last drawn frame, kept in a texture, so that a frame where little moved redraws only the
-// screen rectangle that changed and copies the rest. The copy to the window is a textured
-// triangle, which WebGL 2 allows onto any default framebuffer (a blit does not onto an
-// antialiased one).
+// screen rectangle that changed and copies the rest. The copy to the window is a blit, or a
+// textured triangle onto an antialiased default framebuffer, where WebGL 2 allows no blit.
 #include "scene/Math.h"
 #include "scene/gl/GlShader.h"
 
@@ -40,6 +39,7 @@ class FrameCache {
     GlShader copy_;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
     int width_ = 0, height_ = 0;
+    GLint windowSamples_ = -1;
 };
 
 } // namespace scene
