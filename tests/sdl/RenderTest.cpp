@@ -9,6 +9,8 @@
 #include "scene/TextLabel.h"
 #include "scene/Transform.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -166,6 +168,23 @@ long differingPixels(const scene::Image& a, const scene::Image& b) {
     return n;
 }
 
+// What the window's framebuffer holds, top row first as readFrame gives it.
+scene::Image windowPixels() {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    scene::Image image{viewport[2], viewport[3], {}};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(image.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    image.rgba.resize(raw.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(raw.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row,
+                    image.rgba.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
 TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
     struct Case {
         const char* what;
@@ -188,6 +207,7 @@ TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
         platform_->drawNow(*engine_);
         const long redrawn = platform_->lastRedrawnPixels();
         const scene::Image partial = platform_->readFrame();
+        EXPECT_EQ(differingPixels(windowPixels(), partial), 0) << "the window shows the kept frame";
         platform_->drawNow(*engine_, true);
         const scene::Image whole = platform_->readFrame();
         EXPECT_EQ(differingPixels(partial, whole), 0);
