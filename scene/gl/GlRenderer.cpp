@@ -544,17 +544,28 @@ void GlRenderer::draw(Engine& engine, Vec2 viewport) {
 
 bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
     const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
-    if (cache_.resize(width, height)) whole = true;
-    cache_.bind();
+    if (windowKeeps_) {
+        if (width != windowWidth_ || height != windowHeight_) whole = true;
+        windowWidth_ = width, windowHeight_ = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        if (cache_.resize(width, height)) whole = true;
+        cache_.bind();
+    }
     Changes changes{.whole = whole};
     drawScene(engine, viewport, &changes);
-    if (changes.drew) cache_.present();
+    if (changes.drew && !windowKeeps_) cache_.present();
     return changes.drew;
 }
 
-void GlRenderer::presentFrame() { cache_.present(); }
+void GlRenderer::presentFrame() {
+    if (!windowKeeps_) cache_.present();
+}
 
-void GlRenderer::bindFrame() const { cache_.bind(); }
+void GlRenderer::bindFrame() const {
+    if (windowKeeps_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else cache_.bind();
+}
 
 namespace {
 

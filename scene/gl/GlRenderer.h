@@ -53,6 +53,9 @@ class GlRenderer {
     void presentFrame();
     // Binds the kept frame for reading.
     void bindFrame() const;
+    // For a window that keeps its pixels between frames (a WebGL canvas with preserveDrawingBuffer): the
+    // window is the kept frame, so a partial redraw goes straight into it and nothing is copied.
+    void setWindowKeepsFrame(bool keeps) { windowKeeps_ = keeps; }
     const Stats& stats() const { return stats_; }
 
   private:
@@ -136,6 +139,8 @@ class GlRenderer {
     std::vector<Instance> instances_;
     std::unordered_map<const TextLabel*, LabelMesh> labels_;
     FrameCache cache_;
+    bool windowKeeps_ = false;
+    int windowWidth_ = 0, windowHeight_ = 0; // what the window was drawn at, when it keeps the frame
     std::vector<Owner> owners_;                           // parallel to the frame's first instances
     std::vector<std::pair<const void*, Drawn>> frameDrawn_; // this frame's, before comparing
     std::unordered_map<const void*, Drawn> drawn_;        // what the kept frame shows

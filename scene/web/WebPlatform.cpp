@@ -65,7 +65,9 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE; // as the desktop's context
     attributes.premultipliedAlpha = EM_TRUE;
-    attributes.preserveDrawingBuffer = EM_FALSE; // a kept buffer costs a copy a frame; shown again, it redraws
+    // The canvas is the kept frame: a partial redraw touches only its rectangle, where an unkept canvas
+    // needs the whole frame copied in for every presented frame (three times the GPU process's time).
+    attributes.preserveDrawingBuffer = EM_TRUE;
     s->context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (s->context <= 0) {
         error = "WebGL 2 is not available in this browser";
@@ -74,6 +76,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
     }
     emscripten_webgl_make_context_current(s->context);
     s->renderer = std::make_unique<GlRenderer>();
+    s->renderer->setWindowKeepsFrame(true);
     if (!s->renderer->init(error)) {
         error = "cannot build the shaders: " + error;
         return nullptr;
@@ -142,6 +145,7 @@ void WebPlatform::updateSizes() {
 void WebPlatform::restoreContext() {
     emscripten_webgl_make_context_current(s_->context);
     auto renderer = std::make_unique<GlRenderer>();
+    renderer->setWindowKeepsFrame(true);
     std::string error;
     if (!renderer->init(error)) {
         log("The WebGL context came back without shaders: " + error);
@@ -172,14 +176,10 @@ void WebPlatform::render(Engine& engine, bool changed) {
     s_->lastChanged = changed || s_->exposed;
     if (!s_->lastChanged || s_->contextLost)
         return;
-    // The canvas keeps no pixels between presented frames, so every presented frame is the kept
-    // frame copied whole; a tick where nothing drawn changed presents nothing.
-    if (s_->renderer->drawChanged(engine, s_->drawable)) {
-        if (++s_->framesDrawn == 1)
-            std::puts("tessora: first frame drawn");
-    } else if (s_->exposed) {
-        s_->renderer->presentFrame();
-    }
+    // A tick where nothing drawn changed presents nothing. A canvas shown again should still hold its
+    // picture; it is drawn whole all the same, as a browser may have dropped it.
+    if (s_->renderer->drawChanged(engine, s_->drawable, s_->exposed) && ++s_->framesDrawn == 1)
+        std::puts("tessora: first frame drawn");
     s_->exposed = false;
 }
 

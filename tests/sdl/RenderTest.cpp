@@ -8,6 +8,7 @@
 #include "scene/ScriptRunner.h"
 #include "scene/TextLabel.h"
 #include "scene/Transform.h"
+#include "scene/gl/GlRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -185,22 +186,23 @@ scene::Image windowPixels() {
     return image;
 }
 
+struct RedrawCase {
+    const char* what;
+    std::function<void(scene::Engine&)> change;
+    bool small; // the change covers a small part of the screen
+};
+const RedrawCase kRedrawCases[] = {
+    {"label text", [](scene::Engine& e) { e.find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
+    {"tile moved", [](scene::Engine& e) { e.find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
+    {"tile gone", [](scene::Engine& e) { e.find("tileB")->setActive(false); }, true},
+    {"tile back", [](scene::Engine& e) { e.findAny("tileB")->setActive(true); }, true},
+    {"camera moved", [](scene::Engine& e) { e.find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
+};
+
 TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
-    struct Case {
-        const char* what;
-        std::function<void(scene::Engine&)> change;
-        bool small; // the change covers a small part of the screen
-    };
-    const Case cases[] = {
-        {"label text", [](scene::Engine& e) { e.find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
-        {"tile moved", [](scene::Engine& e) { e.find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
-        {"tile gone", [](scene::Engine& e) { e.find("tileB")->setActive(false); }, true},
-        {"tile back", [](scene::Engine& e) { e.findAny("tileB")->setActive(true); }, true},
-        {"camera moved", [](scene::Engine& e) { e.find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
-    };
     platform_->drawNow(*engine_, true);
     const long all = static_cast<long>(platform_->screenSize().x * platform_->screenSize().y);
-    for (const Case& c : cases) {
+    for (const RedrawCase& c : kRedrawCases) {
         SCOPED_TRACE(c.what);
         c.change(*engine_);
         engine_->frame(1.0f / 60.0f);
@@ -219,6 +221,44 @@ TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
     engine_->frame(1.0f / 60.0f);
     platform_->drawNow(*engine_);
     EXPECT_EQ(platform_->framesDrawn(), frames);
+}
+
+// The browser's way: the window keeps its pixels between frames, so it is itself the kept frame.
+TEST_F(SdlFixture, AWindowThatKeepsItsPixelsIsRedrawnInPlace) {
+    scene::GlRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.init(error)) << error;
+    renderer.setWindowKeepsFrame(true);
+    const Vec2 size = platform_->screenSize();
+    const long all = static_cast<long>(size.x * size.y);
+    engine_->frame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer.drawChanged(*engine_, size));
+    EXPECT_EQ(renderer.stats().redrawnPixels, all) << "the first frame is drawn whole";
+    for (const RedrawCase& c : kRedrawCases) {
+        SCOPED_TRACE(c.what);
+        // A mark in a corner, where none of the changes lies: only a whole redraw may cover it.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 4, 4);
+        glClearColor(0.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        c.change(*engine_);
+        engine_->frame(1.0f / 60.0f);
+        ASSERT_TRUE(renderer.drawChanged(*engine_, size));
+        const long redrawn = renderer.stats().redrawnPixels;
+        const scene::Image partial = windowPixels();
+        ASSERT_TRUE(renderer.drawChanged(*engine_, size, true));
+        // A small change left the mark, and nothing else differs from a whole redraw.
+        EXPECT_EQ(differingPixels(partial, windowPixels()), c.small ? 16 : 0);
+        if (c.small) EXPECT_LT(redrawn, all / 4);
+        else EXPECT_EQ(redrawn, all);
+    }
+    engine_->frame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer.drawChanged(*engine_, size)) << "nothing changed";
+    // Another window size draws whole.
+    ASSERT_TRUE(renderer.drawChanged(*engine_, Vec2(size.x - 2.0f, size.y)));
+    EXPECT_EQ(renderer.stats().redrawnPixels, static_cast<long>((size.x - 2.0f) * size.y));
 }
 
 } // namespace
