@@ -3,8 +3,11 @@
 #include "scene/FileIo.h"
 #include "scene/Log.h"
 
+#include "scene/web/WebPage.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +18,8 @@ namespace scene {
 namespace {
 
 constexpr int kSources = 16;
+// Silence before the audio stops: sounds in quick succession keep it running.
+constexpr double kStopAfterMs = 1500.0;
 
 struct Pcm {
     ALenum format = 0;
@@ -99,6 +104,7 @@ WebAudio::WebAudio(std::function<std::string(const std::string&)> findClip) : fi
     sources_.assign(kSources, 0);
     alGenSources(kSources, sources_.data());
     sourceVoice_.assign(kSources, -1);
+    lastHeard_ = emscripten_get_now();
 }
 
 WebAudio::~WebAudio() {
@@ -160,6 +166,11 @@ int WebAudio::play(const std::string& clipPath, bool loop, float volume, const s
     alSourcei(source, AL_BUFFER, static_cast<ALint>(b));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    if (!running_) {
+        running_ = true;
+        tessora_web_audio_run(1);
+    }
+    lastHeard_ = emscripten_get_now();
     alSourcePlay(source);
     // Voice ids carry their source so that a reused source is told apart from an old voice.
     nextVoice_ = (nextVoice_ + 1) & 0x3FFFFFF;
@@ -174,6 +185,24 @@ void WebAudio::stop(int voice) {
     const int slot = voice & 31;
     if (slot < kSources && sourceVoice_[static_cast<size_t>(slot)] == voice)
         alSourceStop(sources_[static_cast<size_t>(slot)]);
+}
+
+void WebAudio::update() {
+    if (!context_ || !running_)
+        return;
+    const double now = emscripten_get_now();
+    for (const ALuint source : sources_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            lastHeard_ = now;
+            return;
+        }
+    }
+    if (now - lastHeard_ >= kStopAfterMs) {
+        running_ = false;
+        tessora_web_audio_run(0);
+    }
 }
 
 bool WebAudio::isPlaying(int voice) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Sounds through the toolchain's OpenAL (Web Audio underneath): each clip a buffer loaded once, each voice one
 // of a fixed set of sources. The browser starts the audio on the first touch, click or key; until then, and
-// without audio at all, voices play silently and nothing fails.
+// without audio at all, voices play silently and nothing fails. While nothing plays the audio is stopped.
 #include "scene/Platform.h"
 
 #include <functional>
@@ -24,6 +24,9 @@ class WebAudio : public Audio {
     bool isPlaying(int voice) const override;
 
     bool open() const { return context_ != nullptr; }
+    // Called every tick: the audio stops running a while after the last voice ended, and runs again on
+    // the next play.
+    void update();
 
   private:
     unsigned buffer(const std::string& clipPath);
@@ -35,6 +38,8 @@ class WebAudio : public Audio {
     std::vector<unsigned> sources_;
     std::vector<int> sourceVoice_; // the voice each source plays
     int nextVoice_ = 0;
+    bool running_ = true;
+    double lastHeard_ = 0.0; // emscripten_get_now() milliseconds
 };
 
 } // namespace scene

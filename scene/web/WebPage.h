@@ -14,6 +14,9 @@ int tessora_web_languages(char* buffer, int size);
 void tessora_web_fetch_text(const char* url, void (*done)(const char* text, int ok));
 void tessora_web_open_link(const char* url);
 void tessora_web_keep_awake(int on);
+// Runs or stops the audio context and OpenAL's mixing timer: a running context costs the page's processes
+// time even when silent.
+void tessora_web_audio_run(int on);
 // The test hook, window.tessora (docs/web.md).
 void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out), int (*frames)(),
                               const char* (*names)(const char* tag), double (*benchFrames)(int count));

@@ -239,6 +239,7 @@ void WebPlatform::tick() {
     s.woken = false;
     if (!running->step())
         return; // quitting: the page leaves (WebDevice::quit)
+    s.audio->update();
     const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
     tessora_web_schedule(s.idleFrames < kIdleFramesBeforeSlow ? 1 : 0);

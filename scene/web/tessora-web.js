@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     syncAgain: false,
     dataPath: '',
     persistent: false,
+    audioOn: true,      // as OpenAL starts
     wakeWanted: false,
     wakeSentinel: null,
     run: function() {
@@ -78,7 +79,7 @@ mergeInto(LibraryManager.library, {
     // Browsers start audio only from a gesture; the end of a touch is one where its start is not.
     var resumeAudio = function() {
       var context = AL.currentCtx && AL.currentCtx.audioCtx;
-      if (context && context.state == 'suspended') context.resume().catch(function() {});
+      if (TessoraWeb.audioOn && context && context.state == 'suspended') context.resume().catch(function() {});
     };
     ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(name) {
       document.addEventListener(name, resumeAudio, true);
@@ -103,6 +104,30 @@ mergeInto(LibraryManager.library, {
     } else if (!TessoraWeb.raf && !TessoraWeb.timer) {
       TessoraWeb.timer = setTimeout(TessoraWeb.run, 100);
     }
+  },
+
+  tessora_web_audio_run__deps: ['$TessoraWeb', '$AL'],
+  tessora_web_audio_run: function(on) {
+    TessoraWeb.audioOn = !!on;
+    Object.keys(AL.contexts).forEach(function(id) {
+      var ctx = AL.contexts[id], audio = ctx.audioCtx;
+      if (!audio.tessoraWatched) {
+        // The toolchain's own gesture handlers resume the context too: a stopped one is stopped again.
+        audio.tessoraWatched = true;
+        audio.addEventListener('statechange', function() {
+          if (!TessoraWeb.audioOn && audio.state == 'running') audio.suspend().catch(function() {});
+        });
+      }
+      if (on) {
+        if (!ctx.interval) ctx.interval = setInterval(function() { AL.scheduleContextAudio(ctx); }, AL.QUEUE_INTERVAL);
+        var allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+        if (allowed && audio.state == 'suspended') audio.resume().catch(function() {});
+      } else {
+        if (ctx.interval) clearInterval(ctx.interval);
+        ctx.interval = null;
+        if (audio.state == 'running') audio.suspend().catch(function() {});
+      }
+    });
   },
 
   tessora_web_leave__deps: ['$TessoraWeb'],
