@@ -2,7 +2,7 @@
 // runs: gzip transfer size of build/web, navigation to the first drawn menu frame, a level frame in
 // the browser beside the desktop's offscreen frame of the same level, and the processor time of the
 // idle main menu and the idle level.
-//   node tests/web/budget.mjs [--runs N]
+//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|idle]
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -19,6 +19,8 @@ const build = process.env.TESSORA_WEB_BUILD ?? join(root, "build/web");
 const bench = process.env.TESSORA_BENCH ?? join(root, "build/release/tessora-bench");
 const runsArg = process.argv.indexOf("--runs");
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 3;
+const onlyArg = process.argv.indexOf("--only");
+const wanted = (part) => onlyArg < 0 || process.argv[onlyArg + 1] === part;
 const ticks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
 
 const median = (xs) => {
@@ -93,7 +95,9 @@ function cpuOf(pids) {
       const cpu = (Number(fields[11]) + Number(fields[12])) / ticks;
       const cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
       const type = /--type=([a-z-]+)/.exec(cmd)?.[1] ?? "browser";
-      const kind = type === "utility" ? /--utility-sub-type=([\w.]+)/.exec(cmd)?.[1] ?? "utility" : type;
+      // The browser's own WebUI (its omnibox popup) draws nothing of the page.
+      const kind = type === "utility" ? /--utility-sub-type=([\w.]+)/.exec(cmd)?.[1] ?? "utility"
+        : type === "renderer" && cmd.includes("--top-chrome-webui") ? "browser-ui-renderer" : type;
       out[pid] = { kind, cpu };
     } catch {
       // the process ended
@@ -102,8 +106,23 @@ function cpuOf(pids) {
   return out;
 }
 
-// Processor seconds spent by the browser's processes in `seconds` of an idle page, scaled to 10 s.
+// Waits until the page is at rest: at most one frame drawn a second (the level's clock) for 3 s.
+async function atRest(page, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const a = await page.evaluate("window.tessora.framesDrawn()");
+    await sleep(3000);
+    const b = await page.evaluate("window.tessora.framesDrawn()");
+    if (b - a <= 3 || Date.now() > end) return;
+  }
+}
+
+// Processor seconds spent by the browser's processes in `seconds` of an idle page, scaled to 10 s. What
+// the page costs is the browser process, the renderers (the tab's; the others stay idle) and the GPU
+// process; the browser's own WebUI renderer and the utility processes (network, storage, audio) are
+// listed beside.
 async function idleCpu(browser, page, seconds = 10) {
+  await atRest(page);
   const pids = browser.processes();
   const metrics = async () => Object.fromEntries((await page.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   const a = cpuOf(pids), m0 = await metrics(), t0 = Date.now();
@@ -118,7 +137,7 @@ async function idleCpu(browser, page, seconds = 10) {
   }
   const total = Object.values(by).reduce((s, x) => s + x, 0);
   return {
-    renderGpu: (by.renderer ?? 0) + (by["gpu-process"] ?? 0),
+    page: (by.browser ?? 0) + (by.renderer ?? 0) + (by["gpu-process"] ?? 0),
     total,
     by,
     task: ((m1.TaskDuration - m0.TaskDuration) * 10) / wall,
@@ -140,36 +159,35 @@ const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
   poll();
 })`;
 
-// The largest level, as the desktop benchmark draws it: the hook's mean frame time, and the median
-// time between frames drawn while the pyramid turns (the page drawing as fast as it can).
-async function levelFrame(origin) {
-  const browser = await Browser.launch();
-  try {
-    const page = await browser.newPage();
-    await openGame(page, origin);
-    // The carousel wraps from level 1 back to the last.
-    await tapUntilScene(page, "mainmenu_playbutton", "newGame");
-    await sleep(600);
-    await page.tapObject("gui_arrow_left");
-    await sleep(1200);
-    await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
-    await sleep(1500);
-    const tiles = (await page.names("block")).length;
-    let bench = NaN;
-    if (await page.evaluate("typeof window.tessora.benchFrames === 'function'")) {
-      await page.evaluate("window.tessora.benchFrames(5)");
-      bench = await page.evaluate("window.tessora.benchFrames(40)");
-    }
-    await page.tapObject("Gestures");
-    await sleep(1000);
-    const intervals = page.evaluate(FRAME_INTERVALS(2000));
-    await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
-    return { bench, turn: median(await intervals), tiles };
-  } finally {
-    await browser.close();
-  }
+// The largest level, as the desktop benchmark draws it, on a canvas of the benchmark's size.
+async function openLastLevel(origin) {
+  const browser = await Browser.launch({ width: 540, height: 960 });
+  const page = await browser.newPage({ width: 540, height: 960 });
+  await openGame(page, origin);
+  // The carousel wraps from level 1 back to the last.
+  await tapUntilScene(page, "mainmenu_playbutton", "newGame");
+  await sleep(600);
+  await page.tapObject("gui_arrow_left");
+  await sleep(1200);
+  await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
+  await sleep(1500);
+  await page.tapObject("Gestures");
+  await sleep(1000);
+  const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
+  return { browser, page, tiles: (await page.names("block")).length, canvas };
 }
 
+// One sample of the browser's frame: the hook's mean of whole frames (the median of three), and the
+// median time between frames drawn while the pyramid turns (the page drawing as fast as it can).
+async function browserFrame(page) {
+  const bench = [];
+  for (let i = 0; i < 3; ++i) bench.push(await page.evaluate("window.tessora.benchFrames(20)"));
+  const intervals = page.evaluate(FRAME_INTERVALS(2000));
+  await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1);
+  const turn = median(await intervals);
+  await sleep(500);
+  return { bench: median(bench), turn };
+}
 function desktopFrame() {
   const out = execFileSync(bench, ["--benchmark_filter=^frame/render-level540/", "--benchmark_format=json"], {
     env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" },
@@ -184,52 +202,75 @@ async function main() {
   statSync(join(build, "tessora.wasm"));
   const server = await Server.start({ "/": build });
   try {
-    const size = transferSize();
-    report("transfer size of build/web (gzip -9)", size.gz, "MB", 8, `(${fmt(size.raw)} MB raw)`);
+    if (wanted("size")) {
+      const size = transferSize();
+      report("transfer size of build/web (gzip -9)", size.gz, "MB", 8, `(${fmt(size.raw)} MB raw)`);
+    }
 
-    const starts = [];
-    for (let i = 0; i < runs; ++i) starts.push(await startTimes(server.origin));
-    report("navigation to first drawn frame, first visit", median(starts.map((s) => s[0].first / 1000)), "s", 2, `${runs} runs`);
-    // The splash stands for 2 s of game time before the menu.
-    report("navigation to first drawn menu frame, first", median(starts.map((s) => s[0].menu / 1000)), "s", 2, `${runs} runs, 2 s of them the splash`);
-    report("navigation to first drawn menu frame, second", median(starts.map((s) => s[1].menu / 1000)), "s", 2, `${runs} runs (service worker), 2 s of them the splash`);
-
-    const browserFrames = [], desktopFrames = [];
-    for (let i = 0; i < runs; ++i) {
-      browserFrames.push(await levelFrame(server.origin));
-      try {
-        desktopFrames.push(desktopFrame());
-      } catch (error) {
-        console.error(`desktop benchmark: ${error.message}`);
+    if (wanted("start")) {
+      const starts = [];
+      for (let i = 0; i < runs; ++i) starts.push(await startTimes(server.origin));
+      for (const [visit, at, how] of [["first", 0, ""], ["second", 1, " (service worker)"]]) {
+        report(`navigation to first drawn frame, ${visit}`, median(starts.map((s) => s[at].first / 1000)), "s", 2, `${runs} runs${how}`);
+        // The splash stands for 2 s of game time before the menu.
+        report(`navigation to first drawn menu frame, ${visit}`, median(starts.map((s) => s[at].menu / 1000)), "s", 2, `${runs} runs${how}, 2 s of them the splash`);
       }
     }
-    const d = median(desktopFrames), tiles = browserFrames[0]?.tiles;
-    const bench = median(browserFrames.map((f) => f.bench)), turn = median(browserFrames.map((f) => f.turn));
-    report("last level frame, browser hook / desktop", bench / d, "x", 1.5, `${fmt(bench)} ms / ${fmt(d)} ms, ${tiles} tiles, ${runs} runs`);
-    report("last level, browser turning frame / desktop", turn / d, "x", 1.5, `${fmt(turn)} ms between frames / ${fmt(d)} ms, ${runs} runs`);
 
-    const menu = [], level = [];
-    for (let i = 0; i < runs; ++i) {
-      const browser = await Browser.launch();
+    if (wanted("frame")) {
+      // Browser and desktop samples taken by turns (the order alternating), each ratio within its pair,
+      // so that a change in the machine's load between samples moves both sides of a ratio alike.
+      const level = await openLastLevel(server.origin);
+      const pairs = [];
       try {
-        const page = await browser.newPage();
-        await openGame(page, server.origin);
-        await sleep(3000);
-        menu.push(await idleCpu(browser, page));
-        await playFirstLevel(page);
-        await sleep(3000);
-        level.push(await idleCpu(browser, page));
+        for (let i = 0; i < 5; ++i) await level.page.evaluate("window.tessora.benchFrames(10)"); // warm-up
+        for (let i = 0; i < runs; ++i) {
+          let d = NaN;
+          const desktop = () => {
+            try {
+              d = desktopFrame();
+            } catch (error) {
+              console.error(`desktop benchmark: ${error.message}`);
+            }
+          };
+          if (i % 2) desktop();
+          const b = await browserFrame(level.page);
+          if (!(i % 2)) desktop();
+          pairs.push({ ...b, desktop: d });
+        }
       } finally {
-        await browser.close();
+        await level.browser.close();
       }
+      const d = median(pairs.map((p) => p.desktop));
+      const bench = median(pairs.map((p) => p.bench)), turn = median(pairs.map((p) => p.turn));
+      report("last level frame, browser hook / desktop", median(pairs.map((p) => p.bench / p.desktop)), "x", 1.5,
+        `${fmt(bench)} ms / ${fmt(d)} ms, ${level.tiles} tiles, canvas ${level.canvas}, ${runs} pairs`);
+      report("last level, browser turning frame / desktop", median(pairs.map((p) => p.turn / p.desktop)), "x", 1.5,
+        `${fmt(turn)} ms between frames / ${fmt(d)} ms, ${runs} pairs`);
     }
-    for (const [name, samples] of [["main menu", menu], ["level", level]]) {
-      report(`idle ${name}: renderer + GPU CPU per 10 s`, median(samples.map((s) => s.renderGpu)), "s", 0.2,
-        `${runs} runs; all processes ${fmt(median(samples.map((s) => s.total)))} s, page tasks ${fmt(median(samples.map((s) => s.task)))} s, ${fmt(median(samples.map((s) => s.frames)), 1)} frames`);
-    }
-    const kinds = [...new Set([...menu, ...level].flatMap((s) => Object.keys(s.by)))];
-    for (const kind of kinds) {
-      rows.push(`  ${kind}: menu ${fmt(median(menu.map((s) => s.by[kind] ?? 0)), 3)} s, level ${fmt(median(level.map((s) => s.by[kind] ?? 0)), 3)} s per 10 s`);
+
+    if (wanted("idle")) {
+      const menu = [], idleLevel = [];
+      for (let i = 0; i < runs; ++i) {
+        const browser = await Browser.launch();
+        try {
+          const page = await browser.newPage();
+          await openGame(page, server.origin);
+          menu.push(await idleCpu(browser, page));
+          await playFirstLevel(page);
+          idleLevel.push(await idleCpu(browser, page));
+        } finally {
+          await browser.close();
+        }
+      }
+      for (const [name, samples] of [["main menu", menu], ["level", idleLevel]]) {
+        report(`idle ${name}: browser+renderer+GPU per 10 s`, median(samples.map((s) => s.page)), "s", 0.2,
+          `${runs} runs; all processes ${fmt(median(samples.map((s) => s.total)))} s, page tasks ${fmt(median(samples.map((s) => s.task)))} s, ${fmt(median(samples.map((s) => s.frames)), 1)} frames`);
+      }
+      const kinds = [...new Set([...menu, ...idleLevel].flatMap((s) => Object.keys(s.by)))];
+      for (const kind of kinds) {
+        rows.push(`  ${kind}: menu ${fmt(median(menu.map((s) => s.by[kind] ?? 0)), 3)} s, level ${fmt(median(idleLevel.map((s) => s.by[kind] ?? 0)), 3)} s per 10 s`);
+      }
     }
   } finally {
     await server.stop();
