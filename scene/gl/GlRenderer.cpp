@@ -26,8 +26,6 @@ namespace {
 constexpr int kMaxLights = 4;
 constexpr float kAmbient = 0.28f;
 constexpr float kTileEdgeRadius = 0.045f;
-// The contact shadows are worked out per vertex: a face of 3 x 3 cells shades them softly enough.
-constexpr int kTileFaceCells = 3;
 // The face pictures' ivory ground, so that the body meets the picture without a seam.
 constexpr Vec3 kIvory{247.0f / 255.0f, 241.0f / 255.0f, 224.0f / 255.0f};
 // The tile's core between its two ivory faces: jade, dark enough to show a tile's thickness.
@@ -38,13 +36,105 @@ constexpr Vec2 kShadowOffset{0.15f, 0.12f};
 constexpr float kLayerFade = 0.07f;
 constexpr float kLayerFadeFloor = 0.65f;
 
-// Lighting is worked out per vertex (the faces are flat, the lights far), so that a pixel costs
-// little more than its texture read; the contact shadows need the pixel's place on the face.
-const char* kLitVertex = R"(#version 300 es
+// The lights, shared by the vertex-lit objects and the pixel-lit tiles.
+const char* kLightsGlsl = R"(
 const int kMaxLights = 4;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalToLight[kMaxLights];
+uniform vec3 uDirectionalColor[kMaxLights];
+uniform int uPointCount;
+uniform vec3 uPointPosition[kMaxLights];
+uniform vec3 uPointColor[kMaxLights];
+uniform float uPointRange[kMaxLights];
+// Diffuse (with ambient) and specular light on a surface of world normal `n` at `world`, from the
+// directional lights from `firstDirectional` on and all point lights.
+void lightUp(vec3 n, vec3 world, float shininess, int firstDirectional, out vec3 diffuse, out vec3 specular) {
+    vec3 v = normalize(uEye - world);
+    diffuse = uAmbient;
+    specular = vec3(0.0);
+    for (int i = firstDirectional; i < kMaxLights; ++i) {
+        if (i >= uDirectionalCount) break;
+        vec3 l = uDirectionalToLight[i];
+        float d = max(dot(n, l), 0.0);
+        diffuse += uDirectionalColor[i] * d;
+        if (d > 0.0) specular += uDirectionalColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    }
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosition[i] - world;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fall *= fall;
+        float d = max(dot(n, l), 0.0);
+        diffuse += uPointColor[i] * d * fall;
+        if (d > 0.0) specular += uPointColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+    }
+}
+)";
+
+// Objects other than tiles are lit per vertex (flat faces, far lights): a pixel costs little more
+// than its texture read.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform bool uUnlit;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vSpecular;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    if (uUnlit) return;
+    // Inverse transpose of rotation * scale, without a per-vertex inverse.
+    vec3 scale2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                           dot(aModel2.xyz, aModel2.xyz)), vec3(1e-8));
+    vec3 n = normalize(mat3(model) * (aNormal / scale2));
+    // Seen from behind (an open quad), a face is lit as its front.
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vec3 specular;
+    lightUp(n, world.xyz, 20.0, 0, vLight, specular);
+    vSpecular = specular * 0.08;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vSpecular;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uHasTexture) base *= texture(uTexture, vUv);
+    fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
+}
+)";
+
+// A tile is a plain box, twelve triangles for a software rasterizer. Its rounded edges and contact
+// shadows are worked out per pixel from the place on the box; so is the main light (the first
+// directional one), which the rounding catches. The others are lit per vertex.
+const char* kTileVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 3) in float aTextured;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
@@ -57,115 +147,101 @@ layout(location = 11) in vec4 aBottom01;
 layout(location = 12) in vec4 aBottom23;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
-uniform bool uTile;
-uniform vec3 uHalfSize;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalToLight[kMaxLights];
-uniform vec3 uDirectionalColor[kMaxLights];
-uniform int uPointCount;
-uniform vec3 uPointPosition[kMaxLights];
-uniform vec3 uPointColor[kMaxLights];
-uniform float uPointRange[kMaxLights];
-out vec2 vUv;
-out float vTextured;
-out float vBand;
-out vec4 vColor;
+out vec3 vLocal;
 out vec3 vLight;
 out vec3 vSpecular;
-out float vShade;
+out vec3 vHalf;
+flat out vec3 vKey;
+flat out vec4 vColor;
+flat out vec4 vOccluders01;
+flat out vec4 vOccluders23;
+flat out float vTextured;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vLocal = aPosition;
+    vColor = aColor;
+    bool top = aNormal.y >= 0.0;
+    vOccluders01 = top ? aTop01 : aBottom01;
+    vOccluders23 = top ? aTop23 : aBottom23;
+    vTextured = aTextured;
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    vKey = vec3(0.0);
+    vHalf = vec3(0.0);
+    if (uUnlit) return;
+    // Local normals to world ones: the inverse transpose of rotation * scale, without an inverse.
+    mat3 toWorld = mat3(aModel0.xyz / max(dot(aModel0.xyz, aModel0.xyz), 1e-8),
+                        aModel1.xyz / max(dot(aModel1.xyz, aModel1.xyz), 1e-8),
+                        aModel2.xyz / max(dot(aModel2.xyz, aModel2.xyz), 1e-8));
+    vec3 specular;
+    lightUp(normalize(toWorld * aNormal), world.xyz, 48.0, 1, vLight, specular);
+    vSpecular = specular * 0.35;
+    if (uDirectionalCount > 0) {
+        // The main light and its half vector in the tile's own space, where the pixel's normal is.
+        vec3 l = uDirectionalToLight[0];
+        vKey = normalize(l * toWorld);
+        vHalf = normalize(normalize(l + normalize(uEye - world.xyz)) * toWorld);
+    }
+}
+)";
+
+const char* kTileFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform vec3 uHalfSize;
+uniform float uEdgeRadius;
+uniform vec3 uKeyColor;
+uniform vec3 uBody;
+uniform vec3 uCore;
 uniform vec2 uShadowOffset;
-// How much two tiles lying at the offsets in `occ` (in tiles, two per vector) shade this vertex, their
-// shadows cast by `uShadowOffset`: a soft-edged rectangle each.
-float cover(vec4 occ) {
-    vec2 p = aUv - 0.5 - uShadowOffset;
+in vec3 vLocal;
+in vec3 vLight;
+in vec3 vSpecular;
+in vec3 vHalf;
+flat in vec3 vKey;
+flat in vec4 vColor;
+flat in vec4 vOccluders01;
+flat in vec4 vOccluders23;
+flat in float vTextured;
+out vec4 fragColor;
+// How much two tiles lying at the offsets in `occ` (in tiles, two per vector) shade the picture at
+// `uv`, their shadows cast by `uShadowOffset`: a soft-edged rectangle each.
+float cover(vec2 uv, vec4 occ) {
+    vec2 p = uv - 0.5 - uShadowOffset;
     vec4 q = abs(vec4(p, p) - occ);
     vec4 c = clamp((0.6 - q) * 6.0, 0.0, 1.0);
     return max(c.x * c.y, c.z * c.w);
 }
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vUv = aUv;
-    vTextured = aTextured;
-    vColor = aColor;
-    // Across the tile's thickness: 0 at its middle, -1 and 1 at the faces.
-    vBand = aPosition.y / max(uHalfSize.y, 1e-4);
-    bool top = aNormal.y >= 0.0;
-    vShade = 0.0;
-    if (uTile && aTextured > 0.5)
-        vShade = top ? max(cover(aTop01), cover(aTop23)) : max(cover(aBottom01), cover(aBottom23));
-    gl_Position = uViewProjection * world;
-    vLight = vec3(1.0);
-    vSpecular = vec3(0.0);
-    if (uUnlit) return;
-    // Inverse transpose of rotation * scale, without a per-vertex inverse.
-    vec3 scale2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                           dot(aModel2.xyz, aModel2.xyz)), vec3(1e-8));
-    vec3 n = normalize(mat3(model) * (aNormal / scale2));
-    vec3 v = normalize(uEye - world.xyz);
-    // Seen from behind (an open quad), a face is lit as its front.
-    if (dot(n, v) < 0.0) n = -n;
-    float shininess = uTile ? 48.0 : 20.0;
-    float gloss = uTile ? 0.35 : 0.08;
-    vec3 diffuse = uAmbient;
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < kMaxLights; ++i) {
-        if (i >= uDirectionalCount) break;
-        vec3 l = uDirectionalToLight[i];
-        float d = max(dot(n, l), 0.0);
-        diffuse += uDirectionalColor[i] * d;
-        if (d > 0.0) specular += uDirectionalColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-    }
-    for (int i = 0; i < kMaxLights; ++i) {
-        if (i >= uPointCount) break;
-        vec3 toLight = uPointPosition[i] - world.xyz;
-        float dist = length(toLight);
-        vec3 l = toLight / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-        fall *= fall;
-        float d = max(dot(n, l), 0.0);
-        diffuse += uPointColor[i] * d * fall;
-        if (d > 0.0) specular += uPointColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-    }
-    vLight = diffuse;
-    vSpecular = specular * gloss;
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform bool uTile;
-uniform vec3 uBody;
-uniform vec3 uCore;
-in vec2 vUv;
-in float vTextured;
-in float vBand;
-in vec4 vColor;
-in vec3 vLight;
-in vec3 vSpecular;
-in float vShade;
-out vec4 fragColor;
-void main() {
+    // The normal of the box rounded by uEdgeRadius, at this point of the plain box.
+    vec3 core = max(uHalfSize - uEdgeRadius, vec3(0.0));
+    vec3 n = normalize(vLocal - clamp(vLocal, -core, core));
     vec4 base = vColor;
-    vec3 light = vLight;
-    if (uTile && vTextured < 0.5) {
-        // The body: ivory faces around a coloured core, so a tile's side reads as its thickness.
-        base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vBand)));
+    float shade = 0.0;
+    if (vTextured > 0.5) {
+        // Picture top towards +z on both faces; the bottom is mirrored in x so that it reads upright
+        // once the tile is turned about z.
+        float s = vLocal.y >= 0.0 ? 1.0 : -1.0;
+        vec2 uv = vec2(0.5 + 0.5 * s * vLocal.x / uHalfSize.x, 0.5 - 0.5 * vLocal.z / uHalfSize.z);
+        if (uHasTexture) base *= texture(uTexture, uv);
+        shade = max(cover(uv, vOccluders01), cover(uv, vOccluders23));
     } else {
-        if (uHasTexture) base *= texture(uTexture, vUv);
-        light *= 1.0 - 0.55 * vShade;
+        // The body: ivory faces around a coloured core, so a tile's side reads as its thickness.
+        base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vLocal.y / uHalfSize.y)));
     }
-    fragColor = vec4(base.rgb * light + vSpecular, base.a);
+    float key = max(dot(n, vKey), 0.0);
+    vec3 light = vLight + uKeyColor * key;
+    vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * pow(max(dot(n, vHalf), 0.0), 48.0) : 0.0);
+    fragColor = vec4(base.rgb * light * (1.0 - 0.55 * shade) + specular, base.a);
 }
 )";
 
 // The sky is the scene's backdrop: its picture fills the screen upright (cropped to the window's
-// shape), behind everything. Drawn after the opaque objects at the far plane, it shades only the
-// pixels they left.
+// shape), behind everything. It is drawn once into a picture of the screen's size, kept until the sky
+// or the screen's size changes.
 const char* kSkyVertex = R"(#version 300 es
 uniform vec4 uFit;
 out vec2 vUv;
@@ -187,6 +263,24 @@ void main() {
     vec4 c = uColor;
     if (uHasTexture) c *= texture(uTexture, vUv);
     fragColor = vec4(c.rgb, 1.0);
+}
+)";
+
+// The kept picture of the sky, pixel for pixel at the far plane: drawn after the opaque objects, it
+// shades only the pixels they left.
+const char* kSkyCopyVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSky;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 
@@ -265,6 +359,10 @@ GlRenderer::~GlRenderer() {
         release(m);
     if (emptyVao_)
         glDeleteVertexArrays(1, &emptyVao_);
+    if (skyFramebuffer_) {
+        glDeleteFramebuffers(1, &skyFramebuffer_);
+        glDeleteTextures(1, &skyTexture_);
+    }
     for (auto& [label, m] : labels_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -274,7 +372,11 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string& error) {
-    if (!lit_.build(kLitVertex, kLitFragment, error) || !sky_.build(kSkyVertex, kSkyFragment, error) ||
+    const std::string version = "#version 300 es\n";
+    const std::string litVertex = version + kLightsGlsl + kLitVertex;
+    const std::string tileVertex = version + kLightsGlsl + kTileVertex;
+    if (!lit_.build(litVertex.c_str(), kLitFragment, error) || !tile_.build(tileVertex.c_str(), kTileFragment, error) ||
+        !sky_.build(kSkyVertex, kSkyFragment, error) || !skyCopy_.build(kSkyCopyVertex, kSkyCopyFragment, error) ||
         !text_.build(kTextVertex, kTextFragment, error) || !cache_.init(error))
         return false;
     glGenBuffers(1, &instanceVbo_);
@@ -326,7 +428,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
     GpuMesh m;
     switch (kind) {
     case MeshKind::Tile:
-        m = upload(MeshData::tile(size, kTileEdgeRadius, kTileFaceCells), true);
+        m = upload(MeshData::tile(size), true);
         break;
     case MeshKind::Quad:
         m = upload(MeshData::quad(Vec2(size)), false);
@@ -339,7 +441,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
     return meshes_.emplace(key, m).first->second;
 }
 
-void GlRenderer::setLights(Engine& engine, Vec3 eye) {
+void GlRenderer::setLights(Engine& engine, Vec3 eye, const Mat4& viewProjection) {
     Vec3 dirTo[kMaxLights], dirColor[kMaxLights], pointPos[kMaxLights], pointColor[kMaxLights];
     float pointRange[kMaxLights];
     int dirs = 0, points = 0;
@@ -358,23 +460,31 @@ void GlRenderer::setLights(Engine& engine, Vec3 eye) {
     }
     // A scene without lights still shows its objects.
     const float ambient = dirs + points == 0 ? 1.0f : kAmbient;
-    glUniform3f(lit_.uniform("uAmbient"), ambient, ambient, ambient);
-    glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform1i(lit_.uniform("uDirectionalCount"), dirs);
-    glUniform1i(lit_.uniform("uPointCount"), points);
-    if (dirs) {
-        glUniform3fv(lit_.uniform("uDirectionalToLight"), dirs, glm::value_ptr(dirTo[0]));
-        glUniform3fv(lit_.uniform("uDirectionalColor"), dirs, glm::value_ptr(dirColor[0]));
+    for (GlShader* program : {&lit_, &tile_}) {
+        GlShader& p = *program;
+        p.use();
+        glUniform3f(p.uniform("uAmbient"), ambient, ambient, ambient);
+        glUniform3fv(p.uniform("uEye"), 1, glm::value_ptr(eye));
+        glUniform1i(p.uniform("uDirectionalCount"), dirs);
+        glUniform1i(p.uniform("uPointCount"), points);
+        if (dirs) {
+            glUniform3fv(p.uniform("uDirectionalToLight"), dirs, glm::value_ptr(dirTo[0]));
+            glUniform3fv(p.uniform("uDirectionalColor"), dirs, glm::value_ptr(dirColor[0]));
+        }
+        if (points) {
+            glUniform3fv(p.uniform("uPointPosition"), points, glm::value_ptr(pointPos[0]));
+            glUniform3fv(p.uniform("uPointColor"), points, glm::value_ptr(pointColor[0]));
+            glUniform1fv(p.uniform("uPointRange"), points, pointRange);
+        }
+        glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(p.uniform("uTexture"), 0);
     }
-    if (points) {
-        glUniform3fv(lit_.uniform("uPointPosition"), points, glm::value_ptr(pointPos[0]));
-        glUniform3fv(lit_.uniform("uPointColor"), points, glm::value_ptr(pointColor[0]));
-        glUniform1fv(lit_.uniform("uPointRange"), points, pointRange);
-    }
-    glUniform3fv(lit_.uniform("uBody"), 1, glm::value_ptr(kIvory));
-    glUniform3fv(lit_.uniform("uCore"), 1, glm::value_ptr(kJade));
-    glUniform2fv(lit_.uniform("uShadowOffset"), 1, glm::value_ptr(kShadowOffset));
-    glUniform1i(lit_.uniform("uTexture"), 0);
+    glUniform3fv(tile_.uniform("uBody"), 1, glm::value_ptr(kIvory));
+    glUniform3fv(tile_.uniform("uCore"), 1, glm::value_ptr(kJade));
+    glUniform2fv(tile_.uniform("uShadowOffset"), 1, glm::value_ptr(kShadowOffset));
+    glUniform1f(tile_.uniform("uEdgeRadius"), kTileEdgeRadius);
+    glUniform3fv(tile_.uniform("uKeyColor"), 1, glm::value_ptr(dirs ? dirColor[0] : Vec3(0.0f)));
+    bound_ = &tile_;
 }
 
 std::uint64_t GlRenderer::lightsSignature(Engine& engine) const {
@@ -401,33 +511,71 @@ std::uint64_t GlRenderer::skySignature(Engine& engine) const {
     return h;
 }
 
-void GlRenderer::drawSky(Engine& engine, Vec2 viewport) {
-    for (const MeshRenderer* r : engine.meshRenderers()) {
-        if (r->mesh != MeshKind::Sky || !visible(*r) || r->material.color.a <= 0.0f)
-            continue;
-        const GLuint texture = textures_.get(*resources_, r->material.texture);
-        // Cover the screen: the picture's shorter way fills it, the longer way is cropped.
-        Vec2 fit(1.0f);
-        if (const Vec2 picture = textures_.size(r->material.texture); picture.x > 0 && picture.y > 0 && viewport.y > 0) {
-            const float screenAspect = viewport.x / viewport.y, pictureAspect = picture.x / picture.y;
-            if (screenAspect > pictureAspect) fit.y = pictureAspect / screenAspect;
-            else fit.x = screenAspect / pictureAspect;
+bool GlRenderer::updateSky(Engine& engine, Vec2 viewport) {
+    const MeshRenderer* sky = nullptr;
+    for (const MeshRenderer* r : engine.meshRenderers())
+        if (r->mesh == MeshKind::Sky && visible(*r) && r->material.color.a > 0.0f) {
+            sky = r;
+            break; // one backdrop
         }
-        sky_.use();
-        glUniform4f(sky_.uniform("uFit"), fit.x, fit.y, 0.0f, 0.0f);
-        glUniform4fv(sky_.uniform("uColor"), 1, glm::value_ptr(r->material.color));
-        glUniform1i(sky_.uniform("uHasTexture"), texture != 0);
-        glUniform1i(sky_.uniform("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        return; // one backdrop
+    if (!sky) return false;
+    const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
+    std::uint64_t signature = hashIn(skySignature(engine), viewport);
+    signature = hashIn(signature, resourceRoot_.data(), resourceRoot_.size());
+    if (skyFramebuffer_ && signature == skyDrawn_) return true;
+    if (!skyFramebuffer_) {
+        glGenFramebuffers(1, &skyFramebuffer_);
+        glGenTextures(1, &skyTexture_);
     }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+
+    const GLuint texture = textures_.get(*resources_, sky->material.texture);
+    // Cover the screen: the picture's shorter way fills it, the longer way is cropped.
+    Vec2 fit(1.0f);
+    if (const Vec2 picture = textures_.size(sky->material.texture); picture.x > 0 && picture.y > 0 && viewport.y > 0) {
+        const float screenAspect = viewport.x / viewport.y, pictureAspect = picture.x / picture.y;
+        if (screenAspect > pictureAspect) fit.y = pictureAspect / screenAspect;
+        else fit.x = screenAspect / pictureAspect;
+    }
+    sky_.use();
+    glUniform4f(sky_.uniform("uFit"), fit.x, fit.y, 0.0f, 0.0f);
+    glUniform4fv(sky_.uniform("uColor"), 1, glm::value_ptr(sky->material.color));
+    glUniform1i(sky_.uniform("uHasTexture"), texture != 0);
+    glUniform1i(sky_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    skyDrawn_ = signature;
+    return true;
+}
+
+void GlRenderer::drawSky() {
+    skyCopy_.use();
+    glUniform1i(skyCopy_.uniform("uSky"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    bound_ = nullptr;
 }
 
 void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first,
@@ -444,14 +592,18 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
     for (GLuint k = 0; k < 4; ++k)
         glVertexAttribPointer(9 + k, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
-    glUniform3fv(lit_.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
+    GlShader& program = tile ? tile_ : lit_;
+    if (bound_ != &program) {
+        program.use();
+        bound_ = &program;
+    }
+    if (tile) glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
     if (m.cull)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    glUniform1i(lit_.uniform("uHasTexture"), texture != 0);
-    glUniform1i(lit_.uniform("uUnlit"), unlit);
-    glUniform1i(lit_.uniform("uTile"), tile);
+    glUniform1i(program.uniform("uHasTexture"), texture != 0);
+    glUniform1i(program.uniform("uUnlit"), unlit);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
@@ -535,11 +687,6 @@ void GlRenderer::drawLabel(const TextLabel& label, const Mat4& viewProjection) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     ++stats_.drawCalls;
     ++stats_.labels;
-}
-
-void GlRenderer::draw(Engine& engine, Vec2 viewport) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawScene(engine, viewport, nullptr);
 }
 
 bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
@@ -638,8 +785,14 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     const Camera* camera = engine.mainCamera();
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    // The sky covers every pixel no opaque object does: no colour to clear.
+    bool sky = false;
     auto clearFrame = [&] {
         glDepthMask(GL_TRUE);
+        if (sky) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        }
         glClearColor(clear.r, clear.g, clear.b, clear.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
@@ -747,6 +900,8 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         instance.color = Vec4(Vec3(instance.color) * fade, instance.color.a);
     }
 
+    sky = updateSky(engine, viewport);
+
     // Objects wholly outside the redrawn rectangle are not drawn at all.
     std::optional<PixelRect> scissor;
     auto outside = [&](const PixelRect& r) {
@@ -806,9 +961,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    setLights(engine, eye);
+    setLights(engine, eye, viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -816,8 +969,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         if (batchRanges[i].second > 0)
             drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
                       batchRanges[i].first, batchRanges[i].second);
-    drawSky(engine, viewport);
-    lit_.use();
+    if (sky) drawSky();
 
     // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
     // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover
@@ -840,7 +992,6 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    bool litBound = true;
     for (const Blended& b : blended) {
         if (b.overlay)
             glDisable(GL_DEPTH_TEST);
@@ -850,12 +1001,8 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
             continue;
         if (b.label) {
             drawLabel(*b.label, viewProjection);
-            litBound = false;
+            bound_ = nullptr;
             continue;
-        }
-        if (!litBound) {
-            lit_.use();
-            litBound = true;
         }
         drawInstances(*b.mesh, b.texture, b.unlit, b.tile, b.instance, 1);
     }

@@ -43,8 +43,6 @@ class GlRenderer {
 
     // Compiles the shaders; false with the reason when the context cannot run them.
     bool init(std::string& error);
-    // Draws the whole scene into the window's framebuffer of `viewport` pixels.
-    void draw(Engine& engine, Vec2 viewport);
     // Brings the kept frame up to date, redrawing only the screen rectangle where something drawn
     // changed (everything when `whole`), and copies it to the window's framebuffer. False, and no
     // copy, when nothing had changed.
@@ -115,8 +113,10 @@ class GlRenderer {
 
     GpuMesh& mesh(MeshKind kind, Vec3 size);
     GpuMesh upload(const MeshData& data, bool cull);
-    void setLights(Engine& engine, Vec3 eye);
-    void drawSky(Engine& engine, Vec2 viewport);
+    void setLights(Engine& engine, Vec3 eye, const Mat4& viewProjection);
+    // Brings the sky's picture of the screen up to date; false when the scene has no sky.
+    bool updateSky(Engine& engine, Vec2 viewport);
+    void drawSky();
     void drawScene(Engine& engine, Vec2 viewport, Changes* changes);
     PixelRect changedRect(Changes& changes, std::uint64_t global, Vec2 viewport);
     std::uint64_t lightsSignature(Engine& engine) const;
@@ -128,12 +128,15 @@ class GlRenderer {
     const Resources* resources_ = nullptr; // the drawn engine's, for this frame
     std::string resourceRoot_;
     bool atlasOpened_ = false;
-    GlShader lit_, sky_, text_;
+    GlShader lit_, tile_, sky_, skyCopy_, text_;
+    const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
     GlyphAtlas atlas_;
     bool atlasReady_ = false;
     std::map<MeshKey, GpuMesh> meshes_;
     GLuint emptyVao_ = 0; // the sky's triangle has no vertex data
+    GLuint skyFramebuffer_ = 0, skyTexture_ = 0;
+    std::uint64_t skyDrawn_ = 0; // what the sky's picture shows
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Instance> instances_;

@@ -18,10 +18,9 @@ struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
-    // The tile body: a box of `size` with rounded edges of `radius`. The face picture lies on the top
-    // (+y) and the bottom (-y); the bottom reads upright once the tile is turned 180 degrees about z.
-    // `faceCells` splits each face's flat part into that many strips across and along.
-    static MeshData tile(Vec3 size, float radius, int faceCells = 1);
+    // The tile body: a plain box of `size` whose top (+y) and bottom (-y) faces carry the picture; the
+    // tile shader rounds its edges and places the picture.
+    static MeshData tile(Vec3 size);
     static MeshData box(Vec3 size);
     // A rectangle in the x-y plane, facing -z, picture upright.
     static MeshData quad(Vec2 size);
