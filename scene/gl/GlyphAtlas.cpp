@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace scene {
 
@@ -89,6 +90,11 @@ bool GlyphAtlas::open(const Resources& resources) {
     const FT_Face main = faces_[0].front()->face;
     lineHeight_ = static_cast<float>(main->size->metrics.height) / 64.0f;
     ascender_ = static_cast<float>(main->size->metrics.ascender) / 64.0f;
+    // Clocks and counters step through the digits: each new glyph costs a whole upload of the atlas
+    // and its mipmaps, so they are all there from the start.
+    for (const bool bold : {false, true})
+        for (const char c : std::string_view("0123456789:"))
+            glyph(static_cast<char32_t>(c), bold);
     return true;
 }
 
