@@ -182,6 +182,8 @@ void idleCpu(benchmark::State& state) {
         return;
     }
     o.platform->drawNow(*o.engine);
+    // The first frame's drawing runs on after drawNow returns; it is not what is measured.
+    glFinish();
     for (auto _ : state) {
         const auto frames = o.engine->frameCount();
         const long drawn = o.platform->framesDrawn();

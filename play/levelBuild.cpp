@@ -11,6 +11,7 @@
 #include "state/SolveTime.h"
 #include "state/SoundPreference.h"
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -287,7 +288,12 @@ void levelBuild::isGameOver() {
     }
 }
 
-void levelBuild::calcTime() { setText(timeText, formatTime(static_cast<float>(scene::timeSinceLevelLoad()))); }
+void levelBuild::calcTime() {
+    const double t = scene::timeSinceLevelLoad();
+    setText(timeText, formatTime(static_cast<float>(t)));
+    // The clock's next second is a change to draw while nothing else moves.
+    engine().wakeAt(std::floor(t) + 1.0);
+}
 
 void levelBuild::showMenu() {
     if (auto* animation = buttons ? buttons->getComponent<scene::Animation>() : nullptr) animation->play("ShowMenu");

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <unordered_map>
 
@@ -414,14 +415,15 @@ void Engine::runUpdates() {
     }
 }
 
+bool Engine::advances(const Animation& a) const {
+    if (!a.isPlaying() || a.dying_ || a.owner_->dying_) return false;
+    const GameObject* parent = a.owner_->parent();
+    return !parent || parent->activeInHierarchy();
+}
+
 void Engine::runAnimations() {
-    for (size_t i = 0; i < animations_.size(); ++i) {
-        Animation* a = animations_[i];
-        if (!a->isPlaying() || a->dying_ || a->owner_->dying_) continue;
-        GameObject* parent = a->owner_->parent();
-        if (parent && !parent->activeInHierarchy()) continue;
-        a->advance(dt_);
-    }
+    for (size_t i = 0; i < animations_.size(); ++i)
+        if (advances(*animations_[i])) animations_[i]->advance(dt_);
 }
 
 void Engine::unregisterComponent(Component& c) {
@@ -604,6 +606,7 @@ void Engine::loadSceneNow(const std::string& name) {
 void Engine::frame(float dt) {
     inFrame_ = true;
     dt_ = dt;
+    wakeAt_ = std::numeric_limits<double>::infinity();
     sceneTime_ += dt;
     ++frameCount_;
     updateLayout();
@@ -643,16 +646,50 @@ bool Engine::step() {
     if (!platform_.pollInput(input_.frame()) || input_.frame().quitRequested) return false;
     const double now = platform_.now();
     // Long stalls (a dragged window, a debugger) must not make timers jump.
-    const float dt = static_cast<float>(std::clamp(now - lastStep_, 0.0, 0.1));
+    constexpr double kMaxStep = 0.1;
+    const double elapsed = std::max(now - lastStep_, 0.0);
     lastStep_ = now;
+    float dt;
+    if (waited_ > 0.0) {
+        // Frames in which nothing happened: the scene's time passes, motion starts with a frame's step.
+        const double passed = std::min(elapsed, waited_ + kMaxStep);
+        dt = static_cast<float>(std::min(passed, static_cast<double>(frameStep_)));
+        sceneTime_ += passed - dt;
+        waited_ = 0.0;
+    } else {
+        dt = static_cast<float>(std::min(elapsed, kMaxStep));
+        if (dt > 0.0f) frameStep_ = dt;
+    }
     frame(dt);
     if (!sceneReady_) return !quit_;
-    bool moving = false;
-    for (auto* a : animations_) moving = moving || a->isPlaying();
+    // A clip held still under a hidden parent moves nothing.
+    const bool moving = std::any_of(animations_.begin(), animations_.end(), [this](auto* a) { return advances(*a); });
     const bool changed = moving || visualVersion_ != renderedVersion_;
     renderedVersion_ = visualVersion_;
     platform_.render(*this, changed);
+    if (changed || quit_) return !quit_;
+    if (const auto due = idleWait()) {
+        // Counted from this step's start, and a little past the time due so that the step lands on it.
+        constexpr double kWakeMargin = 0.001;
+        const double gap = *due + kWakeMargin;
+        const double left = now + gap - platform_.now();
+        if (left > 0.0 && platform_.waitForInput(left)) waited_ = gap;
+    }
     return !quit_;
+}
+
+std::optional<double> Engine::idleWait() const {
+    if (!pendingScene_.empty()) return std::nullopt;
+    const InputFrame& in = input_.frame();
+    if (in.primaryPressed || !in.touches.empty() ||
+        std::any_of(std::begin(in.held), std::end(in.held), [](bool held) { return held; }))
+        return std::nullopt;
+    double until = std::min(sceneTime_ + kMaxIdleWait, wakeAt_);
+    for (const auto& r : routines_)
+        if (r.handle && !r.owner->dying_) until = std::min(until, r.handle.promise().resumeAt);
+    for (const auto& d : destroys_)
+        if (d.object) until = std::min(until, d.at);
+    return until - sceneTime_;
 }
 
 void enlistPart(Engine& engine, Camera& c) { engine.enlist(c); }

@@ -12,6 +12,12 @@
 //   7. the platform draws, unless a scene was built since the last frame: a fresh scene is first
 //      drawn after its set-ups and first per-frame steps.
 // Time since the scene was loaded counts the frames' dt from the first frame of the scene on.
+//
+// run() and step() pace frames by the platform's clock. After a step that changed nothing visible,
+// while no animation plays and no finger or key is down, the loop waits for input until the next
+// thing due: a routine's or a delayed destroy's time, a component's wakeAt, or at most
+// kMaxIdleWait. The wait counts as frames in which nothing happened: the scene's time moves on by
+// it, and the step that ends it is one frame long.
 #include "scene/GameObject.h"
 #include "scene/Input.h"
 #include "scene/Platform.h"
@@ -19,6 +25,8 @@
 #include "scene/Resources.h"
 #include "scene/Routine.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +111,11 @@ public:
     double timeSinceLevelLoad() const { return sceneTime_; }
     unsigned long long frameCount() const { return frameCount_; }
     void quit() { quit_ = true; }
+    // Something this component shows changes at the given scene time though nothing else moves (a
+    // clock's next second): an idle loop steps by then. Asked anew in every frame; the earliest wins.
+    void wakeAt(double sceneTime) { wakeAt_ = std::min(wakeAt_, sceneTime); }
+    // The longest an idle loop waits without a step, for anything that looks at time without asking.
+    static constexpr double kMaxIdleWait = 0.25;
     bool quitRequested() const { return quit_; }
 
     // --- services ---------------------------------------------------------------------------------
@@ -153,6 +166,7 @@ private:
     void runSetups();
     void runUpdates();
     void runAnimations();
+    bool advances(const Animation& a) const;
     void runRoutines();
     void applyDestroys();
     void destroyNow(GameObject* object);
@@ -161,6 +175,9 @@ private:
     void clearScene();
     void sweep(const std::vector<Component*>& deadComponents);
     void buildScene(const std::string& name);
+    // Seconds of scene time from this frame to the next thing due; nothing while the loop must keep
+    // stepping (input held, a scene to load).
+    std::optional<double> idleWait() const;
     void updateLayout();
 
     // The file's placement of an object and its landscape one.
@@ -212,6 +229,9 @@ private:
     bool landscape_ = false;
     bool stepping_ = false;
     double lastStep_ = 0.0;
+    double wakeAt_ = std::numeric_limits<double>::infinity();
+    double waited_ = 0.0;               // the time from the last step's start to the next one, when it waited
+    float frameStep_ = 1.0f / 60.0f;    // dt of the last step that did not end a wait
     unsigned long long renderedVersion_ = 0;
     int walking_ = 0; // walks that run game code outside a frame (leaving a scene)
 };

@@ -34,6 +34,13 @@ public:
     virtual Device& device() = 0;
     // Seconds of wall time to the next frame (vsync on the desktop); headless steps are given.
     virtual double now() const = 0;
+    // Waits up to `seconds` of wall time, returning as soon as input arrives; the loop asks after a
+    // step that changed nothing while nothing moves. False where the platform does not wait (the
+    // headless one, or a loop paced from outside).
+    virtual bool waitForInput(double seconds) {
+        (void)seconds;
+        return false;
+    }
 };
 
 } // namespace scene

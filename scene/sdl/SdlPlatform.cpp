@@ -13,7 +13,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace scene {
 
@@ -34,8 +37,20 @@ struct SdlPlatform::State {
     int drawCalls = 0;
     long redrawnPixels = 0;
     long framesDrawn = 0;
+    // Posted for every event queued, from whichever thread queues it: ends a wait for input where
+    // the video driver cannot wait for events itself. The counts tell an event queued but not yet
+    // read from one read already.
+    SDL_sem* queued = nullptr;
+    std::atomic<unsigned> eventsQueued{0};
+    unsigned eventsRead = 0;
+    bool nativeWait = false;  // the driver sleeps until its own events or a pushed one
+    bool selfFed = false;     // events come only from SDL_PushEvent (offscreen, dummy)
 
     ~State() {
+        if (queued) {
+            SDL_DelEventWatch(&State::onEvent, this);
+            SDL_DestroySemaphore(queued);
+        }
         renderer.reset();
         audio.reset();
         if (context)
@@ -43,6 +58,16 @@ struct SdlPlatform::State {
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+
+    static int SDLCALL onEvent(void* self, SDL_Event* event) {
+        // Every poll queues a marker of its end; that is no input.
+        if (event->type == SDL_POLLSENTINEL)
+            return 0;
+        auto* state = static_cast<State*>(self);
+        ++state->eventsQueued;
+        SDL_SemPost(state->queued);
+        return 0;
     }
 };
 
@@ -86,6 +111,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         return nullptr;
     }
     auto s = std::make_unique<State>();
+    // Before the window, so that its first events are counted too.
+    s->queued = SDL_CreateSemaphore(0);
+    if (s->queued)
+        SDL_AddEventWatch(&State::onEvent, s.get());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -120,6 +149,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
     if (!options.vsync)
         s->framePeriod = 0.0;
     s->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Drivers that wait on their event source without polling it every millisecond.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    s->nativeWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
+    s->selfFed = driver == "offscreen" || driver == "dummy";
 
     s->renderer = std::make_unique<GlRenderer>();
     if (!s->renderer->init(error)) {
@@ -166,6 +199,7 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
+        ++s_->eventsRead;
         switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -300,6 +334,42 @@ Audio& SdlPlatform::audio() {
 }
 Device& SdlPlatform::device() {
     return *s_->device;
+}
+
+bool SdlPlatform::waitForInput(double seconds) {
+    const double until = now() + seconds;
+    auto msLeft = [&] { return static_cast<Uint32>(std::max(0.0, std::ceil((until - now()) * 1000.0))); };
+    // SDL's own wait polls every millisecond where the driver cannot block, or on a hidden window.
+    const Uint32 flags = SDL_GetWindowFlags(s_->window);
+    if (s_->nativeWait && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(msLeft()));
+        return true;
+    }
+    if (!s_->queued)
+        return false;
+    while (SDL_SemTryWait(s_->queued) == 0) {
+    }
+    // An event told of but not in the queue yet (its thread is between the two) ends the wait at
+    // once too; so does any miscount, once: a step too many rather than input answered late.
+    const unsigned queued = s_->eventsQueued.load();
+    if (queued != s_->eventsRead) {
+        s_->eventsRead = queued;
+        return true;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return true;
+    // A driver that makes events only when pumped is looked at once a frame.
+    const Uint32 slice = s_->selfFed ? ~0u : static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
+    for (Uint32 left = msLeft(); left > 0; left = msLeft()) {
+        if (SDL_SemWaitTimeout(s_->queued, std::min(left, slice)) == 0)
+            return true;
+        if (!s_->selfFed) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+                return true;
+        }
+    }
+    return true;
 }
 
 double SdlPlatform::now() const {

@@ -35,6 +35,7 @@ class SdlPlatform : public Platform {
     Audio& audio() override;
     Device& device() override;
     double now() const override;
+    bool waitForInput(double seconds) override;
 
     // Draws what changed since the last drawn frame (all when `whole`) and presents it.
     void drawNow(Engine& engine, bool whole = false);

@@ -40,6 +40,7 @@ struct LevelStart {
     int number = 0;
     // A layout for "d1" and "s1" in a temporary asset folder; the shipped assets when empty.
     std::optional<std::string> layout = std::nullopt;
+    HeadlessGame::PlatformMaker platform = nullptr;
 };
 
 class LevelSceneTest : public ::testing::Test {
@@ -62,7 +63,7 @@ protected:
             for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(assets_->path() / "Levels" / name) << *how.layout;
             root = assets_->str();
         }
-        game_ = std::make_unique<HeadlessGame>(root);
+        game_ = std::make_unique<HeadlessGame>(root, "English", how.platform);
         Velmora::Localization::reset();
         using GameSettings::CurrentState;
         CurrentState::reset();

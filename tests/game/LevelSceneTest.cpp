@@ -5,9 +5,11 @@
 #include "play/killBlock.h"
 #include "play/showPair.h"
 #include "scene/ScriptRunner.h"
+#include "support/ClockPlatform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 using testing_support::kStacked;
@@ -624,6 +626,29 @@ TEST_F(LevelSceneTest, TheTimerRunsFromTheSceneStartAndNeverStops) {
     driver().setFrameTime(360000.0f);
     driver().frame();
     EXPECT_EQ(label("time"), "101:02:05");
+}
+
+TEST_F(LevelSceneTest, WhileNothingMovesTheLoopStepsOnlyToTickTheClockOnTheSecond) {
+    start({.layout = kTwelveTiles, .platform = [](std::string data, std::string language) {
+               return std::make_unique<testing_support::ClockPlatform>(std::move(data), std::move(language));
+           }});
+    // The bar slides in and the swipe hint grows; then the level waits for the player.
+    while (engine().timeSinceLevelLoad() < 1.5) engine().step();
+    const auto stepsBefore = engine().frameCount();
+    std::map<std::string, double> firstShown;
+    while (engine().timeSinceLevelLoad() < 6.5) {
+        engine().step();
+        const double t = engine().timeSinceLevelLoad();
+        ASSERT_EQ(label("time"), levelBuild::formatTime(static_cast<float>(t)));
+        firstShown.try_emplace(label("time"), t);
+    }
+    for (int second = 2; second <= 6; ++second) {
+        const std::string text = "00:00:0" + std::to_string(second);
+        ASSERT_EQ(firstShown.count(text), 1u) << text;
+        EXPECT_LT(firstShown[text], second + testing_support::ClockPlatform::kFrame) << text << " a frame late";
+    }
+    const double most = 5.0 * (1.0 + 1.0 / scene::Engine::kMaxIdleWait) + 1.0;
+    EXPECT_LE(static_cast<double>(engine().frameCount() - stepsBefore), most) << "steps in five idle seconds";
 }
 
 // --- the bot ------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "scene/Api.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     int updates = 0;
     // Run in the next per-frame step only.
     std::function<void(Probe&)> onNextUpdate;
+    // A scene time told to the engine in every step, as a clock tells its next second.
+    std::optional<double> wakeAt;
 
     void configure(scene::ComponentConfig& c) override {
         c.read("label", label);
@@ -36,6 +39,7 @@ public:
         ++updates;
         ProbeLog::add(label + ":update@" + std::to_string(engine().frameCount()));
         if (auto step = std::exchange(onNextUpdate, nullptr)) step(*this);
+        if (wakeAt) engine().wakeAt(*wakeAt);
     }
     void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().frameCount())); }
 
