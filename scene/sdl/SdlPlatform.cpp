@@ -155,6 +155,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
     s->selfFed = driver == "offscreen" || driver == "dummy";
 
     s->renderer = std::make_unique<GlRenderer>();
+    s->renderer->setWindowKeepsFrame(options.windowKeepsFrame.value_or(driver == "offscreen"));
     if (!s->renderer->init(error)) {
         error = "cannot build the shaders: " + error;
         return nullptr;

@@ -16,6 +16,11 @@ struct SdlPlatformOptions {
     int height = 960;
     bool vsync = true;
     const char* title = "Tessora";
+    // Whether the window keeps its pixels from one frame to the next, shown again too, and so is the
+    // kept frame itself (nothing is copied to it). Unset: so for the offscreen driver, whose windows
+    // are buffers that a swap leaves as they are; other windows are given the kept frame whole each
+    // frame drawn.
+    std::optional<bool> windowKeepsFrame;
 };
 
 class SdlPlatform : public Platform {

@@ -199,28 +199,33 @@ const RedrawCase kRedrawCases[] = {
     {"camera moved", [](scene::Engine& e) { e.find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
 };
 
+// In a frame of its own copied to the window, or in a window that keeps its pixels (the offscreen one).
 TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
-    platform_->drawNow(*engine_, true);
-    const long all = static_cast<long>(platform_->screenSize().x * platform_->screenSize().y);
-    for (const RedrawCase& c : kRedrawCases) {
-        SCOPED_TRACE(c.what);
-        c.change(*engine_);
+    for (const bool windowKeeps : {false, true}) {
+        SCOPED_TRACE(windowKeeps ? "the window is the kept frame" : "a kept frame copied to the window");
+        reopen({.windowKeepsFrame = windowKeeps});
+        platform_->drawNow(*engine_, true);
+        const long all = static_cast<long>(platform_->screenSize().x * platform_->screenSize().y);
+        for (const RedrawCase& c : kRedrawCases) {
+            SCOPED_TRACE(c.what);
+            c.change(*engine_);
+            engine_->frame(1.0f / 60.0f);
+            platform_->drawNow(*engine_);
+            const long redrawn = platform_->lastRedrawnPixels();
+            const scene::Image partial = platform_->readFrame();
+            EXPECT_EQ(differingPixels(windowPixels(), partial), 0) << "the window shows the kept frame";
+            platform_->drawNow(*engine_, true);
+            const scene::Image whole = platform_->readFrame();
+            EXPECT_EQ(differingPixels(partial, whole), 0);
+            if (c.small) EXPECT_LT(redrawn, all / 4);
+            else EXPECT_EQ(redrawn, all);
+        }
+        // Nothing changed: nothing is redrawn.
+        const long frames = platform_->framesDrawn();
         engine_->frame(1.0f / 60.0f);
         platform_->drawNow(*engine_);
-        const long redrawn = platform_->lastRedrawnPixels();
-        const scene::Image partial = platform_->readFrame();
-        EXPECT_EQ(differingPixels(windowPixels(), partial), 0) << "the window shows the kept frame";
-        platform_->drawNow(*engine_, true);
-        const scene::Image whole = platform_->readFrame();
-        EXPECT_EQ(differingPixels(partial, whole), 0);
-        if (c.small) EXPECT_LT(redrawn, all / 4);
-        else EXPECT_EQ(redrawn, all);
+        EXPECT_EQ(platform_->framesDrawn(), frames);
     }
-    // Nothing changed: nothing is redrawn.
-    const long frames = platform_->framesDrawn();
-    engine_->frame(1.0f / 60.0f);
-    platform_->drawNow(*engine_);
-    EXPECT_EQ(platform_->framesDrawn(), frames);
 }
 
 // The browser's way: the window keeps its pixels between frames, so it is itself the kept frame.

@@ -108,16 +108,22 @@ class SdlFixture : public ::testing::Test {
         writeQuadrants(root / "textures/face.png");
         writeSolid(root / "textures/sky.png", 64, 32, kSky);
         writeWav(root / "sounds/click.wav", 2205);
-        std::string error;
-        platform_ = scene::SdlPlatform::create(data_.str(), std::string("English"), error);
-        ASSERT_TRUE(platform_) << error;
-        engine_ = std::make_unique<scene::Engine>(*platform_, assets_.str());
-        engine_->loadSceneNow("test");
-        engine_->frame(1.0f / 60.0f);
+        reopen();
     }
     void TearDown() override {
         engine_.reset();
         platform_.reset();
+    }
+    // A new window and engine on the test scene, one frame in.
+    void reopen(const scene::SdlPlatformOptions& options = {}) {
+        engine_.reset();
+        platform_.reset();
+        std::string error;
+        platform_ = scene::SdlPlatform::create(data_.str(), std::string("English"), error, options);
+        ASSERT_TRUE(platform_) << error;
+        engine_ = std::make_unique<scene::Engine>(*platform_, assets_.str());
+        engine_->loadSceneNow("test");
+        engine_->frame(1.0f / 60.0f);
     }
 
     scene::Image shot(const std::string& name = "shot") {
