@@ -85,7 +85,10 @@ bool parseWav(const std::string& bytes, Pcm& out, std::string& error) {
 
 } // namespace
 
-WebAudio::WebAudio(std::function<std::string(const std::string&)> findClip) : findClip_(std::move(findClip)) {
+WebAudio::WebAudio(std::function<std::string(const std::string&)> findClip) : findClip_(std::move(findClip)) {}
+
+void WebAudio::openDevice() {
+    tried_ = true;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         log("No audio device: sounds are silent");
@@ -147,6 +150,8 @@ unsigned WebAudio::buffer(const std::string& clipPath) {
 }
 
 int WebAudio::play(const std::string& clipPath, bool loop, float volume, const std::string&) {
+    if (!tried_)
+        openDevice();
     if (!context_)
         return -1;
     const ALuint b = buffer(clipPath);
@@ -188,6 +193,8 @@ void WebAudio::stop(int voice) {
 }
 
 void WebAudio::update() {
+    if (!tried_)
+        openDevice();
     if (!context_ || !running_)
         return;
     const double now = emscripten_get_now();

@@ -24,11 +24,13 @@ class WebAudio : public Audio {
     bool isPlaying(int voice) const override;
 
     bool open() const { return context_ != nullptr; }
-    // Called every tick: the audio stops running a while after the last voice ended, and runs again on
-    // the next play.
+    // Called every tick: opens the audio on the first call (making an audio context takes a browser tens of
+    // milliseconds, better spent after the first frame than before it); then stops it running a while after
+    // the last voice ended. The next play opens or runs it again.
     void update();
 
   private:
+    void openDevice();
     unsigned buffer(const std::string& clipPath);
 
     std::function<std::string(const std::string&)> findClip_;
@@ -38,6 +40,7 @@ class WebAudio : public Audio {
     std::vector<unsigned> sources_;
     std::vector<int> sourceVoice_; // the voice each source plays
     int nextVoice_ = 0;
+    bool tried_ = false; // to open the device
     bool running_ = true;
     double lastHeard_ = 0.0; // emscripten_get_now() milliseconds
 };

@@ -237,9 +237,12 @@ void WebPlatform::tick() {
     State& s = *active->s_;
     const bool woken = s.woken;
     s.woken = false;
+    // Not in the tick of the first frame: its picture reaches the screen when the tick returns.
+    const bool shown = s.framesDrawn > 0;
     if (!running->step())
         return; // quitting: the page leaves (WebDevice::quit)
-    s.audio->update();
+    if (shown)
+        s.audio->update();
     const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
     tessora_web_schedule(s.idleFrames < kIdleFramesBeforeSlow ? 1 : 0);

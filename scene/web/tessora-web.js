@@ -102,7 +102,8 @@ mergeInto(LibraryManager.library, {
       }
       TessoraWeb.raf = requestAnimationFrame(TessoraWeb.run);
     } else if (!TessoraWeb.raf && !TessoraWeb.timer) {
-      TessoraWeb.timer = setTimeout(TessoraWeb.run, 100);
+      // Under the engine's longest step (0.1 s): a late timer must not slow the game's clock.
+      TessoraWeb.timer = setTimeout(TessoraWeb.run, 80);
     }
   },
 
