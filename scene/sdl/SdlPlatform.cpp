@@ -348,14 +348,20 @@ bool SdlPlatform::waitForInput(double seconds) {
     }
     if (!s_->queued)
         return false;
+    // The thread that told of an event queues it just after; a few milliseconds at most.
+    auto queuedSoon = [] {
+        for (int i = 0; i < 10 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); ++i)
+            SDL_Delay(1);
+        return true;
+    };
     while (SDL_SemTryWait(s_->queued) == 0) {
     }
-    // An event told of but not in the queue yet (its thread is between the two) ends the wait at
-    // once too; so does any miscount, once: a step too many rather than input answered late.
+    // An event told of and not read yet ends the wait at once; so does any miscount, once: a step
+    // too many rather than input answered late.
     const unsigned queued = s_->eventsQueued.load();
     if (queued != s_->eventsRead) {
         s_->eventsRead = queued;
-        return true;
+        return queuedSoon();
     }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
         return true;
@@ -363,7 +369,7 @@ bool SdlPlatform::waitForInput(double seconds) {
     const Uint32 slice = s_->selfFed ? ~0u : static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
     for (Uint32 left = msLeft(); left > 0; left = msLeft()) {
         if (SDL_SemWaitTimeout(s_->queued, std::min(left, slice)) == 0)
-            return true;
+            return queuedSoon();
         if (!s_->selfFed) {
             SDL_PumpEvents();
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
