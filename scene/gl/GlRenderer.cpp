@@ -887,7 +887,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
                            0, label});
     }
 
-    const auto shades = TileShading::compute(tiles, eye);
+    const auto& shades = tileShading_.shade(tiles, eye);
     for (std::size_t i = 0; i < shades.size(); ++i) {
         Instance& instance = instances_[tileInstances[i]];
         const auto& t = shades[i].top;

@@ -7,6 +7,7 @@
 #include "scene/gl/GlShader.h"
 #include "scene/gl/GlyphAtlas.h"
 #include "scene/gl/TextureCache.h"
+#include "scene/gl/TileShading.h"
 
 #include <GLES3/gl3.h>
 
@@ -142,6 +143,7 @@ class GlRenderer {
     std::vector<Instance> instances_;
     std::unordered_map<const TextLabel*, LabelMesh> labels_;
     FrameCache cache_;
+    TileShading tileShading_;
     bool windowKeeps_ = false;
     int windowWidth_ = 0, windowHeight_ = 0; // what the window was drawn at, when it keeps the frame
     std::vector<Owner> owners_;                           // parallel to the frame's first instances

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace scene {
@@ -30,6 +31,20 @@ class TileShading {
 
     // One shade per tile, in the same order.
     static std::vector<Shade> compute(const std::vector<Tile>& tiles, Vec3 eye);
+    // As compute, keeping each board's shadows while its tiles keep their places on it: a board
+    // turned or moved whole (a spinning preview, a turn of the pyramid) costs one pass over its
+    // tiles instead of one over every pair of them.
+    const std::vector<Shade>& shade(const std::vector<Tile>& tiles, Vec3 eye);
+
+  private:
+    struct Board {
+        std::vector<Mat4> placements; // each tile's model in the first one's frame
+        std::vector<Vec3> sizes;
+        std::vector<Shade> shades;
+        bool seen = false;
+    };
+    std::map<std::uintptr_t, Board> boards_;
+    std::vector<Shade> shades_;
 };
 
 } // namespace scene

@@ -64,4 +64,44 @@ TEST(TileShading, LowerLayersLieDeeperFromWhicheverSideTheEyeLooks) {
     for (const auto& s : TileShading::compute(turned, {0.0f, 10.0f, 0.0f})) EXPECT_LT(s.layersBelow, 0.2f);
 }
 
+void expectSame(const std::vector<TileShading::Shade>& kept, const std::vector<TileShading::Shade>& afresh) {
+    ASSERT_EQ(kept.size(), afresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The same tiles in the slots; their order among equally near ones does not matter.
+        EXPECT_EQ(used(kept[i].top), used(afresh[i].top));
+        EXPECT_EQ(used(kept[i].bottom), used(afresh[i].bottom));
+        for (int k = 0; k < TileShading::kSlots; ++k) {
+            EXPECT_TRUE(has(afresh[i].top, kept[i].top[k]));
+            EXPECT_TRUE(has(afresh[i].bottom, kept[i].bottom[k]));
+        }
+        EXPECT_NEAR(kept[i].layersBelow, afresh[i].layersBelow, 1e-4f);
+    }
+}
+
+TEST(TileShading, KeptShadowsFollowABoardMovedWholeAndATileMovedOnIt) {
+    TileShading shading;
+    const Vec3 eye{0.5f, 10.0f, -3.0f};
+    auto board = [](const scene::Mat4& placement, float loose) {
+        return std::vector<TileShading::Tile>{at({0, 0, 0}, 1, placement), at({0.5f, 1, 0}, 1, placement),
+                                              at({0, 1, 0.5f}, 1, placement), at({loose, -1, 0}, 1, placement),
+                                              at({0, 0, 0}, 2)};
+    };
+    const scene::Mat4 turned = glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(1, 2, 3)), 0.7f, Vec3(0.3f, 1, 0.2f));
+    const struct {
+        const char* what;
+        std::vector<TileShading::Tile> tiles;
+    } steps[] = {
+        {"at rest", board(scene::Mat4(1.0f), 0.5f)},
+        {"turned and moved whole", board(turned, 0.5f)},
+        {"a tile moved on the turned board", board(turned, 3.0f)},
+        {"back where it was", board(turned, 0.5f)},
+        {"one board fewer", {at({0, 0, 0}, 2), at({0, 1, 0.5f}, 2)}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        expectSame(shading.shade(step.tiles, eye), TileShading::compute(step.tiles, eye));
+    }
+}
+
 } // namespace
