@@ -237,6 +237,8 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
 }
 
 void SdlPlatform::present() {
+    // The offscreen driver's swap of its buffer does nothing, not even send the frame's drawing on.
+    glFlush();
     SDL_GL_SwapWindow(s_->window);
     s_->exposed = false;
 }
