@@ -7,6 +7,7 @@
 extern "C" {
 void tessora_web_start_loop(void (*tick)(), void (*back)(), void (*expose)());
 void tessora_web_schedule(int fast);
+void tessora_web_schedule_in(int ms);
 void tessora_web_leave();
 void tessora_web_mount_data(const char* path, void (*done)());
 int tessora_web_param(const char* name, char* buffer, int size);

@@ -44,6 +44,7 @@ struct WebPlatform::State {
     bool lastChanged = true;
     bool woken = false; // an event came since the last frame
     int idleFrames = 0;
+    double wait = -1.0; // seconds the engine would wait after this step; negative: it would not
     int framesDrawn = 0;
 
     ~State() {
@@ -239,13 +240,24 @@ void WebPlatform::tick() {
     s.woken = false;
     // Not in the tick of the first frame: its picture reaches the screen when the tick returns.
     const bool shown = s.framesDrawn > 0;
+    s.wait = -1.0;
     if (!running->step())
         return; // quitting: the page leaves (WebDevice::quit)
     if (shown)
         s.audio->update();
     const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
-    tessora_web_schedule(s.idleFrames < kIdleFramesBeforeSlow ? 1 : 0);
+    if (s.idleFrames < kIdleFramesBeforeSlow)
+        tessora_web_schedule(1);
+    else if (s.wait >= 0.0)
+        tessora_web_schedule_in(static_cast<int>(std::ceil(s.wait * 1000.0)));
+    else
+        tessora_web_schedule(0);
+}
+
+bool WebPlatform::waitForInput(double seconds) {
+    s_->wait = seconds;
+    return true;
 }
 
 void WebPlatform::expose() {

@@ -27,6 +27,8 @@ class WebPlatform : public Platform {
     Audio& audio() override;
     Device& device() override;
     double now() const override;
+    // The browser cannot block: the wait is the delay before the next tick, which any input cuts short.
+    bool waitForInput(double seconds) override;
 
     // Runs the engine's frames from the browser's callbacks until it quits; returns at once.
     void run(Engine& engine);

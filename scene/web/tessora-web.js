@@ -107,6 +107,13 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The next frame after `ms`, when the engine has said that nothing is due before; input comes sooner.
+  tessora_web_schedule_in__deps: ['$TessoraWeb'],
+  tessora_web_schedule_in: function(ms) {
+    if (TessoraWeb.raf || TessoraWeb.timer) return;
+    TessoraWeb.timer = setTimeout(TessoraWeb.run, Math.max(0, ms));
+  },
+
   tessora_web_audio_run__deps: ['$TessoraWeb', '$AL'],
   tessora_web_audio_run: function(on) {
     TessoraWeb.audioOn = !!on;
