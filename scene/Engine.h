@@ -111,7 +111,7 @@ public:
     double timeSinceLevelLoad() const { return sceneTime_; }
     unsigned long long frameCount() const { return frameCount_; }
     void quit() { quit_ = true; }
-    // Something this component shows changes at the given scene time though nothing else moves (a
+    // A component's word that something it shows changes at this scene time though nothing moves (a
     // clock's next second): an idle loop steps by then. Asked anew in every frame; the earliest wins.
     void wakeAt(double sceneTime) { wakeAt_ = std::min(wakeAt_, sceneTime); }
     // The longest an idle loop waits without a step, for anything that looks at time without asking.
