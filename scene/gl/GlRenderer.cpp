@@ -234,7 +234,13 @@ void main() {
     }
     float key = max(dot(n, vKey), 0.0);
     vec3 light = vLight + uKeyColor * key;
-    vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * pow(max(dot(n, vHalf), 0.0), 48.0) : 0.0);
+    // The highlight's power of 48 by squaring: a software rasterizer's pow() is a costly series.
+    float h2 = max(dot(n, vHalf), 0.0);
+    h2 *= h2;
+    float h4 = h2 * h2;
+    float h16 = h4 * h4;
+    h16 *= h16;
+    vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * h16 * h16 * h16 : 0.0);
     fragColor = vec4(base.rgb * light * (1.0 - 0.55 * shade) + specular, base.a);
 }
 )";
