@@ -218,7 +218,11 @@ float cover(vec2 uv, vec4 occ) {
 void main() {
     // The normal of the box rounded by uEdgeRadius, at this point of the plain box.
     vec3 core = max(uHalfSize - uEdgeRadius, vec3(0.0));
-    vec3 n = normalize(vLocal - clamp(vLocal, -core, core));
+    vec3 d = vLocal - clamp(vLocal, -core, core);
+    vec3 n = normalize(d);
+    // 0 on a flat face, 1 where the rounding meets the next face: the edge turns away and darkens,
+    // so that neighbouring tiles stay apart.
+    float bend = clamp((length(d) / max(uEdgeRadius, 1e-4) - 1.0) * 2.414, 0.0, 1.0);
     vec4 base = vColor;
     float shade = 0.0;
     if (vTextured > 0.5) {
@@ -241,7 +245,7 @@ void main() {
     float h16 = h4 * h4;
     h16 *= h16;
     vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * h16 * h16 * h16 : 0.0);
-    fragColor = vec4(base.rgb * light * (1.0 - 0.55 * shade) + specular, base.a);
+    fragColor = vec4((base.rgb * light * (1.0 - 0.55 * shade) + specular) * (1.0 - 0.4 * bend * bend), base.a);
 }
 )";
 
