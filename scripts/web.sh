@@ -38,30 +38,30 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 # FreeType and pugixml have no wasm build in Debian: build them from Debian's own source packages, once.
 deps="$root/build/web-deps"
 prefix="$deps/prefix"
+# apt's lists and cache for the source downloads stay under build/; the machine's apt is left as it is.
+apt_state="$deps/apt"
+lists_fresh=0
 build_source_package() { # package, then CMake options
   local package="$1"; shift
   local stamp="$prefix/.$package"
   local version
-  version=$(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | head -1)
-  if [ -f "$stamp" ] && [ -n "$version" ] && [ "$(cat "$stamp")" = "$version" ]; then
-    return
+  version=$(tools/debian-source.sh "$apt_state" version "$package")
+  if [ -f "$stamp" ] && { [ -z "$version" ] || [ "$(cat "$stamp")" = "$version" ]; }; then
+    return # built before, from this version (or the archive is not known here yet)
   fi
-  if [ -f "$stamp" ] && [ -z "$version" ]; then
-    return # built before; the source list is not reachable now
+  if [ "$lists_fresh" -eq 0 ]; then
+    echo "Reading Debian's source package lists"
+    tools/debian-source.sh "$apt_state" update
+    lists_fresh=1
+    version=$(tools/debian-source.sh "$apt_state" version "$package")
   fi
   if [ -z "$version" ]; then
-    echo "Adding Debian's source packages to apt (deb-src)"
-    local list=/etc/apt/sources.list.d/tessora-src.sources
-    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
-      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-      "${sudo_cmd[@]}" tee "$list" >/dev/null
-    "${sudo_cmd[@]}" apt-get update -qq
-    version=$(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | head -1)
+    echo "web.sh: no Debian source package '$package' in the machine's configured archives" >&2
+    exit 1
   fi
   echo "Building $package $version for wasm from Debian's source package"
   rm -rf "$deps/src/$package" "$deps/build/$package"
-  mkdir -p "$deps/src/$package"
-  (cd "$deps/src/$package" && apt-get source -qq "$package" >/dev/null 2>&1)
+  tools/debian-source.sh "$apt_state" fetch "$package" "$deps/src/$package"
   local tree
   tree=$(find "$deps/src/$package" -mindepth 1 -maxdepth 1 -type d | head -1)
   emcmake cmake -S "$tree" -B "$deps/build/$package" -DCMAKE_BUILD_TYPE=Release \
