@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace scene {
 
@@ -17,6 +18,8 @@ public:
     template <class T> void add(const std::string& typeName) {
         factories_[typeName] = [] { return std::make_unique<T>(); };
     }
+    // For components built with what they need handed in (the game's session, a service).
+    void add(const std::string& typeName, Factory factory) { factories_[typeName] = std::move(factory); }
     std::unique_ptr<Component> create(const std::string& typeName) const;
     bool knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
 
