@@ -1,10 +1,10 @@
 #include "app/GameComponents.h"
 
 #include "play/GestureShow.h"
-#include "play/killBlock.h"
-#include "play/levelBuild.h"
-#include "play/shakeBlock.h"
-#include "play/showPair.h"
+#include "play/HintTurn.h"
+#include "play/LevelController.h"
+#include "play/TileRemoval.h"
+#include "play/TileShake.h"
 #include "scene/ComponentRegistry.h"
 #include "selection/LevelSelect.h"
 #include "selection/startNewGame.h"
@@ -28,10 +28,10 @@ void registerGameComponents() {
     [[maybe_unused]] auto& registry = scene::ComponentRegistry::instance();
     // Each screen's components are added here as they are built.
     registry.add<touchControl>("touchControl");
-    registry.add<levelBuild>("levelBuild");
-    registry.add<killBlock>("killBlock");
-    registry.add<shakeBlock>("shakeBlock");
-    registry.add<showPair>("showPair");
+    registry.add<LevelController>("LevelController");
+    registry.add<TileRemoval>("TileRemoval");
+    registry.add<TileShake>("TileShake");
+    registry.add<HintTurn>("HintTurn");
     registry.add<GestureShow>("GestureShow");
     registry.add<levelExitMessage>("levelExitMessage");
     registry.add<winMessage>("winMessage");

@@ -1,8 +1,11 @@
-// The board model's hot paths: the census after every tap and removal, and the build of every tile.
+// The board's hot paths: the census after every tap and removal (the count and the free marks), and
+// the build of every tile.
 #include "support/HeadlessGame.h"
 
-#include "board/currentLevel.h"
-#include "state/CurrentState.h"
+#include "board/LayoutFile.h"
+#include "play/BoardView.h"
+#include "play/LevelModel.h"
+#include "scene/Api.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -12,29 +15,42 @@ namespace {
 const char* kLargestDual = "d29";
 const char* kLargestSingle = "s40";
 
+LevelModel::Services services() {
+    return {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); }, .log = [](std::string_view line) { scene::log(line); }};
+}
+
+Layout layoutOf(const std::string& file) {
+    const std::string path = "Levels/" + file;
+    auto layout = LayoutFile::load(path, scene::resources().text(path));
+    return layout ? std::move(*layout) : Layout{};
+}
+
 struct BoardRig {
     testing_support::HeadlessGame game;
-    currentLevel board;
+    LevelModel model;
+    BoardView view;
 
-    explicit BoardRig(bool single, const std::string& file) {
-        GameSettings::CurrentState::reset();
-        GameSettings::CurrentState::gui_switcher2 = single;
-        (single ? GameSettings::CurrentState::SelectedSingleLevelFile : GameSettings::CurrentState::SelectedDualLevelFile) =
-            file;
+    explicit BoardRig(bool single, const std::string& file)
+        : model(layoutOf(file), playModeOf(single), services()) {
         game.engine().createObject("pyramid");
-        board.readLevelFromAssets();
-        board.buildLevel();
-        board.countFreePair();
+        model.deal();
+        view.build(model, 1.0f);
+        census();
         game.engine().frame(1.0f / 60.0f);
+    }
+    int census() {
+        const int pairs = model.recount();
+        view.showMarks(model);
+        return pairs;
     }
 };
 
 void census(benchmark::State& state) {
     const bool single = state.range(0) == 1;
     BoardRig rig(single, single ? kLargestSingle : kLargestDual);
-    for (auto _ : state) benchmark::DoNotOptimize(rig.board.countFreePair());
-    state.counters["tiles"] = rig.board.blocksCount;
-    state.counters["candidates"] = rig.board.availableBlocksCount;
+    for (auto _ : state) benchmark::DoNotOptimize(rig.census());
+    state.counters["tiles"] = rig.model.tilesLeft();
+    state.counters["candidates"] = rig.model.freeTiles();
 }
 BENCHMARK(census)->Name("census/largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -42,12 +58,12 @@ void build(benchmark::State& state) {
     const bool single = state.range(0) == 1;
     BoardRig rig(single, single ? kLargestSingle : kLargestDual);
     for (auto _ : state) {
-        rig.board.clearBlocksOnScene();
-        rig.board.buildLevel();
-        benchmark::DoNotOptimize(rig.board.countFreePair());
+        rig.model.deal();
+        rig.view.build(rig.model, 1.0f);
+        benchmark::DoNotOptimize(rig.census());
         rig.game.engine().frame(1.0f / 60.0f);
     }
-    state.counters["tiles"] = rig.board.blocksCount;
+    state.counters["tiles"] = rig.model.tilesLeft();
 }
 BENCHMARK(build)->Name("deal/one-try-largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 #include "support/HeadlessGame.h"
 
 #include "app/GameComponents.h"
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
 #include "scene/Api.h"
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
@@ -32,14 +32,14 @@ void selectLevel(const std::string& file) {
 
 struct LevelRig {
     testing_support::HeadlessGame game;
-    levelBuild* controller = nullptr;
+    LevelController* controller = nullptr;
     explicit LevelRig(const std::string& file) {
         app::registerGameComponents();
         Velmora::Localization::reset();
         selectLevel(file);
         game.engine().loadSceneNow("dualSideGame");
         game.engine().frame(kFrame);
-        controller = game.engine().find("Main Camera")->getComponent<levelBuild>();
+        controller = game.engine().find("Main Camera")->getComponent<LevelController>();
     }
 };
 
@@ -47,13 +47,13 @@ void deal(benchmark::State& state, const std::string& file) {
     LevelRig rig(file);
     long tries = 0;
     for (auto _ : state) {
-        rig.controller->buildLevelWithoutNull();
-        tries += rig.controller->failedDeals() + 1;
+        rig.controller->dealBoard();
+        tries += rig.controller->model()->failedDeals() + 1;
         state.PauseTiming();
         rig.game.engine().frame(kFrame); // the old tiles go at the end of the frame
         state.ResumeTiming();
     }
-    state.counters["tiles"] = rig.controller->board()->blocksCount;
+    state.counters["tiles"] = rig.controller->model()->tilesLeft();
     state.counters["tries"] = benchmark::Counter(static_cast<double>(tries), benchmark::Counter::kAvgIterations);
 }
 
@@ -78,22 +78,23 @@ void turningFrame(benchmark::State& state) {
 // One pair removed through tapBlock, then put back by the undo; only the undo is timed.
 void undoPair(benchmark::State& state) {
     LevelRig rig("d40");
-    const currentLevel& board = *rig.controller->board();
+    const LevelModel& model = *rig.controller->model();
     for (auto _ : state) {
         state.PauseTiming();
-        scene::GameObject* pair[2]{};
+        int pair[2]{};
         int found = 0;
-        for (const FreePair& r : board.FreeBlocks)
-            if (r.free && board.checkRemovePossibility(r.x, r.y, r.z) && found < 2) pair[found++] = r.block;
-        if (found < 2 || currentLevel::parseTileName(pair[0]->name())->face !=
-                             currentLevel::parseTileName(pair[1]->name())->face) {
-            rig.controller->buildLevelWithoutNull();
+        for (const LevelModel::FreeTile& t : model.census().free)
+            if (t.paired && model.board().playable(t.cell, model.side(), model.mode()) && found < 2)
+                pair[found++] = t.number;
+        const auto faceOf = [&](int n) { return model.tiles()[static_cast<std::size_t>(n)].face; };
+        if (found < 2 || faceOf(pair[0]) != faceOf(pair[1])) {
+            rig.controller->dealBoard();
             rig.game.engine().frame(kFrame);
             state.ResumeTiming();
             continue;
         }
-        rig.controller->tapBlock(pair[0]);
-        rig.controller->tapBlock(pair[1]);
+        rig.controller->tapTile(rig.controller->view().tile(pair[0]));
+        rig.controller->tapTile(rig.controller->view().tile(pair[1]));
         for (int i = 0; i < 40; ++i) rig.game.engine().frame(kFrame); // the removed tiles go
         state.ResumeTiming();
         if (!rig.controller->undoPair()) state.SkipWithError("undo refused");

@@ -2,8 +2,9 @@
 #include "support/HeadlessGame.h"
 #include "support/SquareLayers.h"
 
-#include "board/currentLevel.h"
-#include "state/CurrentState.h"
+#include "play/BoardView.h"
+#include "play/LevelModel.h"
+#include "scene/Api.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,44 +31,52 @@ Layout layoutOfSize(int64_t size) {
 
 struct ScaleRig {
     testing_support::HeadlessGame game;
-    currentLevel board;
-    explicit ScaleRig(int64_t size) {
-        GameSettings::CurrentState::reset();
+    LevelModel model;
+    BoardView view;
+    explicit ScaleRig(int64_t size)
+        : model(layoutOfSize(size), PlayMode::DoubleSided,
+                {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
+                 .log = [](std::string_view line) { scene::log(line); }}) {
         game.engine().createObject("pyramid");
-        board.setLayout(layoutOfSize(size));
-        board.buildLevel();
-        board.countFreePair();
+        model.deal();
+        view.build(model, 1.0f);
+        census();
         game.engine().frame(1.0f / 60.0f);
+    }
+    int census() {
+        const int pairs = model.recount();
+        view.showMarks(model);
+        return pairs;
     }
 };
 
-void perTile(benchmark::State& state, const currentLevel& board) {
-    state.counters["tiles"] = board.blocksCount;
-    state.counters["per_tile"] = benchmark::Counter(static_cast<double>(board.blocksCount),
+void perTile(benchmark::State& state, const LevelModel& model) {
+    state.counters["tiles"] = model.tilesLeft();
+    state.counters["per_tile"] = benchmark::Counter(static_cast<double>(model.tilesLeft()),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
 
 void scaleCensus(benchmark::State& state) {
     ScaleRig rig(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(rig.board.countFreePair());
-    perTile(state, rig.board);
+    for (auto _ : state) benchmark::DoNotOptimize(rig.census());
+    perTile(state, rig.model);
 }
 
 void scaleBuild(benchmark::State& state) {
     ScaleRig rig(state.range(0));
     for (auto _ : state) {
-        rig.board.clearBlocksOnScene();
-        rig.board.buildLevel();
+        rig.model.deal();
+        rig.view.build(rig.model, 1.0f);
         rig.game.engine().frame(1.0f / 60.0f);
     }
-    perTile(state, rig.board);
+    perTile(state, rig.model);
 }
 
 void scaleFrame(benchmark::State& state) {
     ScaleRig rig(state.range(0));
     for (auto _ : state) rig.game.engine().frame(1.0f / 60.0f);
-    perTile(state, rig.board);
+    perTile(state, rig.model);
 }
 
 BENCHMARK(scaleCensus)->Name("scale/census")->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMicrosecond);

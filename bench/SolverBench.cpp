@@ -45,7 +45,7 @@ void solveLargest(benchmark::State& state) {
         state.SkipWithError("no shipped levels");
         return;
     }
-    const Solver solver(largest->layout, largest->single);
+    const Solver solver(largest->layout, playModeOf(largest->single));
     std::vector<std::vector<int>> deals;
     for (std::uint64_t seed = 1; seed <= 200; ++seed)
         if (auto faces = solver.deal(seed)) deals.push_back(std::move(*faces));

@@ -2,35 +2,22 @@
 
 #include "board/FaceDeal.h"
 #include "board/FreedomRules.h"
-#include "board/TileIndex.h"
+#include "board/PairScorer.h"
 
 #include <algorithm>
 #include <random>
 
-namespace {
-
-constexpr int kSafeBonus = 100000;
-constexpr int kFreedWeight = 100;
-
-} // namespace
-
-DealPlayer::DealPlayer(const Layout& layout, bool singleSided) : layout_(layout), single_(singleSided) {
-    const TileIndex index(layout);
-    for (int t = 0; t < index.count(); ++t) {
-        const LayerCell& c = index.cell(t);
-        tiles_.push_back({c.x, c.y, c.z, index.readers(t)});
-    }
-}
+DealPlayer::DealPlayer(const Layout& layout, PlayMode mode) : layout_(layout), mode_(mode), index_(layout_) {}
 
 class DealPlayer::Game {
 public:
     Game(const DealPlayer& player, std::uint64_t seed)
         : p_(player), cells_(player.layout_.cells), rng_(seed),
           rules_(player.layout_.layerZ, player.layout_.layerX, player.layout_.layerShift, cells_),
-          face_(player.tiles_.size(), 0), alive_(player.tiles_.size(), 1), candidate_(player.tiles_.size(), 0),
-          remainingOfFace_(static_cast<std::size_t>(FaceDeal::kDualFaces) + 1, 0) {
-        for (std::size_t t = 0; t < p_.tiles_.size(); ++t) candidate_[t] = freeNow(static_cast<int>(t));
-        remaining_ = static_cast<int>(p_.tiles_.size());
+          scorer_(player.index_, cells_, rules_, player.mode_), face_(size(), 0), alive_(size(), 1),
+          candidate_(size(), 0), remainingOfFace_(static_cast<std::size_t>(FaceDeal::kDualFaces) + 1, 0) {
+        for (std::size_t t = 0; t < size(); ++t) candidate_[t] = freeNow(static_cast<int>(t));
+        remaining_ = static_cast<int>(size());
     }
 
     DealOutcome run(int shuffles, bool lookAhead) {
@@ -63,10 +50,11 @@ private:
         return std::uniform_int_distribution<int>(lo, hi - 1)(rng_);
     }
 
+    std::size_t size() const { return static_cast<std::size_t>(p_.index_.count()); }
+
     bool freeNow(int t) const {
-        const Tile& tile = p_.tiles_[static_cast<std::size_t>(t)];
-        if (rules_.freeFromFront(tile.x, tile.y, tile.z)) return true;
-        return !p_.single_ && rules_.freeFromBack(tile.x, tile.y, tile.z);
+        const LayerCell& c = p_.index_.cell(t);
+        return rules_.playable(c.column, c.layer, c.row, p_.mode_);
     }
 
     int candidateCount() const {
@@ -78,7 +66,7 @@ private:
     // Deals faces to the remaining tiles in tile order, as a rebuild does, until a pair is free.
     bool dealUntilPair() {
         for (int attempt = 0; attempt < kDealLimit; ++attempt) {
-            auto faces = FaceDeal::deal(remaining_, p_.single_, [this](int lo, int hi) { return draw(lo, hi); },
+            auto faces = FaceDeal::deal(remaining_, p_.mode_ == PlayMode::SingleSided, [this](int lo, int hi) { return draw(lo, hi); },
                                         [](int) {});
             std::fill(remainingOfFace_.begin(), remainingOfFace_.end(), 0);
             std::size_t next = 0;
@@ -103,36 +91,14 @@ private:
     // Tiles that lean on t and are not free yet.
     int blockWeight(int t) const {
         int n = 0;
-        for (int d : p_.tiles_[static_cast<std::size_t>(t)].dependents)
+        for (int d : p_.index_.readers(t))
             n += (alive_[static_cast<std::size_t>(d)] && !candidate_[static_cast<std::size_t>(d)]) ? 1 : 0;
         return n;
     }
 
     void setCell(int t, int value) {
-        const Tile& tile = p_.tiles_[static_cast<std::size_t>(t)];
-        cells_[static_cast<std::size_t>(tile.y)].at(tile.z, tile.x) = value;
-    }
-
-    // Tiles that would become free if a and b went.
-    int freedBy(int a, int b) {
-        setCell(a, 0);
-        setCell(b, 0);
-        int freed = 0;
-        for (int t : {a, b})
-            for (int d : p_.tiles_[static_cast<std::size_t>(t)].dependents) {
-                const auto du = static_cast<std::size_t>(d);
-                if (d == a || d == b || !alive_[du] || candidate_[du] || counted_(d)) continue;
-                if (freeNow(d)) ++freed;
-            }
-        seen_.clear();
-        setCell(a, 1);
-        setCell(b, 1);
-        return freed;
-    }
-    bool counted_(int d) {
-        if (std::find(seen_.begin(), seen_.end(), d) != seen_.end()) return true;
-        seen_.push_back(d);
-        return false;
+        const LayerCell& c = p_.index_.cell(t);
+        cells_[static_cast<std::size_t>(c.layer)].at(c.row, c.column) = value;
     }
 
     std::pair<int, int> bestPair() {
@@ -148,7 +114,8 @@ private:
             for (std::size_t i = 0; i < group.size(); ++i)
                 for (std::size_t j = i + 1; j < group.size(); ++j) {
                     const int a = group[i], b = group[j];
-                    long score = (safe ? kSafeBonus : 0) + (lookAhead_ ? kFreedWeight * freedBy(a, b) : 0) + blockWeight(a) + blockWeight(b);
+                    const int freed = lookAhead_ ? scorer_.freedBy(a, b, alive_, candidate_) : 0;
+                    const long score = PairScorer::score(safe, freed, blockWeight(a) + blockWeight(b));
                     if (score > bestScore) {
                         bestScore = score;
                         best = {a, b};
@@ -166,7 +133,7 @@ private:
             --remaining_;
         }
         for (int t : {a, b})
-            for (int d : p_.tiles_[static_cast<std::size_t>(t)].dependents)
+            for (int d : p_.index_.readers(t))
                 if (alive_[static_cast<std::size_t>(d)]) candidate_[static_cast<std::size_t>(d)] = freeNow(d);
     }
 
@@ -174,11 +141,11 @@ private:
     std::vector<Matrix> cells_;
     std::mt19937_64 rng_;
     FreedomRules rules_;
+    PairScorer scorer_;
     std::vector<int> face_;
     std::vector<char> alive_;
     std::vector<char> candidate_;
     std::vector<int> remainingOfFace_;
-    std::vector<int> seen_;
     int remaining_ = 0;
     bool lookAhead_ = true;
 };

@@ -4,7 +4,9 @@
 // generator, bounded work per deal. It removes pairs greedily: a pair of a face whose remaining
 // tiles are all free first (that can never go wrong), then the pair that frees most tiles and
 // unblocks most others, looking one removal ahead; at a dead end it shuffles while it may.
+#include "board/FreedomRules.h"
 #include "board/Layout.h"
+#include "board/TileIndex.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +24,7 @@ public:
     // Deals tried before a deal with a removable pair is given up (the game tries without end).
     static constexpr int kDealLimit = 500;
 
-    DealPlayer(const Layout& layout, bool singleSided);
+    DealPlayer(const Layout& layout, PlayMode mode);
 
     // Without `lookAhead` the bot weighs a pair only by the tiles its two tiles hold up now, not by
     // what removing it would free: a plain player, whose losses measure how much choices matter.
@@ -30,16 +32,12 @@ public:
     // Share of `deals` seeded deals won, seeds base, base + 1, ...
     double winShare(int deals, std::uint64_t base = 1, int shuffles = kShuffles) const;
 
-    int tileCount() const { return static_cast<int>(tiles_.size()); }
+    int tileCount() const { return index_.count(); }
 
 private:
-    struct Tile {
-        int x, y, z;
-        std::vector<int> dependents; // tiles whose freedom reads this tile's cell
-    };
     class Game;
 
     Layout layout_;
-    bool single_;
-    std::vector<Tile> tiles_;
+    PlayMode mode_;
+    TileIndex index_;
 };

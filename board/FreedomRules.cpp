@@ -51,67 +51,68 @@ std::optional<std::span<const CellOffset>> FreedomRules::coverCells(int own, int
     return overlapCells(own, neighbour);
 }
 
-bool FreedomRules::overlaps(int x, int y, int z, int x2, int y2, int z2) const {
-    if (y < 0 || y >= layerCount() || y2 < 0 || y2 >= layerCount()) return false;
+bool FreedomRules::overlaps(int column, int layer, int row, int column2, int layer2, int row2) const {
+    if (layer < 0 || layer >= layerCount() || layer2 < 0 || layer2 >= layerCount()) return false;
     for (const CellOffset& o :
-         overlapCells(layerShift_[static_cast<std::size_t>(y)], layerShift_[static_cast<std::size_t>(y2)]))
-        if (x + o.column == x2 && z + o.row == z2) return true;
+         overlapCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(layer2)]))
+        if (column + o.column == column2 && row + o.row == row2) return true;
     return false;
 }
 
-std::vector<LayerCell> FreedomRules::cellsRead(int x, int y, int z) const {
+std::vector<LayerCell> FreedomRules::cellsRead(int column, int layer, int row) const {
     std::vector<LayerCell> out;
-    if (!validCell(x, y, z)) return out;
-    for (int c : {x - 1, x + 1})
-        if (validCell(c, y, z)) out.push_back({c, y, z});
-    for (int n : {y - 1, y + 1}) {
+    if (!validCell(column, layer, row)) return out;
+    for (int c : {column - 1, column + 1})
+        if (validCell(c, layer, row)) out.push_back({c, layer, row});
+    for (int n : {layer - 1, layer + 1}) {
         if (n < 0 || n >= layerCount()) continue;
-        const auto cells = coverCells(layerShift_[static_cast<std::size_t>(y)], layerShift_[static_cast<std::size_t>(n)]);
+        const auto cells = coverCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(n)]);
         if (!cells) continue;
         for (const CellOffset& o : *cells)
-            if (validCell(x + o.column, n, z + o.row)) out.push_back({x + o.column, n, z + o.row});
+            if (validCell(column + o.column, n, row + o.row)) out.push_back({column + o.column, n, row + o.row});
     }
     return out;
 }
 
-bool FreedomRules::validCell(int x, int y, int z) const {
-    if (y < 0 || y >= layerCount()) return false;
-    const auto layer = static_cast<std::size_t>(y);
-    return z < layerZ_[layer] && x < layerX_[layer] && cells_[layer].contains(z, x);
+bool FreedomRules::validCell(int column, int layer, int row) const {
+    if (layer < 0 || layer >= layerCount()) return false;
+    const auto l = static_cast<std::size_t>(layer);
+    return row < layerZ_[l] && column < layerX_[l] && cells_[l].contains(row, column);
 }
 
-bool FreedomRules::isTile(int x, int y, int z) const {
-    return validCell(x, y, z) && cells_[static_cast<std::size_t>(y)].at(z, x) == 1;
+bool FreedomRules::isTile(int column, int layer, int row) const {
+    return validCell(column, layer, row) && cells_[static_cast<std::size_t>(layer)].at(row, column) == 1;
 }
 
-bool FreedomRules::blockExist(int x, int y, int z) const {
-    if (y < 0 || y >= layerCount()) return true;
-    return cells_[static_cast<std::size_t>(y)].valueOr(z, x, 0) != 1;
+bool FreedomRules::cellClear(int column, int layer, int row) const {
+    if (layer < 0 || layer >= layerCount()) return true;
+    return cells_[static_cast<std::size_t>(layer)].valueOr(row, column, 0) != 1;
 }
 
-bool FreedomRules::sideFree(int x, int y, int z) const {
+bool FreedomRules::sideFree(int column, int layer, int row) const {
     // Callers name a cell of a tile; anything else is never free (and never read out of range).
-    if (!validCell(x, y, z)) return false;
-    const Matrix& layer = cells_[static_cast<std::size_t>(y)];
-    if (x == 0 || x >= layerX_[static_cast<std::size_t>(y)] - 1) return true;
-    if (layer.at(z, x - 1) == 0) return true;
-    return layer.at(z, x + 1) == 0;
+    if (!validCell(column, layer, row)) return false;
+    const auto l = static_cast<std::size_t>(layer);
+    const Matrix& cells = cells_[l];
+    if (column == 0 || column >= layerX_[l] - 1) return true;
+    if (cells.at(row, column - 1) == 0) return true;
+    return cells.at(row, column + 1) == 0;
 }
 
-bool FreedomRules::coverClear(int x, int y, int z, int n) const {
-    if (n < 0 || n >= layerCount() || y < 0 || y >= layerCount()) return true;
-    const auto cells = coverCells(layerShift_[static_cast<std::size_t>(y)], layerShift_[static_cast<std::size_t>(n)]);
+bool FreedomRules::coverClear(int column, int layer, int row, int n) const {
+    if (n < 0 || n >= layerCount() || layer < 0 || layer >= layerCount()) return true;
+    const auto cells = coverCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(n)]);
     if (!cells) return false;
     for (const CellOffset& o : *cells)
-        if (!blockExist(x + o.column, n, z + o.row)) return false;
+        if (!cellClear(column + o.column, n, row + o.row)) return false;
     return true;
 }
 
-bool FreedomRules::freeTowards(int x, int y, int z, int n) const {
-    const bool side = sideFree(x, y, z);
+bool FreedomRules::freeTowards(int column, int layer, int row, int n) const {
+    const bool side = sideFree(column, layer, row);
     if (n < 0 || n >= layerCount()) return side;
-    return side && coverClear(x, y, z, n);
+    return side && coverClear(column, layer, row, n);
 }
 
-bool FreedomRules::freeFromFront(int x, int y, int z) const { return freeTowards(x, y, z, y + 1); }
-bool FreedomRules::freeFromBack(int x, int y, int z) const { return freeTowards(x, y, z, y - 1); }
+bool FreedomRules::freeFromFront(int column, int layer, int row) const { return freeTowards(column, layer, row, layer + 1); }
+bool FreedomRules::freeFromBack(int column, int layer, int row) const { return freeTowards(column, layer, row, layer - 1); }

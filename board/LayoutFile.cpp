@@ -126,3 +126,23 @@ Layout LayoutFile::parse(std::string_view text) {
     }
     return layout;
 }
+
+LayoutFile::Loaded LayoutFile::read(std::string_view text) {
+    try {
+        return parse(text);
+    } catch (const LayoutError& e) {
+        return Loaded::fail(e.fault(), e.what());
+    }
+}
+
+LayoutFile::Loaded LayoutFile::load(std::string_view path, const std::optional<std::string>& text, Tiles tiles) {
+    const auto fault = [&](LayoutFault f, const std::string& detail) {
+        return Loaded::fail(f, LayoutError(f, -1, detail).what());
+    };
+    if (!text) return fault(LayoutFault::MissingFile, std::string(path));
+    if (!isText(*text)) return fault(LayoutFault::NotText, std::string(path));
+    Loaded layout = read(*text);
+    if (layout && tiles == Tiles::Even && layout->tileCount % 2 != 0)
+        return fault(LayoutFault::OddTileCount, std::to_string(layout->tileCount) + " tiles");
+    return layout;
+}

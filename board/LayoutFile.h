@@ -4,13 +4,25 @@
 // of the row, one digit per cell. Every fault throws LayoutError with the line it was found on.
 #include "board/Layout.h"
 #include "board/LayoutError.h"
+#include "base/Result.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class LayoutFile {
 public:
+    using Loaded = base::Result<Layout, LayoutFault>;
+    enum class Tiles { Any, Even };
+
+    // The one loader of a layout resource: `text` is what the resource at `path` holds, if anything.
+    // Answers with the layout, or the fault and a message that names the path (and the line); with
+    // Tiles::Even an odd tile count is a fault too. Throws nothing.
+    static Loaded load(std::string_view path, const std::optional<std::string>& text, Tiles tiles = Tiles::Any);
+    // The text alone, as load reads it.
+    static Loaded read(std::string_view text);
+
     static Layout parse(std::string_view text);
     // Only the name, the layer count and the bottom layer's rows and columns (lines 0 to 3).
     static LayoutHeader parseHeader(std::string_view text);

@@ -117,15 +117,14 @@ LevelReport LevelChecker::check(const Layout& layout, bool singleSided) {
     report.tiles = layout.tileCount;
     report.layers = layout.layerCount;
     const FreedomRules rules(layout);
-    for (int y = 0; y < layout.layerCount; ++y)
-        for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(y)]; ++z)
-            for (int x = 0; x < layout.layerX[static_cast<std::size_t>(y)]; ++x) {
-                if (!rules.isTile(x, y, z)) continue;
-                const bool front = rules.freeFromFront(x, y, z);
-                const bool back = rules.freeFromBack(x, y, z);
-                report.freeFront += front ? 1 : 0;
-                report.freeBack += back ? 1 : 0;
-                report.candidates += (front || (!singleSided && back)) ? 1 : 0;
+    const PlayMode mode = playModeOf(singleSided);
+    for (int layer = 0; layer < layout.layerCount; ++layer)
+        for (int row = 0; row < layout.layerZ[static_cast<std::size_t>(layer)]; ++row)
+            for (int column = 0; column < layout.layerX[static_cast<std::size_t>(layer)]; ++column) {
+                if (!rules.isTile(column, layer, row)) continue;
+                report.freeFront += rules.freeFromFront(column, layer, row) ? 1 : 0;
+                report.freeBack += rules.freeFromBack(column, layer, row) ? 1 : 0;
+                report.candidates += rules.playable(column, layer, row, mode) ? 1 : 0;
             }
 
     if (layout.name.empty() || layout.name == "\r") report.problems.push_back("no display name on line 0");

@@ -71,11 +71,11 @@ private:
 
 } // namespace
 
-Solver::Solver(const Layout& layout, bool singleSided) : layout_(layout), single_(singleSided) {
+Solver::Solver(const Layout& layout, PlayMode mode) : layout_(layout), mode_(mode) {
     const TileIndex index(layout_);
     for (int t = 0; t < index.count(); ++t) {
         const LayerCell& c = index.cell(t);
-        tiles_.push_back({c.x, c.y, c.z, index.readers(t), {}});
+        tiles_.push_back({c.column, c.layer, c.row, index.readers(t), {}});
     }
     const int n = tileCount();
     words_ = (static_cast<std::size_t>(n) + 63) / 64;
@@ -84,16 +84,15 @@ Solver::Solver(const Layout& layout, bool singleSided) : layout_(layout), single
     // Freedom only grows as tiles go, so a tile that is not playable with only one other tile left
     // standing is never playable while that one stands. Tried on a board holding just the two.
     Layout bare = layout_;
-    for (const Tile& t : tiles_) bare.cells[static_cast<std::size_t>(t.y)].at(t.z, t.x) = 0;
+    for (const Tile& t : tiles_) bare.cells[static_cast<std::size_t>(t.layer)].at(t.row, t.column) = 0;
     const FreedomRules bareRules(bare);
     auto cell = [&](int t) -> int& {
         const Tile& tile = tiles_[static_cast<std::size_t>(t)];
-        return bare.cells[static_cast<std::size_t>(tile.y)].at(tile.z, tile.x);
+        return bare.cells[static_cast<std::size_t>(tile.layer)].at(tile.row, tile.column);
     };
     auto playable = [&](int t) {
         const Tile& tile = tiles_[static_cast<std::size_t>(t)];
-        return bareRules.freeFromFront(tile.x, tile.y, tile.z) ||
-               (!single_ && bareRules.freeFromBack(tile.x, tile.y, tile.z));
+        return bareRules.playable(tile.column, tile.layer, tile.row, mode_);
     };
     everPlayable_.assign(static_cast<std::size_t>(n), 0);
     for (int t = 0; t < n; ++t) {
@@ -102,9 +101,10 @@ Solver::Solver(const Layout& layout, bool singleSided) : layout_(layout), single
         cell(t) = 1;
         everPlayable_[static_cast<std::size_t>(t)] = playable(t) ? 1 : 0;
         if (everPlayable(t))
-            for (const LayerCell& c : rules.cellsRead(tiles_[static_cast<std::size_t>(t)].x, tiles_[static_cast<std::size_t>(t)].y,
-                                                      tiles_[static_cast<std::size_t>(t)].z)) {
-                const int u = index.tileAt(c.x, c.y, c.z);
+            for (const LayerCell& c : rules.cellsRead(tiles_[static_cast<std::size_t>(t)].column,
+                                                      tiles_[static_cast<std::size_t>(t)].layer,
+                                                      tiles_[static_cast<std::size_t>(t)].row)) {
+                const int u = index.tileAt(c.column, c.layer, c.row);
                 if (u < 0) continue;
                 cell(u) = 1;
                 if (!playable(t)) setBit(before, u);
@@ -141,11 +141,11 @@ std::optional<std::vector<int>> Solver::deal(std::uint64_t seed) const {
     for (int t = 0; t < n; ++t) {
         const Tile& tile = tiles_[static_cast<std::size_t>(t)];
         startFree[static_cast<std::size_t>(t)] =
-            rules.freeFromFront(tile.x, tile.y, tile.z) || (!single_ && rules.freeFromBack(tile.x, tile.y, tile.z));
+            rules.playable(tile.column, tile.layer, tile.row, mode_);
     }
-    std::vector<int> seen(static_cast<std::size_t>(FaceDeal::faceCount(single_)) + 1, 0);
+    std::vector<int> seen(static_cast<std::size_t>(FaceDeal::faceCount(mode_ == PlayMode::SingleSided)) + 1, 0);
     for (int attempt = 0; attempt < kDealLimit; ++attempt) {
-        std::vector<int> faces = FaceDeal::deal(n, single_, draw, [](int) {});
+        std::vector<int> faces = FaceDeal::deal(n, mode_ == PlayMode::SingleSided, draw, [](int) {});
         std::fill(seen.begin(), seen.end(), 0);
         for (int t = 0; t < n; ++t)
             if (startFree[static_cast<std::size_t>(t)] && ++seen[static_cast<std::size_t>(faces[static_cast<std::size_t>(t)])] == 2)
@@ -224,7 +224,7 @@ private:
 
     bool playable(int t) const {
         const Tile& tile = s_.tiles_[static_cast<std::size_t>(t)];
-        return rules_.freeFromFront(tile.x, tile.y, tile.z) || (!s_.single_ && rules_.freeFromBack(tile.x, tile.y, tile.z));
+        return rules_.playable(tile.column, tile.layer, tile.row, s_.mode_);
     }
 
     bool faceCountOdd() const {
@@ -257,7 +257,7 @@ private:
     void remove(int t) {
         const auto ut = static_cast<std::size_t>(t);
         const Tile& tile = s_.tiles_[ut];
-        cells_[static_cast<std::size_t>(tile.y)].at(tile.z, tile.x) = 0;
+        cells_[static_cast<std::size_t>(tile.layer)].at(tile.row, tile.column) = 0;
         setFree(t, false);
         alive_[ut] = 0;
         --remaining_[static_cast<std::size_t>(face_[ut])];
@@ -274,7 +274,7 @@ private:
             undo_.pop_back();
             const auto ut = static_cast<std::size_t>(t);
             const Tile& tile = s_.tiles_[ut];
-            cells_[static_cast<std::size_t>(tile.y)].at(tile.z, tile.x) = 1;
+            cells_[static_cast<std::size_t>(tile.layer)].at(tile.row, tile.column) = 1;
             alive_[ut] = 1;
             ++remaining_[static_cast<std::size_t>(face_[ut])];
             ++left_;

@@ -6,6 +6,7 @@
 // proved lost, the safe move (a face whose remaining tiles are all playable goes whole, without
 // branching), a partner test (a tile whose every partner must go before it, or after it, can
 // never go), restarts that order near ties afresh, and a node budget.
+#include "board/FreedomRules.h"
 #include "board/Layout.h"
 
 #include <cstdint>
@@ -27,10 +28,10 @@ public:
     // Deals tried before a deal with a removable pair is given up (the game tries without end).
     static constexpr int kDealLimit = 500;
 
-    Solver(const Layout& layout, bool singleSided);
+    Solver(const Layout& layout, PlayMode mode);
 
     int tileCount() const { return static_cast<int>(tiles_.size()); }
-    bool singleSided() const { return single_; }
+    PlayMode mode() const { return mode_; }
 
     // `faces` holds one face per tile, in build order (layer, row, column), as a build deals them.
     SolveResult solve(const std::vector<int>& faces, long budget = kDefaultBudget, long firstRestart = kFirstRestart) const;
@@ -41,7 +42,7 @@ public:
     std::optional<std::vector<int>> deal(std::uint64_t seed) const;
 
     struct Tile {
-        int x, y, z;
+        int column, layer, row;
         std::vector<int> readers;      // tiles whose freedom reads this tile's cell
         std::vector<std::uint64_t> before; // bitset: tiles that must go before this one can
     };
@@ -53,7 +54,7 @@ private:
     class Search;
 
     Layout layout_;
-    bool single_;
+    PlayMode mode_;
     std::vector<Tile> tiles_;
     std::vector<char> everPlayable_;
     std::size_t words_ = 0; // 64-bit words of a tile bitset

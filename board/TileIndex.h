@@ -13,7 +13,7 @@ public:
     int count() const { return static_cast<int>(cells_.size()); }
     const LayerCell& cell(int tile) const { return cells_[static_cast<std::size_t>(tile)]; }
     // The tile in the cell, or -1.
-    int tileAt(int x, int y, int z) const;
+    int tileAt(int column, int layer, int row) const;
     const std::vector<int>& readers(int tile) const { return readers_[static_cast<std::size_t>(tile)]; }
 
 private:

@@ -23,6 +23,8 @@ public:
     void clear() { pairs_.clear(); }
     bool empty() const { return pairs_.empty(); }
     std::size_t size() const { return pairs_.size(); }
+    // Oldest first.
+    const std::vector<Pair>& pairs() const { return pairs_; }
 
 private:
     std::vector<Pair> pairs_;

@@ -1,6 +1,6 @@
 #include "selection/startNewGame.h"
 
-#include "selection/showLevel.h"
+#include "selection/LevelPreview.h"
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
 #include "state/SoundPreference.h"
@@ -175,7 +175,7 @@ scene::Routine startNewGame::reloadScene(bool newSwitcher2) {
 
 void startNewGame::LevelToContainer(scene::GameObject* container, const std::string& levelName,
                                     int LevelNumber, const std::string& LevelType) {
-    showLevel preview(container);
-    preview.readLevelFromAssets(levelName);
-    preview.buildLevel(LevelNumber, LevelType);
+    LevelPreview preview(container);
+    preview.readLayout(levelName);
+    preview.build(LevelNumber, LevelType);
 }

@@ -1,6 +1,6 @@
 #include "ui/levelExitMessage.h"
 
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
 
 void levelExitMessage::configure(scene::ComponentConfig& config) {
     config.label("headerText", headerText);
@@ -12,7 +12,7 @@ std::vector<std::pair<scene::TextLabel*, std::string>> levelExitMessage::texts()
 }
 
 void levelExitMessage::noAction() {
-    if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) controller->closeLevelExitMessage();
+    if (auto* controller = camera ? camera->getComponent<LevelController>() : nullptr) controller->closeLevelExitMessage();
 }
 
 void levelExitMessage::yesAction() { scene::loadScene("newGame"); }

@@ -1,6 +1,6 @@
 #include "ui/winMessage.h"
 
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
 #include "state/CurrentState.h"
 #include "state/PlayRecords.h"
 #include "state/SettingsEditor.h"
@@ -29,8 +29,8 @@ void winMessage::configure(scene::ComponentConfig& config) {
 }
 
 void winMessage::beforeTexts() {
-    const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr;
-    if (controller && controller->timeText) timeValue = controller->timeText->text();
+    const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
+    if (controller) timeValue = controller->clockText();
 }
 
 std::vector<std::pair<scene::TextLabel*, std::string>> winMessage::texts() {

@@ -2,9 +2,11 @@
 
 #include "board/BoardGeometry.h"
 #include "board/FreedomRules.h"
-#include "board/LayoutFile.h"
-#include "board/currentLevel.h"
-#include "play/showPair.h"
+#include "board/PairScorer.h"
+#include "board/TileIndex.h"
+#include "play/HintTurn.h"
+#include "play/LevelController.h"
+#include "play/TileIdentity.h"
 #include "scene/Api.h"
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
@@ -21,8 +23,6 @@ using GameSettings::CurrentState;
 
 namespace {
 
-constexpr int kSafeBonus = 100000;
-constexpr int kFreedWeight = 100;
 constexpr int kSameSideBonus = 1;
 // A turn takes 0.6 s and a shuffle 0.1 s; far more than either means the scene is stuck.
 constexpr int kSettleFrames = 600;
@@ -31,12 +31,6 @@ template <class Entry> std::optional<int> numberOf(const std::vector<Entry>& ent
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].fileName == file) return static_cast<int>(i);
     return std::nullopt;
-}
-
-std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
-    auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
-    return label ? label->text() : std::string();
 }
 
 } // namespace
@@ -82,7 +76,9 @@ std::string BotResult::json() const {
 
 struct LevelBot::Tile {
     scene::GameObject* object = nullptr;
-    currentLevel::NameParts at{};
+    BoardCell cell;
+    int face = 0;
+    int index = 0; // in the tile index of the layout
     bool front = false;
     bool back = false;
 };
@@ -146,12 +142,21 @@ bool LevelBot::onBack() const {
     return (pyramid->transform().rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y < 0.0f;
 }
 
-std::vector<LevelBot::Tile> LevelBot::liveTiles() const {
+const LevelModel* LevelBot::model() const {
+    scene::GameObject* camera = engine_.findAny("Main Camera");
+    const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
+    return controller ? controller->model() : nullptr;
+}
+
+std::vector<LevelBot::Tile> LevelBot::liveTiles(const LevelModel& model) const {
     std::vector<Tile> tiles;
     for (scene::GameObject* o : engine_.findAllWithTag("block")) {
         auto* collider = o->getComponent<scene::Collider>();
-        if (o->dying() || !collider || !collider->enabled()) continue; // removed, shrinking
-        if (auto at = currentLevel::parseTileName(o->name())) tiles.push_back({o, *at, false, false});
+        const auto* identity = o->getComponent<TileIdentity>();
+        if (o->dying() || !collider || !collider->enabled() || !identity) continue; // removed, shrinking
+        const auto number = static_cast<std::size_t>(identity->number);
+        if (number >= model.tiles().size() || !model.tiles()[number].standing) continue;
+        tiles.push_back({o, identity->cell, model.tiles()[number].face, 0, false, false});
     }
     return tiles;
 }
@@ -225,12 +230,12 @@ bool LevelBot::playHint() {
         frames(1);
         shown.clear();
         for (scene::GameObject* o : engine_.findAllWithTag("block"))
-            if (o->getComponent<showPair>()) shown.push_back(o);
+            if (o->getComponent<HintTurn>()) shown.push_back(o);
     }
     if (shown.size() < 2) return false;
     // Let the pair finish turning before it is tapped.
     for (int i = 0; i < kSettleFrames; ++i) {
-        if (std::none_of(shown.begin(), shown.end(), [](scene::GameObject* o) { return o->getComponent<showPair>(); }))
+        if (std::none_of(shown.begin(), shown.end(), [](scene::GameObject* o) { return o->getComponent<HintTurn>(); }))
             break;
         frames(1);
     }
@@ -240,43 +245,36 @@ bool LevelBot::playHint() {
 BotResult LevelBot::play() {
     startFrame_ = engine_.frameCount();
     out_ = {};
-    const std::string file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile.value_or("")
-                                                          : CurrentState::SelectedDualLevelFile.value_or("");
-    const bool single = CurrentState::gui_switcher2;
-    std::optional<Layout> layout;
-    if (const auto text = engine_.resources().text("Levels/" + file)) {
-        try {
-            layout = LayoutFile::parse(*text);
-        } catch (const std::exception& e) {
-            scene::log("LevelBot: Levels/" + file + ": " + e.what() + "; the bot does not play");
-        }
-    } else {
-        scene::log("LevelBot: no layout Levels/" + file + "; the bot does not play");
-    }
     frames(1); // set-up
-    while (layout && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {
+    const LevelModel* level = model();
+    if (!level) scene::log("LevelBot: the level scene has no board; the bot does not play");
+    // The tiles as dealt at the start: every cell of the layout, numbered once for the scorer.
+    std::optional<TileIndex> index;
+    if (level) index.emplace(level->board().layout());
+    const PlayMode mode = level ? level->mode() : PlayMode::DoubleSided;
+    while (level && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {
         // Dismiss the tutorial first: a tap on it does nothing else.
         if (engine_.find("Gestures")) {
             tap("Gestures");
             continue;
         }
         if (!settle()) break;
-        std::vector<Tile> tiles = liveTiles();
-        Layout now = *layout;
-        for (Matrix& m : now.cells)
-            for (int r = 0; r < m.rows(); ++r)
-                for (int c = 0; c < m.columns(); ++c) m.at(r, c) = 0;
-        for (const Tile& t : tiles) now.cells[static_cast<std::size_t>(t.at.layer)].at(t.at.row, t.at.column) = 1;
-        const FreedomRules rules(now);
+        std::vector<Tile> tiles = liveTiles(*level);
+        std::vector<Matrix> cells = level->board().layout().cells;
+        const Layout& shape = level->board().layout();
+        const FreedomRules rules(shape.layerZ, shape.layerX, shape.layerShift, cells);
         std::map<int, int> remainingOfFace;
+        std::vector<char> standing(static_cast<std::size_t>(index->count()), 0);
         for (Tile& t : tiles) {
-            t.front = rules.freeFromFront(t.at.column, t.at.layer, t.at.row);
-            t.back = !single && rules.freeFromBack(t.at.column, t.at.layer, t.at.row);
-            ++remainingOfFace[t.at.face];
+            t.front = rules.playable(t.cell.column, t.cell.layer, t.cell.row, Side::Front, mode);
+            t.back = rules.playable(t.cell.column, t.cell.layer, t.cell.row, Side::Back, mode);
+            t.index = index->tileAt(t.cell.column, t.cell.layer, t.cell.row);
+            if (t.index >= 0) standing[static_cast<std::size_t>(t.index)] = 1;
+            ++remainingOfFace[t.face];
         }
         auto isFree = [this](const Tile& t) { return (t.front || t.back) && !unreachable_.count(t.object->id()); };
 
-        if (options_.useHints && labelText(engine_, "freePairText") != "0") {
+        if (options_.useHints && level->freePairs() != 0) {
             if (!playHint()) break;
             std::vector<const Tile*> hinted;
             // The pair is the two tiles the hint turned: their rotation about z is no longer zero.
@@ -291,33 +289,23 @@ BotResult LevelBot::play() {
 
         // Score every removable pair: a face whose tiles are all free first, then the pair that
         // frees the most tiles, then one that needs no turn.
+        std::vector<char> freeNow(standing.size(), 0);
+        for (const Tile& t : tiles)
+            if (t.index >= 0 && isFree(t)) freeNow[static_cast<std::size_t>(t.index)] = 1;
+        PairScorer scorer(*index, cells, rules, mode);
         std::optional<std::pair<std::size_t, std::size_t>> best;
         long bestScore = -1;
         const bool back = onBack();
         for (std::size_t i = 0; i < tiles.size(); ++i) {
-            if (!isFree(tiles[i])) continue;
+            if (!isFree(tiles[i]) || tiles[i].index < 0) continue;
             for (std::size_t j = i + 1; j < tiles.size(); ++j) {
-                if (!isFree(tiles[j]) || tiles[j].at.face != tiles[i].at.face) continue;
+                if (!isFree(tiles[j]) || tiles[j].face != tiles[i].face || tiles[j].index < 0) continue;
                 int freeOfFace = 0;
-                for (const Tile& t : tiles) freeOfFace += (t.at.face == tiles[i].at.face && isFree(t)) ? 1 : 0;
-                const bool safe = freeOfFace == remainingOfFace[tiles[i].at.face];
-                auto& ci = now.cells[static_cast<std::size_t>(tiles[i].at.layer)].at(tiles[i].at.row, tiles[i].at.column);
-                auto& cj = now.cells[static_cast<std::size_t>(tiles[j].at.layer)].at(tiles[j].at.row, tiles[j].at.column);
-                ci = 0;
-                cj = 0;
-                int freed = 0;
-                for (std::size_t k = 0; k < tiles.size(); ++k) {
-                    if (k == i || k == j || isFree(tiles[k])) continue;
-                    const auto& at = tiles[k].at;
-                    if (rules.freeFromFront(at.column, at.layer, at.row) ||
-                        (!single && rules.freeFromBack(at.column, at.layer, at.row)))
-                        ++freed;
-                }
-                ci = 1;
-                cj = 1;
+                for (const Tile& t : tiles) freeOfFace += (t.face == tiles[i].face && isFree(t)) ? 1 : 0;
+                const bool safe = freeOfFace == remainingOfFace[tiles[i].face];
+                const int freed = scorer.freedBy(tiles[i].index, tiles[j].index, standing, freeNow);
                 const bool sameSide = back ? (tiles[i].back && tiles[j].back) : (tiles[i].front && tiles[j].front);
-                const long score =
-                    (safe ? kSafeBonus : 0) + kFreedWeight * freed + (sameSide ? kSameSideBonus : 0);
+                const long score = PairScorer::score(safe, freed, sameSide ? kSameSideBonus : 0);
                 if (score > bestScore) {
                     bestScore = score;
                     best = {i, j};
@@ -331,7 +319,7 @@ BotResult LevelBot::play() {
         }
         // No pair the bot can reach: a shuffle whenever one is left (the scene would have declared
         // the level lost if no deal could help).
-        if (labelText(engine_, "shuffleCountText") != "0") {
+        if (level->shufflesLeft() != 0) {
             tap("shuffle_button");
             ++out_.shuffles;
             unreachable_.clear();

@@ -1,7 +1,9 @@
 #pragma once
-// A player for the level scene: it looks at the scene (tile names, positions, the pyramid's turn)
-// and acts only through the screen, with taps and swipes, the way a person would. It never moves
-// tiles through the board model. Every input it makes is also written as an automation script.
+// A player for the level scene: it reads the level model (which tiles stand, their faces and
+// cells, the pairs and shuffles left) and the scene (where tiles are on screen, the pyramid's
+// turn), and acts only through the screen, with taps and swipes, the way a person would: it never
+// moves tiles through the model. Every input it makes is also written as an automation script.
+#include "play/LevelModel.h"
 #include "scene/Driver.h"
 #include "scene/Engine.h"
 
@@ -52,7 +54,8 @@ private:
     bool settle();
     bool decided() const;
     bool onBack() const;
-    std::vector<Tile> liveTiles() const;
+    const LevelModel* model() const;
+    std::vector<Tile> liveTiles(const LevelModel& model) const;
     bool tapTile(const Tile& tile);
     bool turnTo(bool back);
     bool playPair(const Tile& a, const Tile& b);

@@ -26,8 +26,8 @@ std::vector<LevelFigures> run(const std::vector<SurveyedLevel>& levels, const Su
     std::vector<Solver> solvers;
     std::vector<DealPlayer> players;
     for (const SurveyedLevel& l : levels) {
-        solvers.emplace_back(*l.layout, l.singleSided);
-        players.emplace_back(*l.layout, l.singleSided);
+        solvers.emplace_back(*l.layout, playModeOf(l.singleSided));
+        players.emplace_back(*l.layout, playModeOf(l.singleSided));
     }
     const int deals = std::max(0, options.deals);
     const int items = deals * static_cast<int>(levels.size());

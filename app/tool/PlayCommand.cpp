@@ -4,8 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
-#include "board/LayoutFile.h"
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
 #include "scene/ComponentConfig.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
@@ -102,25 +101,19 @@ private:
     bool owned_ = false;
 };
 
-std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
-    auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
-    return label ? label->text() : std::string();
-}
-
-// What a replayed script left on screen, in the bot's terms where the scene tells them.
-app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
+// What a replayed script left, in the bot's terms, as the level model has it.
+app::BotResult replayOutcome(const scene::Engine& engine) {
     app::BotResult r;
     r.result = engine.find("winMessage") ? "win" : engine.find("looseMessage") ? "lose" : "stuck";
-    // A label that does not read as a number leaves its count at 0 and says so.
-    try {
-        r.pairs = (startTiles - std::stoi(labelText(engine, "blockCountText"))) / 2;
-        r.shuffles = 3 - std::stoi(labelText(engine, "shuffleCountText"));
-    } catch (const std::exception&) {
-        std::fputs("tessora-tool play: the counters on screen are not numbers\n", stderr);
-    }
     scene::GameObject* camera = engine.findAny("Main Camera");
-    if (const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) r.undos = controller->undosUsed();
+    const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
+    if (const LevelModel* model = controller ? controller->model() : nullptr) {
+        r.pairs = (model->board().layout().tileCount - model->tilesLeft()) / 2;
+        r.shuffles = LevelModel::kShuffles - model->shufflesLeft();
+        r.undos = model->undosUsed();
+    } else {
+        std::fputs("tessora-tool play: the level scene has no board\n", stderr);
+    }
     r.frames = engine.frameCount();
     r.seconds = engine.timeSinceLevelLoad();
     return r;
@@ -169,18 +162,12 @@ int playCommand(const app::CommonOptions& options) {
                 return 1;
             }
             scene::ScriptRunner runner(engine);
-            int startTiles = 0;
-            if (const auto text = engine.resources().text("Levels/" + play.file)) try {
-                    startTiles = LayoutFile::parse(*text).tileCount;
-                } catch (const LayoutError& e) {
-                    std::fprintf(stderr, "tessora-tool play: Levels/%s: %s\n", play.file.c_str(), e.what());
-                }
             const scene::ScriptResult ran = runner.run(in);
             if (!ran.ok) {
                 std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message.c_str());
                 status = 1;
             }
-            result = replayOutcome(engine, startTiles);
+            result = replayOutcome(engine);
         } else {
             app::LevelBot bot(engine, {.useHints = play.hints});
             result = bot.play();

@@ -2,7 +2,7 @@
 // happens, on the twelve-tile board.
 #include "LevelSceneFixture.h"
 
-#include "play/shakeBlock.h"
+#include "play/TileShake.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ class BlockedTapTest : public LevelSceneTest {
             driver().frame();
             const scene::Vec3 at = tile->transform().localPosition();
             t.widest = std::max(t.widest, glm::length(at - rest));
-            if (at == rest && !tile->getComponent<shakeBlock>() && t.backAt < 0.0f)
+            if (at == rest && !tile->getComponent<TileShake>() && t.backAt < 0.0f)
                 t.backAt = s + driver().frameTime();
             if (at != rest)
                 t.backAt = -1.0f;
@@ -49,7 +49,7 @@ TEST_F(BlockedTapTest, ABlockedTileShakesAndReturnsExactlyWithoutSoundOrChange) 
     dismissGestures();
     scene::GameObject* held = tileAt(1, 0, 0);
     tapTile(held);
-    ASSERT_EQ(controller().selectionCount(), 1);
+    ASSERT_EQ(selectionCount(), 1);
 
     for (const Case& c : cases) {
         if (side() != c.side) {
@@ -61,7 +61,7 @@ TEST_F(BlockedTapTest, ABlockedTileShakesAndReturnsExactlyWithoutSoundOrChange) 
         const scene::Vec3 rest = tile->transform().localPosition();
         const std::size_t sounds = soundEvents();
         const std::string pairs = label("freePairText");
-        const int tiles = board().blocksCount;
+        const int tiles = model().tilesLeft();
 
         // The touch goes down in one frame and lifts in the next, where the tap acts.
         driver().touch(scene::TouchPhase::Began, screenPointOf(tile));
@@ -75,11 +75,11 @@ TEST_F(BlockedTapTest, ABlockedTileShakesAndReturnsExactlyWithoutSoundOrChange) 
         EXPECT_LE(t.backAt, 0.25f) << c.side;
         EXPECT_EQ(tile->transform().localPosition(), rest) << c.side;
         EXPECT_EQ(soundEvents(), sounds) << c.side << ": no sound";
-        EXPECT_EQ(controller().selectionCount(), 1) << c.side;
-        EXPECT_EQ(controller().selectedNumber(0), partsOf(held).number) << c.side;
+        EXPECT_EQ(selectionCount(), 1) << c.side;
+        EXPECT_EQ(*model().selected(), partsOf(held).number) << c.side;
         EXPECT_NE(held->child("select"), nullptr) << c.side;
         EXPECT_EQ(label("freePairText"), pairs) << c.side;
-        EXPECT_EQ(board().blocksCount, tiles) << c.side;
+        EXPECT_EQ(model().tilesLeft(), tiles) << c.side;
     }
 }
 
@@ -105,6 +105,6 @@ TEST_F(BlockedTapTest, AFreeTileDoesNotShake) {
     dismissGestures();
     scene::GameObject* tile = tileAt(0, 1, 0);
     tapTile(tile);
-    EXPECT_EQ(tile->getComponent<shakeBlock>(), nullptr);
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(tile->getComponent<TileShake>(), nullptr);
+    EXPECT_EQ(selectionCount(), 1);
 }

@@ -4,7 +4,8 @@
 #include "game/MenuFixture.h"
 
 #include "board/LayoutFile.h"
-#include "board/currentLevel.h"
+#include "board/BoardGeometry.h"
+#include "support/TileName.h"
 #include "scene/Camera.h"
 #include "selection/LevelSelect.h"
 #include "selection/startNewGame.h"
@@ -64,7 +65,7 @@ class NewGameScreenTest : public ::testing::Test {
         if (!preview)
             return cells;
         for (const scene::GameObject* tile : preview->children())
-            if (auto p = currentLevel::parseTileName(tile->name()))
+            if (auto p = testing_support::parseTileName(tile->name()))
                 cells.insert({p->layer, p->row, p->column});
         return cells;
     }

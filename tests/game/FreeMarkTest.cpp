@@ -70,7 +70,7 @@ TEST_F(FreeMarkTest, MarksShowOnlyOnTheFacesATileCanBePlayedFrom) {
 
     // A hint on a front-only and a both-ways tile: each turns half over in place.
     arrangeFaces({{1, 0, 0, 40}, {0, 1, 0, 40}});
-    controller().calcFreePair = true;
+    controller().requestRecount();
     driver().frame();
     ASSERT_TRUE(driver().tap("help_button"));
     driver().frames(40);
@@ -85,7 +85,7 @@ TEST_F(FreeMarkTest, MarksShowOnlyOnTheFacesATileCanBePlayedFrom) {
     // A shuffle on the back deals new tiles into the turned board.
     ASSERT_TRUE(driver().tap("shuffle_button"));
     driver().wait(0.3f);
-    ASSERT_EQ(controller().shufflesLeft(), 2);
+    ASSERT_EQ(model().shufflesLeft(), 2);
     expectHonestMarks("after a shuffle");
 
     swipe("right");

@@ -37,7 +37,7 @@ class LandscapeLevelTest : public LevelSceneTest {
         Box b;
         const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f,
                     d = BoardGeometry::kZSize * 0.5f;
-        for (scene::GameObject* t : board().blocksOnLevel)
+        for (scene::GameObject* t : view().tiles())
             for (float sx : {-w, w})
                 for (float sz : {-d, d}) {
                     const scene::Vec3 p =
@@ -104,7 +104,7 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
     scene::GameObject* tile = tileAt(0, 1, 0);
     EXPECT_EQ(engine().pick(camera, screenPointOf(tile)), tile);
     tapTile(tile);
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
     const scene::GameObject* marker = tile->child("select");
     ASSERT_NE(marker, nullptr);
     EXPECT_NEAR(marker->transform().lossyScale().x, tile->transform().lossyScale().x, 1e-4f)

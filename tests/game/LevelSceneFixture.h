@@ -5,7 +5,9 @@
 
 #include "app/GameComponents.h"
 #include "board/BoardGeometry.h"
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
+#include "play/TileIdentity.h"
+#include "play/TilePlacer.h"
 #include "scene/Api.h"
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
@@ -86,8 +88,10 @@ protected:
     scene::Engine& engine() { return game_->engine(); }
     scene::Driver& driver() { return game_->driver(); }
     HeadlessGame& game() { return *game_; }
-    levelBuild& controller() { return *engine().findAny("Main Camera")->getComponent<levelBuild>(); }
-    const currentLevel& board() { return *controller().board(); }
+    LevelController& controller() { return *engine().findAny("Main Camera")->getComponent<LevelController>(); }
+    LevelModel& model() { return *controller().model(); }
+    const BoardView& view() { return controller().view(); }
+    int selectionCount() { return model().selected() ? 1 : 0; }
 
     std::string label(const std::string& name) {
         scene::GameObject* o = engine().findAny(name);
@@ -102,29 +106,37 @@ protected:
     scene::Animation& animationOf(const std::string& name) {
         return *engine().findAny(name)->getComponent<scene::Animation>();
     }
-    std::string side() { return board().currentSide; }
+    std::string side() { return model().side() == Side::Front ? "front" : "back"; }
 
     // The tile of layer, row and column, if it is still on the board.
     scene::GameObject* tileAt(int layer, int row, int column) {
-        for (scene::GameObject* t : board().blocksOnLevel) {
-            if (!t) continue;
-            auto p = currentLevel::parseTileName(t->name());
-            if (p && p->layer == layer && p->row == row && p->column == column) return t;
-        }
+        for (scene::GameObject* t : view().tiles())
+            if (t && t->getComponent<TileIdentity>()->cell == BoardCell{layer, row, column}) return t;
         return nullptr;
     }
-    static currentLevel::NameParts partsOf(scene::GameObject* tile) { return *currentLevel::parseTileName(tile->name()); }
-    // Gives a tile another face: the name is what the game reads a face from.
-    static void setFace(scene::GameObject* tile, int face) {
-        auto p = partsOf(tile);
-        tile->setName(currentLevel::tileName(p.layer, p.row, p.column, face, p.number));
+    struct TileParts {
+        int layer, row, column, face, number;
+    };
+    TileParts partsOf(scene::GameObject* tile) {
+        const auto* id = tile->getComponent<TileIdentity>();
+        const int face = model().tiles()[static_cast<std::size_t>(id->number)].face;
+        return {id->cell.layer, id->cell.row, id->cell.column, face, id->number};
+    }
+    // Gives a tile another face in the model (its look stays; the name follows).
+    void setFace(scene::GameObject* tile, int face) {
+        const auto* id = tile->getComponent<TileIdentity>();
+        model().setFace(id->number, face);
+        tile->setName(TilePlacer::tileName(id->cell, face, id->number));
     }
     // Faces for every tile of the twelve-tile board, unique unless given: {layer, row, column, face}.
     void arrangeFaces(std::initializer_list<std::array<int, 4>> faces) {
         int next = 1;
-        for (scene::GameObject* t : board().blocksOnLevel)
+        for (scene::GameObject* t : view().tiles())
             if (t) setFace(t, next++);
         for (const auto& f : faces) setFace(tileAt(f[0], f[1], f[2]), f[3]);
+    }
+    bool freeFrom(Side side, int layer, int row, int column) {
+        return model().board().playable({layer, row, column}, side, PlayMode::DoubleSided);
     }
 
     // The screen point over the middle of the tile's visible face.

@@ -2,7 +2,7 @@
 // driven by.
 #include "LevelSceneFixture.h"
 
-#include "play/showPair.h"
+#include "play/HintTurn.h"
 #include "selection/touchControl.h"
 
 #include <string>
@@ -13,7 +13,7 @@ using testing_support::LevelSceneTest;
 
 namespace {
 
-bool marked(scene::GameObject* tile) { return tile && tile->getComponent<showPair>() != nullptr; }
+bool marked(scene::GameObject* tile) { return tile && tile->getComponent<HintTurn>() != nullptr; }
 
 // Writes down every gesture word other than "notDetect", as a consumer of the level scene sees it.
 class GestureLog : public scene::Component {
@@ -95,10 +95,10 @@ TEST_F(LevelSceneTest, TheTouchThatClosesTheLeaveLevelDialogDoesNotReachTheTileU
     driver().tapAt(*no); // the dialog answers as the finger goes down, the board as it lifts
     EXPECT_FALSE(controller().exitDialogShown());
     EXPECT_FALSE(active("transparentLock"));
-    EXPECT_EQ(controller().selectionCount(), 0);
+    EXPECT_EQ(selectionCount(), 0);
     EXPECT_EQ(sounds("BlockSelectSound"), 0);
     driver().tapAt(*no); // the next touch is the board's
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
 }
 
 TEST_F(LevelSceneTest, AShuffleLeavesTheLockToADialogOpenedDuringItsWait) {
@@ -109,14 +109,14 @@ TEST_F(LevelSceneTest, AShuffleLeavesTheLockToADialogOpenedDuringItsWait) {
     driver().key(scene::Key::Back); // during the shuffle's wait
     EXPECT_TRUE(controller().exitDialogShown());
     driver().wait(0.5f);
-    ASSERT_EQ(controller().shufflesLeft(), 2) << "the shuffle has ended";
+    ASSERT_EQ(model().shufflesLeft(), 2) << "the shuffle has ended";
     EXPECT_TRUE(active("transparentLock"));
     tapTile(tileAt(1, 0, 0));
-    EXPECT_EQ(controller().selectionCount(), 0) << "taps stay off the board while the dialog is open";
+    EXPECT_EQ(selectionCount(), 0) << "taps stay off the board while the dialog is open";
     ASSERT_TRUE(driver().tap("messageNoButton"));
     EXPECT_FALSE(active("transparentLock"));
     tapTile(tileAt(1, 0, 0));
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
 }
 
 TEST_F(LevelSceneTest, WithSoundOffTapsPairsTurnsAndButtonsPlayNothing) {
@@ -127,7 +127,7 @@ TEST_F(LevelSceneTest, WithSoundOffTapsPairsTurnsAndButtonsPlayNothing) {
     arrangeFaces({{0, 1, 0, 30}, {0, 1, 3, 30}});
     tapTile(tileAt(0, 1, 0));
     tapTile(tileAt(0, 1, 3)); // a pair goes
-    ASSERT_EQ(board().blocksCount, 10);
+    ASSERT_EQ(model().tilesLeft(), 10);
     swipe("left");
     settle();
     ASSERT_TRUE(driver().tap("help_button"));

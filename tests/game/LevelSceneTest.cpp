@@ -2,8 +2,8 @@
 #include "LevelSceneFixture.h"
 
 #include "app/common/LevelBot.h"
-#include "play/killBlock.h"
-#include "play/showPair.h"
+#include "play/TileRemoval.h"
+#include "play/HintTurn.h"
 #include "scene/ScriptRunner.h"
 #include "support/ClockPlatform.h"
 
@@ -20,10 +20,9 @@ using testing_support::LevelStart;
 
 namespace {
 
-int pairsIn(const currentLevel& board) {
-    return static_cast<int>(std::count_if(board.FreeBlocks.begin(), board.FreeBlocks.end(),
-                                          [](const FreePair& r) { return r.free; })) /
-           2;
+int pairsIn(const LevelModel& model) {
+    const auto& free = model.census().free;
+    return static_cast<int>(std::count_if(free.begin(), free.end(), [](const auto& t) { return t.paired; })) / 2;
 }
 
 bool hasComponent(scene::GameObject* o, auto* tag) {
@@ -41,9 +40,9 @@ TEST_F(LevelSceneTest, DoubleSidedSetUpFillsTheLabelsShowsTheOverlayAndSlidesThe
     start({});
     driver().frame();
     EXPECT_EQ(label("time"), "00:00:00");
-    EXPECT_EQ(label("blockCountText"), std::to_string(board().blocksCount));
+    EXPECT_EQ(label("blockCountText"), std::to_string(model().tilesLeft()));
     EXPECT_EQ(label("blockCountText"), "60");
-    EXPECT_EQ(label("freePairText"), std::to_string(pairsIn(board())));
+    EXPECT_EQ(label("freePairText"), std::to_string(pairsIn(model())));
     EXPECT_NE(label("freePairText"), "0");
     EXPECT_EQ(label("shuffleCountText"), "3");
     EXPECT_TRUE(active("Gestures"));
@@ -110,7 +109,7 @@ TEST_F(LevelSceneTest, TheLargestLevelsFitTheScreenAndStayClearOfTheBars) {
         const float counterBottom = camera->worldToScreenPoint(engine().findAny("topBar")->transform().position() -
                                                                scene::Vec3(0, 0, 0.3f)).y;
         const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f, d = BoardGeometry::kZSize * 0.5f;
-        for (scene::GameObject* t : board().blocksOnLevel)
+        for (scene::GameObject* t : view().tiles())
             for (float sx : {-w, w})
                 for (float sz : {-d, d}) {
                     const scene::Vec3 p = camera->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
@@ -136,16 +135,16 @@ TEST_F(LevelSceneTest, TapsSelectReselectIgnoreAndMatch) {
 
     // Blocked at both ends: nothing.
     tapTile(tileAt(0, 1, 1));
-    EXPECT_EQ(controller().selectionCount(), 0);
+    EXPECT_EQ(selectionCount(), 0);
     EXPECT_EQ(sounds("BlockSelectSound"), 0);
     // A free tile: selected and marked.
     tapTile(t0);
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
     EXPECT_EQ(sounds("BlockSelectSound"), 1);
     EXPECT_NE(t0->child("select"), nullptr);
     // The same tile again: nothing changes.
     tapTile(t0);
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
     EXPECT_EQ(sounds("BlockSelectSound"), 1);
     EXPECT_NE(t0->child("select"), nullptr);
     // Another face: the marker moves.
@@ -153,7 +152,7 @@ TEST_F(LevelSceneTest, TapsSelectReselectIgnoreAndMatch) {
     EXPECT_EQ(sounds("BlockSelectSound"), 2);
     EXPECT_EQ(t0->child("select"), nullptr);
     EXPECT_NE(b10->child("select"), nullptr);
-    EXPECT_EQ(controller().selectedNumber(0), partsOf(b10).number);
+    EXPECT_EQ(*model().selected(), partsOf(b10).number);
     EXPECT_EQ(label("freePairText"), "1");
 
     // The same face: removed within the frame of the tap.
@@ -164,10 +163,10 @@ TEST_F(LevelSceneTest, TapsSelectReselectIgnoreAndMatch) {
     driver().frame();
     EXPECT_EQ(sounds("BlockSelectSound"), 3);
     EXPECT_EQ(sounds("RemoveSound"), 1);
-    EXPECT_EQ(controller().selectionCount(), 0);
+    EXPECT_EQ(selectionCount(), 0);
     for (scene::GameObject* t : {b10, b13}) {
         EXPECT_FALSE(t->getComponent<scene::Collider>()->enabled());
-        EXPECT_TRUE(hasComponent(t, static_cast<killBlock*>(nullptr)));
+        EXPECT_TRUE(hasComponent(t, static_cast<TileRemoval*>(nullptr)));
         EXPECT_EQ(engine().pick(*scene::mainCamera(), screenPointOf(t)) == t, false);
     }
     EXPECT_EQ(label("freePairText"), "0"); // recounted in the same frame
@@ -199,13 +198,13 @@ TEST_F(LevelSceneTest, APairJoinsATileOfTheFrontWithOneOfTheBackAfterATurn) {
     arrangeFaces({{1, 0, 0, 31}, {0, 0, 0, 31}});
     scene::GameObject* front = tileAt(1, 0, 0);
     scene::GameObject* back = tileAt(0, 0, 0);
-    ASSERT_TRUE(board().checkRemoveFromFront(0, 1, 0) && !board().checkRemoveFromBack(0, 1, 0));
-    ASSERT_TRUE(board().checkRemoveFromBack(0, 0, 0) && !board().checkRemoveFromFront(0, 0, 0));
+    ASSERT_TRUE(freeFrom(Side::Front, 1, 0, 0) && !freeFrom(Side::Back, 1, 0, 0));
+    ASSERT_TRUE(freeFrom(Side::Back, 0, 0, 0) && !freeFrom(Side::Front, 0, 0, 0));
     tapTile(front);
     swipe("left");
     settle();
     EXPECT_EQ(side(), "back");
-    EXPECT_EQ(controller().selectionCount(), 1); // a turn keeps the selection
+    EXPECT_EQ(selectionCount(), 1); // a turn keeps the selection
     tapTile(back);
     EXPECT_EQ(sounds("RemoveSound"), 1);
     driver().frame();
@@ -222,14 +221,14 @@ TEST_F(LevelSceneTest, ATapOnATileDuringATurnDoesNothingButButtonsStillWork) {
     swipe("left");
     ASSERT_TRUE(animationOf("LevelContainer").isPlaying());
     tapTile(tileAt(0, 1, 0));
-    EXPECT_EQ(controller().selectionCount(), 0);
+    EXPECT_EQ(selectionCount(), 0);
     EXPECT_EQ(sounds("BlockSelectSound"), 0);
     EXPECT_EQ(label("freePairText"), before);
     ASSERT_TRUE(driver().tap("help_button"));
     EXPECT_EQ(sounds("ButtonClickSound"), 1);
     settle();
     tapTile(tileAt(0, 1, 0));
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
     EXPECT_EQ(label("freePairText"), "0");
 }
 
@@ -311,15 +310,15 @@ TEST_F(LevelSceneTest, AHintOnTheSideInViewTurnsBothTilesInPlace) {
     EXPECT_FALSE(animationOf("LevelContainer").isPlaying());
     EXPECT_EQ(side(), "front");
     EXPECT_EQ(sounds("ButtonClickSound"), 1);
-    for (auto* t : {a, b}) EXPECT_TRUE(hasComponent(t, static_cast<showPair*>(nullptr)));
+    for (auto* t : {a, b}) EXPECT_TRUE(hasComponent(t, static_cast<HintTurn*>(nullptr)));
     driver().frames(36);
     for (auto* t : {a, b}) {
         EXPECT_NEAR(t->transform().localEulerAngles().z, 180.0f, 0.01f);
-        EXPECT_TRUE(hasComponent(t, static_cast<showPair*>(nullptr)));
+        EXPECT_TRUE(hasComponent(t, static_cast<HintTurn*>(nullptr)));
     }
     driver().frame();
     for (auto* t : {a, b}) {
-        EXPECT_FALSE(hasComponent(t, static_cast<showPair*>(nullptr)));
+        EXPECT_FALSE(hasComponent(t, static_cast<HintTurn*>(nullptr)));
         EXPECT_NEAR(t->transform().localEulerAngles().z, 180.0f, 0.01f);
     }
 }
@@ -352,10 +351,10 @@ TEST_F(LevelSceneTest, AHintOnTheOtherSideTurnsThePyramidAndMarksThePairHalfASec
         scene::GameObject* a = tileAt(c.a[0], c.a[1], c.a[2]);
         scene::GameObject* b = tileAt(c.b[0], c.b[1], c.b[2]);
         driver().frames(28);
-        EXPECT_FALSE(hasComponent(a, static_cast<showPair*>(nullptr)));
+        EXPECT_FALSE(hasComponent(a, static_cast<HintTurn*>(nullptr)));
         driver().frames(2);
-        EXPECT_TRUE(hasComponent(a, static_cast<showPair*>(nullptr)));
-        EXPECT_TRUE(hasComponent(b, static_cast<showPair*>(nullptr)));
+        EXPECT_TRUE(hasComponent(a, static_cast<HintTurn*>(nullptr)));
+        EXPECT_TRUE(hasComponent(b, static_cast<HintTurn*>(nullptr)));
         TearDown();
     }
 }
@@ -369,13 +368,13 @@ TEST_F(LevelSceneTest, WithNoPairTheHelpButtonOnlyClicksAndTheLevelGoesOn) {
     tapTile(tileAt(1, 0, 3)); // the only pair goes; shuffles are left and many tiles are free
     driver().frames(2);
     EXPECT_EQ(label("freePairText"), "0");
-    EXPECT_FALSE(controller().decided());
+    EXPECT_FALSE(model().decided());
     ASSERT_TRUE(driver().tap("help_button"));
     EXPECT_EQ(sounds("ButtonClickSound"), 1);
     EXPECT_FALSE(animationOf("LevelContainer").isPlaying());
-    for (scene::GameObject* t : board().blocksOnLevel)
+    for (scene::GameObject* t : view().tiles())
         if (t) {
-            EXPECT_FALSE(hasComponent(t, static_cast<showPair*>(nullptr)));
+            EXPECT_FALSE(hasComponent(t, static_cast<HintTurn*>(nullptr)));
         }
     driver().frames(5);
     EXPECT_FALSE(active("looseMessage"));
@@ -388,7 +387,7 @@ TEST_F(LevelSceneTest, ThreeShufflesThenTheButtonOnlyClicks) {
     driver().frame();
     dismissGestures();
     tapTile(tileAt(1, 0, 0));
-    ASSERT_EQ(controller().selectionCount(), 1);
+    ASSERT_EQ(selectionCount(), 1);
     for (const char* left : {"2", "1", "0"}) {
         SCOPED_TRACE(left);
         ASSERT_TRUE(driver().tap("shuffle_button"));
@@ -399,7 +398,7 @@ TEST_F(LevelSceneTest, ThreeShufflesThenTheButtonOnlyClicks) {
         EXPECT_NE(label("freePairText"), "0");
         EXPECT_FALSE(active("transparentLock"));
         EXPECT_FALSE(active("shuffleIcon"));
-        EXPECT_EQ(controller().selectionCount(), 0);
+        EXPECT_EQ(selectionCount(), 0);
         EXPECT_FALSE(active("select"));
         EXPECT_EQ(label("blockCountText"), "12");
     }
@@ -431,10 +430,10 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
         const float size = controller().levelSize();
         // Without the board's rest tilt (about the turn's axis, so the two commute).
         const scene::Quat untilt = glm::inverse(engine().findAny("pyramid")->transform().localRotation());
-        for (scene::GameObject* t : board().blocksOnLevel) {
+        for (scene::GameObject* t : view().tiles()) {
             ASSERT_NE(t, nullptr);
             const auto p = partsOf(t);
-            const currentLevel::Position local = board().tilePosition(p.layer, p.row, p.column);
+            const TilePosition local = model().board().position({p.layer, p.row, p.column});
             const scene::Vec3 world = untilt * t->transform().position();
             EXPECT_NEAR((untilt * t->transform().rotation() * scene::Vec3(0, 1, 0)).y, -1.0f, 1e-4f);
             // A half turn about the depth axis mirrors x and y.
@@ -463,10 +462,10 @@ TEST_F(LevelSceneTest, RemovingTheLastPairWinsAFrameLaterAndTheDialogSavesAFrame
         driver().touch(scene::TouchPhase::Ended, p);
         driver().frame(); // the pair goes
         EXPECT_EQ(label("blockCountText"), "2");
-        EXPECT_FALSE(controller().won());
+        EXPECT_FALSE(model().won());
         driver().frame();
         EXPECT_EQ(label("blockCountText"), "0");
-        EXPECT_TRUE(controller().won());
+        EXPECT_TRUE(model().won());
         EXPECT_EQ(count("winMessage"), 0);
         driver().frame();
         EXPECT_EQ(count("winMessage"), 1);
@@ -520,10 +519,10 @@ TEST_F(LevelSceneTest, TheResultDialogsAnswersLoadTheirScenes) {
 TEST_F(LevelSceneTest, FewerThanTwoFreeTilesAndNoPairLoseAtSetUpWithoutHanging) {
     start({.single = true, .file = "s1", .layout = kStacked});
     driver().frame(); // set-up sees from the layout that no deal can give a pair; the end test runs in the same frame
-    EXPECT_EQ(controller().failedDeals(), 0);
+    EXPECT_EQ(model().failedDeals(), 0);
     EXPECT_TRUE(scene::Log::contains("fewer than two tiles can ever be free"));
     EXPECT_FALSE(scene::Log::contains("РЕБИЛД"));
-    EXPECT_TRUE(controller().lost());
+    EXPECT_TRUE(model().lost());
     EXPECT_EQ(label("shuffleCountText"), "3");
     EXPECT_EQ(count("looseMessage"), 0);
     driver().frame();
@@ -548,10 +547,10 @@ TEST_F(LevelSceneTest, NoPairAndNoShuffleLeftLoses) {
     arrangeFaces({{1, 0, 0, 38}, {1, 0, 3, 38}});
     tapTile(tileAt(1, 0, 0));
     tapTile(tileAt(1, 0, 3));
-    EXPECT_FALSE(controller().lost());
+    EXPECT_FALSE(model().lost());
     driver().frame();
-    EXPECT_TRUE(controller().lost());
-    EXPECT_GE(board().availableBlocksCount, 2);
+    EXPECT_TRUE(model().lost());
+    EXPECT_GE(model().freeTiles(), 2);
     driver().frame();
     EXPECT_EQ(count("looseMessage"), 1);
     EXPECT_EQ(count("winMessage"), 0);
@@ -579,7 +578,7 @@ TEST_F(LevelSceneTest, TheLeaveLevelDialogOpensOnceAndDecliningGivesTheBoardBack
     EXPECT_FALSE(active("transparentLock"));
     EXPECT_FALSE(controller().exitDialogShown());
     tapTile(tileAt(1, 0, 0));
-    EXPECT_EQ(controller().selectionCount(), 1);
+    EXPECT_EQ(selectionCount(), 1);
 
     ASSERT_TRUE(driver().tap("menu_button"));
     EXPECT_EQ(sounds("ButtonClickSound"), 1);
@@ -591,14 +590,14 @@ TEST_F(LevelSceneTest, TheLeaveLevelDialogOpensOnceAndDecliningGivesTheBoardBack
 TEST_F(LevelSceneTest, ALayoutThatCannotBeReadShowsAMessageAndLetsThePlayerLeave) {
     start({.layout = "Broken\nmany\n"});
     driver().frame();
-    EXPECT_EQ(controller().board(), nullptr);
+    EXPECT_EQ(controller().model(), nullptr);
     EXPECT_TRUE(active("boardProblemText"));
     EXPECT_NE(label("boardProblemText").find("cannot be played"), std::string::npos);
     ASSERT_TRUE(driver().tap("help_button"));
     ASSERT_TRUE(driver().tap("shuffle_button"));
     driver().wait(0.5f);
     EXPECT_EQ(label("shuffleCountText"), "3");
-    EXPECT_FALSE(controller().decided());
+    EXPECT_FALSE(active("winMessage") || active("looseMessage"));
     driver().key(scene::Key::Back);
     EXPECT_EQ(count("levelExitMessage"), 1);
     ASSERT_TRUE(driver().tap("messageOkButton"));
@@ -615,7 +614,7 @@ TEST(LevelTimer, FormatsHoursMinutesAndSecondsWithAtLeastTwoDigits) {
     for (const Case& c : {Case{0.0f, "00:00:00"}, Case{0.99f, "00:00:00"}, Case{59.9f, "00:00:59"},
                           Case{187.0f, "00:03:07"}, Case{3599.5f, "00:59:59"}, Case{3725.0f, "01:02:05"},
                           Case{360000.0f, "100:00:00"}})
-        EXPECT_EQ(levelBuild::formatTime(c.t), c.text) << c.t;
+        EXPECT_EQ(LevelController::formatTime(c.t), c.text) << c.t;
 }
 
 TEST_F(LevelSceneTest, TheTimerRunsFromTheSceneStartAndNeverStops) {
@@ -639,7 +638,7 @@ TEST_F(LevelSceneTest, WhileNothingMovesTheLoopStepsOnlyToTickTheClockOnTheSecon
     while (engine().timeSinceLevelLoad() < 6.5) {
         engine().step();
         const double t = engine().timeSinceLevelLoad();
-        ASSERT_EQ(label("time"), levelBuild::formatTime(static_cast<float>(t)));
+        ASSERT_EQ(label("time"), LevelController::formatTime(static_cast<float>(t)));
         firstShown.try_emplace(label("time"), t);
     }
     for (int second = 2; second <= 6; ++second) {

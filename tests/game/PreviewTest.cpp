@@ -2,7 +2,9 @@
 // size factor, at the fixed angle of the mode; and previews of layouts that cannot be built.
 #include "game/CarouselFixture.h"
 
-#include "selection/showLevel.h"
+#include "selection/LevelPreview.h"
+#include "support/TileName.h"
+#include "board/Board.h"
 
 #include <filesystem>
 
@@ -48,7 +50,7 @@ TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
         std::map<int, int> faces;
         std::set<int> numbersSeen;
         for (const scene::GameObject* tile : preview->children()) {
-            auto p = currentLevel::parseTileName(tile->name());
+            auto p = testing_support::parseTileName(tile->name());
             ASSERT_TRUE(p) << tile->name();
             ++faces[p->face];
             numbersSeen.insert(p->number);
@@ -76,12 +78,12 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
     auto facesOf = [&](bool singleMode, std::set<int>& into, int level) {
         CurrentState::gui_switcher2 = singleMode;
         scene::GameObject& box = run().engine().createObject("box");
-        showLevel preview(&box);
-        EXPECT_TRUE(preview.readLevelFromAssets((singleMode ? "s" : "d") + std::to_string(level)));
-        preview.buildLevel(level - 1, singleMode ? "single" : "dual");
+        LevelPreview preview(&box);
+        EXPECT_TRUE(preview.readLayout((singleMode ? "s" : "d") + std::to_string(level)));
+        preview.build(level - 1, singleMode ? "single" : "dual");
         std::vector<std::string> names;
-        for (const scene::GameObject* tile : preview.LevelContainer->children()) {
-            into.insert(currentLevel::parseTileName(tile->name())->face);
+        for (const scene::GameObject* tile : preview.root()->children()) {
+            into.insert(testing_support::parseTileName(tile->name())->face);
             names.push_back(tile->name());
         }
         return names;
@@ -107,30 +109,30 @@ TEST(ShowLevelRules, RandomizeArrayLeavesNoEntryInPlace) {
         std::vector<int> values(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             values[static_cast<std::size_t>(i)] = i;
-        showLevel::RandomizeArray(values);
+        LevelPreview::shuffleFaces(values);
         for (int i = 0; i < n; ++i)
             EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
         EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), std::vector<int>(values).begin()));
     }
     std::vector<int> one{4};
-    showLevel::RandomizeArray(one);
+    LevelPreview::shuffleFaces(one);
     EXPECT_EQ(one, std::vector<int>{4});
 }
 
 TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
     openScreen();
     scene::GameObject& box = run().engine().createObject("box");
-    showLevel preview(&box);
+    LevelPreview preview(&box);
     const float h = 0.669f * 0.5f + 0.001f * 0.5f;
     const float v = 0.937f * 0.5f + 0.001f * 0.5f;
     const std::array<std::array<float, 2>, 5> expected = {
         {{h, -v}, {0.0f, -v}, {h, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}};
     for (int type = 1; type <= 5; ++type) {
-        EXPECT_FLOAT_EQ(preview.calcShift(type)[0], expected[static_cast<std::size_t>(type - 1)][0]) << type;
-        EXPECT_FLOAT_EQ(preview.calcShift(type)[1], expected[static_cast<std::size_t>(type - 1)][1]) << type;
+        EXPECT_FLOAT_EQ(preview.shiftOf(type)[0], expected[static_cast<std::size_t>(type - 1)][0]) << type;
+        EXPECT_FLOAT_EQ(preview.shiftOf(type)[1], expected[static_cast<std::size_t>(type - 1)][1]) << type;
     }
     scene::Log::clear();
-    preview.levelPositionDebug();
+    preview.logMeasurements();
     ASSERT_EQ(scene::Log::lines().size(), 11u);
     EXPECT_EQ(scene::Log::lines()[3], "Block Y Size: 0.306");
     EXPECT_EQ(scene::Log::lines()[10].rfind("Max Layer X: ", 0), 0u);
@@ -141,22 +143,21 @@ TEST_F(PreviewTest, TilesStandWhereTheBoardPutsThemInsideTheContainer) {
     scene::GameObject& box = run().engine().createObject("box");
     box.transform().setPosition({1.0f, 2.0f, 3.0f});
     box.transform().setEulerAngles({0.0f, 45.0f, 0.0f});
-    showLevel preview(&box);
-    ASSERT_TRUE(preview.readLevelFromAssets("d3"));
-    preview.buildLevel(2, "dual");
-    EXPECT_EQ(preview.LevelContainer->parent(), &box);
-    const scene::Vec3 origin = preview.LevelContainer->transform().position();
+    LevelPreview preview(&box);
+    ASSERT_TRUE(preview.readLayout("d3"));
+    preview.build(2, "dual");
+    EXPECT_EQ(preview.root()->parent(), &box);
+    const scene::Vec3 origin = preview.root()->transform().position();
     EXPECT_NEAR(origin.x, 1.0f, 1e-5f);
     EXPECT_NEAR(origin.y, 2.0f, 1e-5f);
     EXPECT_NEAR(origin.z, 3.0f, 1e-5f);
     // The angle is the mode's whatever the container's.
-    EXPECT_NEAR(preview.LevelContainer->transform().eulerAngles().x, 270.0f, 1e-3f);
-    EXPECT_NEAR(preview.LevelContainer->transform().eulerAngles().y, 0.0f, 1e-3f);
-    currentLevel board;
-    board.setLayout(LayoutFile::parse(*run().engine().resources().text("Levels/d3")));
-    for (scene::GameObject* tile : preview.blocksOnLevel) {
-        const auto p = *currentLevel::parseTileName(tile->name());
-        const auto expected = board.tilePosition(p.layer, p.row, p.column);
+    EXPECT_NEAR(preview.root()->transform().eulerAngles().x, 270.0f, 1e-3f);
+    EXPECT_NEAR(preview.root()->transform().eulerAngles().y, 0.0f, 1e-3f);
+    const Board board(LayoutFile::parse(*run().engine().resources().text("Levels/d3")));
+    for (scene::GameObject* tile : preview.tiles()) {
+        const auto p = *testing_support::parseTileName(tile->name());
+        const auto expected = board.position({p.layer, p.row, p.column});
         const scene::Vec3 local = tile->transform().localPosition();
         EXPECT_NEAR(local.x, expected.x, 1e-5f);
         EXPECT_NEAR(local.y, expected.y, 1e-5f);

@@ -15,7 +15,7 @@ TEST_F(LevelSceneTest, TheShuffleButtonLooksSpentOnceNoShuffleIsLeft) {
     for (int left = 2; left >= 0; --left) {
         ASSERT_TRUE(driver().tap("shuffle_button"));
         driver().wait(0.3f);
-        ASSERT_EQ(controller().shufflesLeft(), left);
+        ASSERT_EQ(model().shufflesLeft(), left);
         EXPECT_EQ(look.material.texture, left > 0 ? fresh : "textures/ui/shuffle_empty") << left << " left";
     }
     EXPECT_EQ(label("shuffleCountText"), "0");

@@ -2,7 +2,7 @@
 // when it only clicks.
 #include "LevelSceneFixture.h"
 
-#include "board/FreeMark.h"
+#include "play/FreeMark.h"
 
 #include <map>
 #include <set>
@@ -57,8 +57,8 @@ class UndoTest : public LevelSceneTest {
 protected:
     BoardState state() {
         BoardState s;
-        const currentLevel& b = board();
-        for (scene::GameObject* t : b.blocksOnLevel) {
+        const LevelModel& b = model();
+        for (scene::GameObject* t : view().tiles()) {
             s.slots.push_back(t ? t->name() : "");
             if (!t) continue;
             if (const FreeMark* m = FreeMark::of(*t))
@@ -67,20 +67,21 @@ protected:
             const float up = (t->transform().rotation() * scene::Vec3(0, 1, 0)).y;
             s.placed[t->name()] = {rounded(p.x), rounded(p.y), rounded(p.z), rounded(up)};
         }
-        s.cells = b.LevelMatrix;
-        s.blocksCount = b.blocksCount;
+        s.cells = b.board().layout().cells;
+        s.blocksCount = b.tilesLeft();
         s.freePairLabel = label("freePairText");
         s.blockCountLabel = label("blockCountText");
-        for (const FreePair& r : b.FreeBlocks) s.census.emplace_back(r.x, r.y, r.z, r.id, r.number, r.free);
-        s.freeTiles = b.availableBlocksCount;
+        for (const auto& r : b.census().free)
+            s.census.emplace_back(r.cell.column, r.cell.layer, r.cell.row, r.face, r.number, r.paired);
+        s.freeTiles = b.freeTiles();
         return s;
     }
     // Taps both tiles and waits until they are gone.
     void removePair(std::array<int, 3> a, std::array<int, 3> b) {
-        const int tiles = board().blocksCount;
+        const int tiles = model().tilesLeft();
         tapTile(tileAt(a[0], a[1], a[2]));
         tapTile(tileAt(b[0], b[1], b[2]));
-        ASSERT_EQ(board().blocksCount, tiles - 2) << "the pair was not removed";
+        ASSERT_EQ(model().tilesLeft(), tiles - 2) << "the pair was not removed";
         driver().wait(0.6f);
     }
     void tapUndo() { ASSERT_TRUE(driver().tap("undo_button")); }
@@ -113,12 +114,12 @@ TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMar
     removePair({1, 0, 1}, {1, 0, 2});
     before.push_back(state());
     removePair({0, 1, 0}, {0, 1, 3});
-    EXPECT_EQ(controller().undoDepth(), 3u);
+    EXPECT_EQ(model().undoHistory().size(), 3u);
     EXPECT_EQ(label("blockCountText"), "6");
 
     // A selected tile loses its selection to the undo.
     tapTile(tileAt(0, 0, 0));
-    ASSERT_EQ(controller().selectionCount(), 1);
+    ASSERT_EQ(selectionCount(), 1);
     scene::GameObject* selected = tileAt(0, 0, 0);
 
     const int clicks = sounds("ButtonClickSound");
@@ -128,16 +129,16 @@ TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMar
         driver().frame(); // destroyed marks leave at the end of a frame
         EXPECT_EQ(state(), before.back());
         before.pop_back();
-        EXPECT_EQ(controller().undosUsed(), undone);
-        EXPECT_EQ(controller().selectionCount(), 0);
+        EXPECT_EQ(model().undosUsed(), undone);
+        EXPECT_EQ(selectionCount(), 0);
         EXPECT_EQ(selected->child("select"), nullptr);
     }
     EXPECT_EQ(sounds("ButtonClickSound"), clicks + 3);
-    EXPECT_EQ(controller().undoDepth(), 0u);
+    EXPECT_EQ(model().undoHistory().size(), 0u);
 
     // Nothing left to undo: the button only clicks.
     tapUndo();
-    EXPECT_EQ(controller().undosUsed(), 3);
+    EXPECT_EQ(model().undosUsed(), 3);
     EXPECT_EQ(sounds("ButtonClickSound"), clicks + 4);
     EXPECT_EQ(label("blockCountText"), "12");
 
@@ -163,10 +164,10 @@ TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
     ASSERT_TRUE(driver().tap("shuffle_button"));
     driver().wait(0.2f);
     ASSERT_EQ(label("shuffleCountText"), "2");
-    EXPECT_EQ(controller().undoDepth(), 0u);
+    EXPECT_EQ(model().undoHistory().size(), 0u);
     tapUndo();
     EXPECT_EQ(label("blockCountText"), "10");
-    EXPECT_EQ(controller().undosUsed(), 0);
+    EXPECT_EQ(model().undosUsed(), 0);
 
     // A pair removed after the shuffle goes back, and the history stops there.
     arrangeFaces({{0, 1, 0, 34}, {0, 1, 3, 34}});
@@ -178,7 +179,7 @@ TEST_F(UndoTest, AShuffleStartsANewHistoryAndItsCountNeverComesBack) {
     EXPECT_EQ(state(), afterShuffle);
     tapUndo();
     EXPECT_EQ(state(), afterShuffle);
-    EXPECT_EQ(controller().undosUsed(), 1);
+    EXPECT_EQ(model().undosUsed(), 1);
     EXPECT_EQ(label("shuffleCountText"), "2");
 }
 
@@ -188,21 +189,21 @@ TEST_F(UndoTest, RefusedWhileThePyramidTurnsOrARemovalShrinksAndAfterTheGameIsDe
     // Straight after the removal its tiles are still shrinking.
     tapTile(tileAt(0, 1, 0));
     tapTile(tileAt(0, 1, 3));
-    ASSERT_EQ(board().blocksCount, 10);
+    ASSERT_EQ(model().tilesLeft(), 10);
     tapUndo();
-    EXPECT_EQ(board().blocksCount, 10);
-    EXPECT_EQ(controller().undoDepth(), 1u);
+    EXPECT_EQ(model().tilesLeft(), 10);
+    EXPECT_EQ(model().undoHistory().size(), 1u);
     driver().wait(0.6f);
 
     // During a turn.
     swipe("left");
     ASSERT_TRUE(animationOf("LevelContainer").isPlaying());
     tapUndo();
-    EXPECT_EQ(board().blocksCount, 10);
+    EXPECT_EQ(model().tilesLeft(), 10);
     settle();
     EXPECT_EQ(sounds("ButtonClickSound"), 2); // both refusals clicked
     tapUndo();
-    EXPECT_EQ(board().blocksCount, 12);
+    EXPECT_EQ(model().tilesLeft(), 12);
     EXPECT_EQ(label("blockCountText"), "12");
     TearDown();
 
@@ -216,6 +217,6 @@ TEST_F(UndoTest, RefusedWhileThePyramidTurnsOrARemovalShrinksAndAfterTheGameIsDe
     ASSERT_EQ(count("winMessage"), 1);
     tapUndo(); // the result dialog's cover takes the tap
     EXPECT_FALSE(controller().undoPair());
-    EXPECT_EQ(board().blocksCount, 0);
-    EXPECT_EQ(controller().undoDepth(), 1u);
+    EXPECT_EQ(model().tilesLeft(), 0);
+    EXPECT_EQ(model().undoHistory().size(), 1u);
 }

@@ -77,10 +77,10 @@ TEST(FreedomRules, SideRule) {
 TEST(FreedomRules, ValueTwoBlocksSidewaysButCoversNothing) {
     const Layout l = LayoutFile::parse("N\n2\n1\n3\n4\n111\n1\n3\n4\n020\n");
     const FreedomRules rules(l);
-    EXPECT_TRUE(rules.blockExist(1, 1, 0));
+    EXPECT_TRUE(rules.cellClear(1, 1, 0));
     EXPECT_TRUE(rules.freeFromFront(0, 0, 0));
-    EXPECT_TRUE(rules.blockExist(7, 0, 0));
-    EXPECT_FALSE(rules.blockExist(1, 0, 0));
+    EXPECT_TRUE(rules.cellClear(7, 0, 0));
+    EXPECT_FALSE(rules.cellClear(1, 0, 0));
 }
 
 } // namespace

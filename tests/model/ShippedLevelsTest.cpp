@@ -113,7 +113,7 @@ TEST(ShippedLevels, NoFreeTileIsHiddenUnderAnother) {
 
 TEST(DealPlayer, IsDeterministicPerSeedAndWinsEasyBoards) {
     const Layout layout = readShipped("d1");
-    const DealPlayer bot(layout, false);
+    const DealPlayer bot(layout, PlayMode::DoubleSided);
     for (std::uint64_t seed : {1u, 7u, 99u}) {
         const DealOutcome a = bot.play(seed), b = bot.play(seed);
         EXPECT_EQ(a.won, b.won);
@@ -121,12 +121,12 @@ TEST(DealPlayer, IsDeterministicPerSeedAndWinsEasyBoards) {
         EXPECT_EQ(a.shufflesUsed, b.shufflesUsed);
     }
     // A single free row: every deal is won without a shuffle.
-    const DealPlayer row(LayoutFile::parse("Row\n1\n1\n8\n4\n11111111\n"), true);
+    const DealPlayer row(LayoutFile::parse("Row\n1\n1\n8\n4\n11111111\n"), PlayMode::SingleSided);
     const DealOutcome out = row.play(3);
     EXPECT_TRUE(out.won);
     EXPECT_EQ(out.pairsRemoved, 4);
     // Two tiles stacked can never both be free from the front: lost at once.
-    const DealPlayer stack(LayoutFile::parse("Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n"), true);
+    const DealPlayer stack(LayoutFile::parse("Stack\n2\n1\n1\n4\n1\n1\n1\n4\n1\n"), PlayMode::SingleSided);
     EXPECT_FALSE(stack.play(3).won);
 }
 

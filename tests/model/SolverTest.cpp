@@ -110,7 +110,7 @@ TEST(Solver, AgreesWithEveryOrderOfRemovalsOnSmallBoards) {
         const auto faces = randomFaces(rng, static_cast<int>(cells.size()), 1 + round % 4);
         std::vector<char> alive(cells.size(), 1);
         const bool expected = bruteForce(layout, cells, faces, alive, single);
-        const Solver solver(layout, single);
+        const Solver solver(layout, playModeOf(single));
         const SolveResult got = solver.solve(faces);
         ASSERT_NE(got.verdict, SolveVerdict::Undecided) << "round " << round;
         ASSERT_EQ(got.verdict == SolveVerdict::Won, expected) << "round " << round << (single ? " single" : " double");
@@ -148,8 +148,8 @@ TEST(Solver, KnownBoards) {
     for (const KnownCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Layout layout = LayoutFile::parse(c.layout);
-        EXPECT_EQ(Solver(layout, true).solve(c.faces).verdict, c.single);
-        EXPECT_EQ(Solver(layout, false).solve(c.faces).verdict, c.dual);
+        EXPECT_EQ(Solver(layout, PlayMode::SingleSided).solve(c.faces).verdict, c.single);
+        EXPECT_EQ(Solver(layout, PlayMode::DoubleSided).solve(c.faces).verdict, c.dual);
     }
 }
 
@@ -157,7 +157,7 @@ TEST(Solver, BudgetLeavesTheAnswerOpen) {
     std::string rows;
     for (int r = 0; r < 6; ++r) rows += "111111\n";
     const Layout layout = LayoutFile::parse("Block\n1\n6\n6\n4\n" + rows);
-    const Solver solver(layout, true);
+    const Solver solver(layout, PlayMode::SingleSided);
     const auto faces = solver.deal(3);
     ASSERT_TRUE(faces);
     const SolveResult tight = solver.solve(*faces, 1);
@@ -168,7 +168,7 @@ TEST(Solver, BudgetLeavesTheAnswerOpen) {
 TEST(Solver, DealsAsTheGameDealsWithAPairToStart) {
     const Layout layout = LayoutFile::parse("Two\n2\n2\n4\n4\n1111\n1111\n1\n2\n3\n11\n");
     for (bool single : {true, false}) {
-        const Solver solver(layout, single);
+        const Solver solver(layout, playModeOf(single));
         for (std::uint64_t seed = 1; seed <= 30; ++seed) {
             const auto faces = solver.deal(seed);
             ASSERT_TRUE(faces);
@@ -182,14 +182,14 @@ TEST(Solver, DealsAsTheGameDealsWithAPairToStart) {
                 ASSERT_LE(f, single ? 19 : 38);
                 ++counts[static_cast<std::size_t>(f)];
                 const auto& tile = solver.tiles()[t];
-                if (rules.freeFromFront(tile.x, tile.y, tile.z) || (!single && rules.freeFromBack(tile.x, tile.y, tile.z)))
+                if (rules.playable(tile.column, tile.layer, tile.row, playModeOf(single)))
                     ++freeCounts[static_cast<std::size_t>(f)];
             }
             EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [](int c) { return c % 2 == 0; }));
             EXPECT_TRUE(std::any_of(freeCounts.begin(), freeCounts.end(), [](int c) { return c >= 2; }));
         }
     }
-    EXPECT_FALSE(Solver(LayoutFile::parse("Odd\n1\n1\n3\n4\n111\n"), true).deal(1));
+    EXPECT_FALSE(Solver(LayoutFile::parse("Odd\n1\n1\n3\n4\n111\n"), PlayMode::SingleSided).deal(1));
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 
 #include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
-#include "board/currentLevel.h"
-#include "play/levelBuild.h"
+#include "play/LevelController.h"
 #include "scene/Api.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
@@ -96,12 +95,12 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
             colours.insert(picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
         EXPECT_GT(colours.size(), 50u) << "the picture is not blank";
 
-        const auto* controller = engine.find("Main Camera")->getComponent<levelBuild>();
-        const currentLevel* level = controller->board();
-        ASSERT_NE(level, nullptr);
+        const auto* controller = engine.find("Main Camera")->getComponent<LevelController>();
+        ASSERT_NE(controller->model(), nullptr);
+        const BoardView* level = &controller->view();
         const scene::Camera* camera = engine.mainCamera();
         int seen = 0, differs = 0;
-        for (const scene::GameObject* tile : level->blocksOnLevel) {
+        for (const scene::GameObject* tile : level->tiles()) {
             if (!tile) continue;
             const scene::Vec3 s = camera->worldToScreenPoint(tile->transform().position());
             ++seen;

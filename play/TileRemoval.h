@@ -3,13 +3,14 @@
 // itself is destroyed by whoever removed it.
 #include "scene/Api.h"
 
-class killBlock : public scene::Component {
+class TileRemoval : public scene::Component {
 public:
-    float speed = 0.15f;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+    // Scale lost per frame on each axis.
+    static constexpr float kStep = 0.15f;
 
     void setup() override;
     void update() override;
+
+private:
+    scene::Vec3 next_{0.0f}; // the local scale the next step gives
 };

@@ -3,7 +3,7 @@
 // down, then the tile stands exactly where it stood and the component removes itself. Looks only.
 #include "scene/Api.h"
 
-class shakeBlock : public scene::Component {
+class TileShake : public scene::Component {
   public:
     static constexpr float kSeconds = 0.2f;
     static constexpr float kSwings = 3.0f;

@@ -1,7 +1,9 @@
 #pragma once
 // Placing tiles by the board's rule, shared by the board of a running game and the level preview:
 // the 38 face templates, one copy per cell holding 1 (layer, then row, then column), each parented
-// under the container and given its tile name, and the measurement lines of the debug log.
+// under the container, given its tile name and its TileIdentity, and the measurement lines of the
+// debug log.
+#include "board/BoardCell.h"
 #include "board/BoardGeometry.h"
 #include "board/Matrix.h"
 
@@ -29,9 +31,11 @@ public:
                       scene::GameObject* container, std::vector<scene::GameObject*>& tiles);
 
     // One tile at its cell in the container's own space, whatever the container's turn or scale.
-    static scene::GameObject* placeTile(const BoardGeometry& geometry, int shiftType, int layer, int row, int column,
-                                        int face, int number, const scene::Template& tmpl,
-                                        scene::GameObject* container);
+    static scene::GameObject* placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell, int face,
+                                        int number, const scene::Template& tmpl, scene::GameObject* container);
+
+    // The tile object's name "y_L_z_R_x_C_F_N": layer, row, column, face, tile number.
+    static std::string tileName(BoardCell cell, int face, int number);
 
     // The eleven lines: half extents, tile sizes, gaps, the largest row and column counts.
     static void logMeasurements(const BoardGeometry& geometry, int maxLayerZ, int maxLayerX);

@@ -1,4 +1,4 @@
-#include "board/FreeMark.h"
+#include "play/FreeMark.h"
 
 #include <glm/geometric.hpp>
 

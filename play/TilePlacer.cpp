@@ -1,9 +1,41 @@
-#include "board/TilePlacer.h"
+#include "play/TilePlacer.h"
 
-#include "board/currentLevel.h"
+#include "play/TileIdentity.h"
 #include "scene/Api.h"
 
+#include <charconv>
 #include <cstdio>
+
+namespace {
+
+char* appendInt(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
+
+void identify(scene::GameObject& tile, BoardCell cell, int face, int number) {
+    tile.setName(TilePlacer::tileName(cell, face, number));
+    TileIdentity& id = tile.addComponent<TileIdentity>();
+    id.cell = cell;
+    id.number = number;
+}
+
+} // namespace
+
+std::string TilePlacer::tileName(BoardCell cell, int face, int number) {
+    char buffer[96];
+    char* const end = buffer + sizeof buffer;
+    char* out = buffer;
+    *out++ = 'y';
+    *out++ = '_';
+    out = appendInt(out, end, cell.layer);
+    for (char c : {'_', 'z', '_'}) *out++ = c;
+    out = appendInt(out, end, cell.row);
+    for (char c : {'_', 'x', '_'}) *out++ = c;
+    out = appendInt(out, end, cell.column);
+    *out++ = '_';
+    out = appendInt(out, end, face);
+    *out++ = '_';
+    out = appendInt(out, end, number);
+    return std::string(buffer, out);
+}
 
 std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(std::string& missing) {
     Templates templates{};
@@ -36,21 +68,20 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
                 if (tile) {
                     // Board coordinates: the container's place, tilt and scale apply to the tile.
                     tile->setParent(container, false);
-                    tile->setName(currentLevel::tileName(static_cast<int>(l), r, c, face, count));
+                    identify(*tile, {static_cast<int>(l), r, c}, face, count);
                 }
                 ++count;
             }
     }
 }
 
-scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, int layer, int row,
-                                         int column, int face, int number, const scene::Template& tmpl,
-                                         scene::GameObject* container) {
-    const TilePosition p = geometry.position(layer, row, column, geometry.calcShift(shiftType));
+scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell, int face,
+                                         int number, const scene::Template& tmpl, scene::GameObject* container) {
+    const TilePosition p = geometry.position(cell.layer, cell.row, cell.column, geometry.calcShift(shiftType));
     scene::GameObject* tile = scene::instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
     if (!tile) return nullptr;
     tile->setParent(container, false);
-    tile->setName(currentLevel::tileName(layer, row, column, face, number));
+    identify(*tile, cell, face, number);
     return tile;
 }
 

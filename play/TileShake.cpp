@@ -1,23 +1,23 @@
-#include "play/shakeBlock.h"
+#include "play/TileShake.h"
 
 #include "board/BoardGeometry.h"
 
 #include <cmath>
 #include <numbers>
 
-void shakeBlock::start(scene::GameObject& tile) {
-    if (auto* running = tile.getComponent<shakeBlock>()) {
+void TileShake::start(scene::GameObject& tile) {
+    if (auto* running = tile.getComponent<TileShake>()) {
         running->elapsed_ = 0.0f;
         return;
     }
-    tile.addComponent<shakeBlock>();
+    tile.addComponent<TileShake>();
 }
 
-void shakeBlock::setup() {
+void TileShake::setup() {
     rest_ = transform().localPosition();
 }
 
-void shakeBlock::update() {
+void TileShake::update() {
     elapsed_ += scene::deltaTime();
     if (elapsed_ >= kSeconds) {
         transform().setLocalPosition(rest_);

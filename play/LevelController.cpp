@@ -1,0 +1,507 @@
+#include "play/LevelController.h"
+
+#include "board/LayoutFile.h"
+#include "play/HintTurn.h"
+#include "play/TileIdentity.h"
+#include "play/TilePlacer.h"
+#include "play/TileRemoval.h"
+#include "play/TileShake.h"
+#include "scene/Camera.h"
+#include "scene/Device.h"
+#include "selection/touchControl.h"
+#include "state/CurrentState.h"
+#include "state/PlayRecords.h"
+#include "state/SolveTime.h"
+#include "state/SoundPreference.h"
+
+#include <cmath>
+
+namespace {
+
+using GameSettings::CurrentState;
+
+constexpr const char* kSelectName = "select";
+constexpr const char* kProblemLabel = "boardProblemText";
+
+const scene::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
+const scene::Vec3 kDialogRotation{84.0f, 0.0f, 0.0f};
+
+scene::TextLabel* labelOf(const char* name) {
+    scene::GameObject* o = scene::find(name);
+    scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
+    if (!label) scene::log(std::string("Level scene: no text label named ") + name);
+    return label;
+}
+
+void setText(scene::TextLabel* label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+// The catalogue entry's size factor, or 1 when the shared state has no such entry.
+template <class Entry>
+float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
+    if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
+        scene::log("Level scene: no catalogue entry " + std::to_string(number) + "; the board keeps size 1");
+        return 1.0f;
+    }
+    return (*entries)[static_cast<std::size_t>(number)].size;
+}
+
+// A lock with no dialog over it could never be lifted, so it is shown only with its dialog.
+scene::GameObject* openDialog(const scene::Template* dialog, const char* what) {
+    scene::GameObject* copy = dialog ? scene::instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
+    if (!copy) scene::log(std::string("Level scene: the ") + what + " dialog could not be made");
+    return copy;
+}
+
+LevelModel::Services sceneServices() {
+    return {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
+            .log = [](std::string_view line) { scene::log(line); }};
+}
+
+} // namespace
+
+std::string LevelController::formatTime(float t) { return GameSettings::SolveTime::format(t); }
+
+std::string LevelController::clockText() const {
+    return model_ ? formatTime(static_cast<float>(model_->seconds())) : formatTime(0.0f);
+}
+
+void LevelController::configure(scene::ComponentConfig& config) {
+    config.tmpl("youWinMessage", winDialog_);
+    config.tmpl("youLooseMessage", loseDialog_);
+    config.tmpl("levelExitMessage", exitDialog_);
+    config.object("transparentLock", lock_);
+    config.object("shuffleIcon", shuffleIcon_);
+    config.object("Gestures", gestureOverlay_);
+    config.sound("ButtonClickSound", clickSound_);
+    config.sound("BlockSelectSound", selectSound_);
+    config.sound("RotateSound", turnSound_);
+    config.sound("RemoveSound", removeSound_);
+}
+
+void LevelController::setup() {
+    scene::device().keepAwake(true);
+    applySkin();
+
+    const bool single = CurrentState::gui_switcher2;
+    if (!single) {
+        scene::setShown(gestureOverlay_, true);
+        levelSize_ = CurrentState::levels
+                         ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
+                         : 1.0f;
+    } else {
+        levelSize_ = CurrentState::levels
+                         ? sizeOf(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber)
+                         : 1.0f;
+    }
+
+    camera_ = scene::mainCamera();
+    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+
+    const auto& file = single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+    const std::string path = "Levels/" + file.value_or("");
+    auto layout = LayoutFile::load(path, file ? scene::resources().text(path) : std::nullopt);
+    const PlayMode mode = playModeOf(single);
+    if (layout) {
+        model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices());
+        boardReady_ = true;
+        dealBoard();
+    } else {
+        scene::log("Layout " + path + ": " + layout.message());
+        scene::log("Level scene: " + layout.message());
+        // An empty board: the pyramid still turns, nothing else answers.
+        model_ = std::make_unique<LevelModel>(Layout{}, mode, sceneServices());
+        showBoardProblem("This level cannot be played:\nits layout file could not be read.\n\nPress back to leave.");
+    }
+
+    turner_ = scene::find("LevelContainer");
+    selectMarker_ = scene::loadTemplate("blocks/select");
+
+    freePairLabel_ = labelOf("freePairText");
+    tileCountLabel_ = labelOf("blockCountText");
+    shuffleCountLabel_ = labelOf("shuffleCountText");
+    timeLabel_ = labelOf("time");
+
+    setText(freePairLabel_, std::to_string(census()));
+    setText(tileCountLabel_, std::to_string(boardReady_ ? model_->tilesLeft() : 0));
+    if (scene::GameObject* button = scene::find("shuffle_button"))
+        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
+    showShufflesLeft();
+
+    buttons_ = scene::find("buttons");
+    directLight_ = scene::find("Directional light");
+    menuShown_ = false;
+    if (boardReady_) GameSettings::PlayRecords::countStart();
+}
+
+void LevelController::onDestroy() {
+    if (scene::Engine::exists()) scene::device().keepAwake(false);
+}
+
+void LevelController::applySkin() {
+    scene::GameObject* sky = scene::find("skyBox");
+    scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
+    if (!CurrentState::gui_switcher1) {
+        if (skyMaterial) skyMaterial->setTexture("textures/texture");
+        if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 244.0f});
+        return;
+    }
+    if (skyMaterial) skyMaterial->setTexture("textures/texture2");
+    if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 214.0f});
+    auto setLight = [](const char* name, float intensity, scene::Vec4 color) {
+        scene::GameObject* o = scene::find(name);
+        if (auto* light = o ? o->getComponent<scene::Light>() : nullptr) {
+            light->intensity = intensity;
+            light->color = color;
+            scene::engine().touchVisuals();
+        }
+    };
+    setLight("Directional light", 0.56f, {0.8392f, 0.8745f, 1.0f, 1.0f});
+    setLight("Point light", 0.94f, {0.3098f, 0.3921f, 0.9176f, 1.0f});
+}
+
+void LevelController::showShufflesLeft() {
+    const int left = model_ ? model_->shufflesLeft() : LevelModel::kShuffles;
+    setText(shuffleCountLabel_, std::to_string(left));
+    if (!shuffleLook_) return;
+    const std::string texture = left <= 0 ? std::string(kNoShuffleTexture) : shuffleTexture_;
+    if (shuffleLook_->material.texture != texture) shuffleLook_->setTexture(texture);
+}
+
+void LevelController::showCounts() {
+    setText(freePairLabel_, std::to_string(model_->freePairs()));
+    setText(tileCountLabel_, std::to_string(model_->tilesLeft()));
+}
+
+void LevelController::fitBoard() {
+    fittedScreen_ = engine().platform().screenSize();
+    if (view_.container()) view_.container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
+}
+
+float LevelController::landscapeFit() const {
+    const scene::Vec2 screen = engine().platform().screenSize();
+    if (!engine().landscape() || !camera_ || screen.y <= 0.0f) return 1.0f;
+    const BoardGeometry& board = model_->board().geometry();
+    const float halfZ = board.levelSizeZ * levelSize_, halfX = board.levelSizeX * levelSize_;
+    if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
+    const float eye = camera_->transform().position().y;
+    // The board's rest tilt brings one edge nearer the eye.
+    const float tilt = std::sqrt(std::max(0.0f, 1.0f - std::pow((view_.container()->transform().localRotation() *
+                                                                   scene::Vec3(0.0f, 1.0f, 0.0f)).y, 2.0f)));
+    const float toTop = eye - (board.levelSizeY + board.levelSizeX * tilt) * levelSize_;
+    const float halfHigh = toTop * std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
+    const float halfWide = halfHigh * screen.x / screen.y;
+    float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
+    // A turn stands the board on its edge: that edge must stay under the bars.
+    if (const scene::GameObject* bar = scene::find("topBar"))
+        fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
+    return std::max(1.0f, fit);
+}
+
+void LevelController::showBoardProblem(const std::string& text) {
+    boardReady_ = false;
+    scene::log("Level scene: no board to play");
+    scene::GameObject* o = scene::engine().findAny(kProblemLabel);
+    if (!o) return;
+    o->setActive(true);
+    if (auto* label = o->getComponent<scene::TextLabel>()) label->setText(text);
+}
+
+int LevelController::census() {
+    if (!boardReady_) return 0;
+    const int pairs = model_->recount();
+    view_.showMarks(*model_);
+    return pairs;
+}
+
+void LevelController::update() {
+    const bool turning = turner_ && engine().anyAnimationPlaying(*turner_);
+    model_->setTurning(turning);
+    if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
+
+    if (model_->won() && !winDialogShown_) {
+        showWinMessage();
+        winDialogShown_ = true;
+    }
+    if (model_->lost() && !loseDialogShown_) {
+        showLooseMessage();
+        loseDialogShown_ = true;
+    }
+    showClock();
+    if (recountPending_) {
+        if (boardReady_) {
+            census();
+            showCounts();
+            model_->testEnd();
+        }
+        recountPending_ = false;
+    }
+    if (!menuShown_) showMenu();
+    if (scene::input().backPressed()) showLevelExitMessage();
+
+    if (!gestures_) return;
+    const std::string word = gestures_->touchDetected();
+    if (dialogTouch_) {
+        const auto& input = scene::input();
+        const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
+                            input.touch(0).phase == scene::TouchPhase::Cancelled;
+        if (lifted) dialogTouch_ = false;
+        return;
+    }
+    if (word == "tap" && camera_ && scene::input().touchCount() > 0) {
+        if (scene::GameObject* hit = engine().pick(*camera_, scene::input().touch(0).position)) {
+            const std::string& name = hit->name();
+            if (name == "Gestures") {
+                scene::setShown(gestureOverlay_, false);
+            } else if (hit->tag() == BoardView::kTileTag && !turning) {
+                tapTile(hit);
+                setText(freePairLabel_, std::to_string(census()));
+            } else if (name == "menu_button") {
+                GameSettings::playEffect(clickSound_);
+                showLevelExitMessage();
+            } else if (name == "shuffle_button" && !turning) {
+                GameSettings::playEffect(clickSound_);
+                startRoutine(shuffleWithIcon());
+            } else if (name == "undo_button") {
+                GameSettings::playEffect(clickSound_);
+                undoPair();
+            } else if (name == "help_button") {
+                GameSettings::playEffect(clickSound_);
+                if (boardReady_ && model_->freePairs() != 0) showHint();
+            }
+        }
+    }
+    if (model_->mode() == PlayMode::SingleSided) return;
+    if (word == "left" || word == "right") playTurn(word == "left", true);
+}
+
+void LevelController::playTurn(bool left, bool withSound) {
+    const bool toBack = model_->side() == Side::Front;
+    const char* clip = toBack ? (left ? "rotateToBackLeft" : "rotateToBackRight")
+                              : (left ? "rotateToFrontLeft" : "rotateToFrontRight");
+    if (auto* animation = turner_ ? turner_->getComponent<scene::Animation>() : nullptr) animation->play(clip);
+    if (withSound) GameSettings::playEffect(turnSound_);
+    model_->turn();
+}
+
+void LevelController::showClock() {
+    const double t = scene::timeSinceLevelLoad();
+    model_->setClock(t);
+    setText(timeLabel_, clockText());
+    // The clock's next second is a change to draw while nothing else moves.
+    engine().wakeAt(std::floor(t) + 1.0);
+}
+
+void LevelController::showMenu() {
+    if (auto* animation = buttons_ ? buttons_->getComponent<scene::Animation>() : nullptr) animation->play("ShowMenu");
+    menuShown_ = true;
+}
+
+void LevelController::showWinMessage() {
+    if (openDialog(winDialog_, "win")) scene::setShown(lock_, true);
+}
+
+void LevelController::showLooseMessage() {
+    if (openDialog(loseDialog_, "lose")) scene::setShown(lock_, true);
+    GameSettings::PlayRecords::countLoss();
+}
+
+void LevelController::showLevelExitMessage() {
+    if (exitDialogShown_) return;
+    scene::GameObject* dialog = openDialog(exitDialog_, "leave-level");
+    if (!dialog) return;
+    dialog->setName(kDialogName);
+    scene::setShown(lock_, true);
+    exitDialogShown_ = true;
+}
+
+void LevelController::closeLevelExitMessage() {
+    scene::destroy(scene::find(kDialogName));
+    exitDialogShown_ = false;
+    updateLock();
+    // The dialog answers as the finger goes down; the board answers as it lifts.
+    if (scene::input().touchCount() > 0) dialogTouch_ = true;
+}
+
+void LevelController::updateLock() {
+    scene::setShown(lock_, exitDialogShown_ || winDialogShown_ || loseDialogShown_ || shuffleRunning_);
+}
+
+void LevelController::dealBoard() {
+    if (boardReady_) showDeal(model_->deal());
+}
+
+void LevelController::showDeal(LevelModel::DealOutcome outcome) {
+    if (outcome == LevelModel::DealOutcome::OddTiles) {
+        scene::log("Level scene: " + std::to_string(model_->tilesLeft()) + " tiles cannot be dealt");
+        showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
+        return;
+    }
+    if (scene::GameObject* pyramid = scene::find(BoardView::kContainerName))
+        pyramid->transform().setLocalScale(scene::Vec3(1.0f));
+    if (!view_.build(*model_, levelSize_)) {
+        scene::log("Level scene: the tiles could not be placed");
+        showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
+        return;
+    }
+    fitBoard();
+    census();
+    // A deal without a pair is decided by the end test of the next frame.
+    if (outcome != LevelModel::DealOutcome::Dealt) recountPending_ = true;
+}
+
+scene::Routine LevelController::recountAfterDelay() {
+    co_await scene::wait(0.5f);
+    recountPending_ = true;
+}
+
+void LevelController::rotateDirectLight() {
+    if (!directLight_) return;
+    const scene::Vec3 e = directLight_->transform().eulerAngles();
+    directLight_->transform().setEulerAngles({42.0f, e.y + 0.2f, 5.0f});
+}
+
+// --- selection and matching ---------------------------------------------------------------------------
+
+void LevelController::tapTile(scene::GameObject* tappedTile) {
+    if (!tappedTile || !boardReady_) return;
+    const auto* identity = tappedTile->getComponent<TileIdentity>();
+    if (!identity) return;
+    const LevelModel::Tap tap = model_->tap(identity->number);
+    switch (tap.kind) {
+    case LevelModel::Tap::Kind::Refused:
+    case LevelModel::Tap::Kind::Unchanged: return;
+    case LevelModel::Tap::Kind::NotPlayable:
+        // Silent, and no change of play: only the tile says it cannot be taken.
+        TileShake::start(*tappedTile);
+        return;
+    case LevelModel::Tap::Kind::Selected:
+        GameSettings::playEffect(selectSound_);
+        if (tap.deselected >= 0) undrawSelection(tap.deselected);
+        drawSelection(identity->number);
+        return;
+    case LevelModel::Tap::Kind::Removed:
+        GameSettings::playEffect(selectSound_);
+        removePair(tap.pair);
+        return;
+    }
+}
+
+void LevelController::removePair(const std::array<int, 2>& pair) {
+    GameSettings::playEffect(removeSound_);
+    recountPending_ = true;
+    for (int number : pair) {
+        scene::GameObject* tile = view_.take(number);
+        if (!tile) continue;
+        scene::destroy(tile, 0.5f);
+        for (const auto& component : tile->components())
+            if (auto* collider = dynamic_cast<scene::Collider*>(component.get())) collider->setEnabled(false);
+        tile->addComponent<TileRemoval>();
+    }
+}
+
+void LevelController::drawSelection(int number) {
+    scene::GameObject* tile = view_.tile(number);
+    if (!selectMarker_ || !tile) return;
+    scene::GameObject* marker =
+        scene::instantiate(*selectMarker_, tile->transform().position(), tile->transform().rotation());
+    if (!marker) return;
+    // The tile's own scale carries the level's size (and the landscape fit).
+    const scene::Vec3 own = marker->transform().localScale();
+    marker->setParent(tile, true);
+    marker->transform().setLocalScale(own);
+    marker->setName(kSelectName);
+}
+
+void LevelController::undrawSelection(int number) {
+    if (scene::GameObject* tile = view_.tile(number)) scene::destroy(tile->child(kSelectName));
+}
+
+// --- hints and shuffles ---------------------------------------------------------------------------------
+
+void LevelController::showHint() {
+    if (!boardReady_) return;
+    const auto hint = model_->hint();
+    if (!hint) return;
+    for (std::size_t i = 0; i < 2; ++i) {
+        hintTiles_[i] = hint->tiles[i];
+        const scene::GameObject* tile = view_.tile(hintTiles_[i]);
+        hintIds_[i] = tile ? tile->id() : 0;
+    }
+    if (!hint->turned) {
+        for (std::size_t i = 0; i < 2; ++i)
+            if (hintTileAlive(i)) view_.tile(hintTiles_[i])->addComponent<HintTurn>();
+        return;
+    }
+    if (auto* animation = turner_ ? turner_->getComponent<scene::Animation>() : nullptr)
+        animation->play(model_->side() == Side::Back ? "rotateToBackRight" : "rotateToFrontRight");
+    startRoutine(showHintAfterTurn());
+}
+
+bool LevelController::hintTileAlive(std::size_t entry) const {
+    // A removed or re-dealt tile has left its slot; a new tile in the slot has a new id.
+    const scene::GameObject* tile = view_.tile(hintTiles_[entry]);
+    return tile && tile->id() == hintIds_[entry] && !tile->dying();
+}
+
+scene::Routine LevelController::showHintAfterTurn() {
+    co_await scene::wait(0.5f);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (hintTileAlive(i)) view_.tile(hintTiles_[i])->addComponent<HintTurn>();
+}
+
+scene::Routine LevelController::shuffleWithIcon() {
+    if (!boardReady_ || model_->shufflesLeft() <= 0) co_return;
+    shuffleRunning_ = true;
+    scene::setShown(shuffleIcon_, true);
+    updateLock();
+    co_await scene::wait(0.1f);
+    // A swipe during the wait may have started a turn; a board dealt into a turning container would
+    // keep the turn's angle, so the deal waits for the turn to end.
+    while (turner_ && engine().anyAnimationPlaying(*turner_)) co_await scene::wait(0.0f);
+    finishShuffle();
+    shuffleRunning_ = false;
+    updateLock();
+    scene::setShown(shuffleIcon_, false);
+}
+
+void LevelController::shuffleAtOnce() {
+    if (!boardReady_ || model_->shufflesLeft() <= 0) return;
+    finishShuffle();
+}
+
+void LevelController::finishShuffle() {
+    const auto outcome = model_->shuffle();
+    if (!outcome) return;
+    showDeal(*outcome);
+    setText(freePairLabel_, std::to_string(census()));
+    showShufflesLeft();
+}
+
+// --- undo -------------------------------------------------------------------------------------------------
+
+bool LevelController::removalInProgress() const {
+    // A removed tile keeps its tag until it is destroyed, half a second after the removal.
+    for (scene::GameObject* tile : scene::findAllWithTag(BoardView::kTileTag))
+        if (tile->getComponent<TileRemoval>()) return true;
+    return false;
+}
+
+bool LevelController::undoPair() {
+    if (!boardReady_ || model_->decided() || model_->turning() || model_->undoHistory().empty() ||
+        removalInProgress())
+        return false;
+    const auto undone = model_->undo();
+    if (!undone) return false;
+    if (undone->deselected >= 0) undrawSelection(undone->deselected);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const UndoHistory::Tile& t = undone->pair[i];
+        if (!undone->restored[i] || !view_.restore(*model_, t.number))
+            scene::log("Undo: tile " + TilePlacer::tileName({t.layer, t.row, t.column}, t.face, t.number) +
+                       " could not be put back");
+    }
+    setText(freePairLabel_, std::to_string(census()));
+    setText(tileCountLabel_, std::to_string(model_->tilesLeft()));
+    return true;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The level scene's controller: a view of the level model and its input. It builds the model from
+// the chosen level, shows its tiles, counters, clock and marks, turns taps and swipes into the
+// model's moves, plays the turns, sounds and effects, and opens the leave-level and result dialogs.
+// What the labels show always comes from the model; nothing is read back from them.
+#include "play/BoardView.h"
+#include "play/LevelModel.h"
+#include "scene/Api.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class touchControl;
+
+class LevelController : public scene::Component {
+public:
+    static constexpr int kDealLimit = LevelModel::kDealLimit;
+    static constexpr const char* kDialogName = "levelExitMessage";
+    // The shuffle button's picture once no shuffle is left.
+    static constexpr const char* kNoShuffleTexture = "textures/ui/shuffle_empty";
+    // Of the view's half height and half width at the board's top, what a landscape board may fill.
+    static constexpr float kBoardHeightShare = 0.73f;
+    static constexpr float kBoardWidthShare = 0.9f;
+    // Kept between a turning board's edge and the bars, in world units.
+    static constexpr float kBarClearance = 0.4f;
+
+    void configure(scene::ComponentConfig& config) override;
+    void setup() override;
+    void update() override;
+    void onDestroy() override;
+
+    // The leave-level dialog's "no".
+    void closeLevelExitMessage();
+    // Deals the board again (the set-up's deal, and each shuffle's).
+    void dealBoard();
+    // The next frame counts the pairs again and runs the end test.
+    void requestRecount() { recountPending_ = true; }
+    scene::Routine recountAfterDelay();
+    void rotateDirectLight();
+
+    // A tap on a tile object, as a pick delivers it.
+    void tapTile(scene::GameObject* tappedTile);
+    void showHint();
+    scene::Routine showHintAfterTurn();
+    scene::Routine shuffleWithIcon();
+    void shuffleAtOnce();
+    // Puts the last removed pair back, as the undo button does; false when it is refused: during
+    // a turn, while a removed tile is still on the board, once the game is decided, or with nothing
+    // removed since the last deal.
+    bool undoPair();
+
+    // The timer's text for t seconds: hours, minutes and seconds, each at least two digits.
+    static std::string formatTime(float t);
+    // The clock as the timer label shows it.
+    std::string clockText() const;
+
+    // --- for tests, tools and the bot ------------------------------------------------------------
+    // The model; absent when the layout could not be read or dealt.
+    const LevelModel* model() const { return boardReady_ ? model_.get() : nullptr; }
+    LevelModel* model() { return boardReady_ ? model_.get() : nullptr; }
+    const BoardView& view() const { return view_; }
+    float levelSize() const { return levelSize_; }
+    bool winDialogShown() const { return winDialogShown_; }
+    bool loseDialogShown() const { return loseDialogShown_; }
+    bool exitDialogShown() const { return exitDialogShown_; }
+
+private:
+    void showClock();
+    void showMenu();
+    void showWinMessage();
+    void showLooseMessage();
+    void showLevelExitMessage();
+    void showCounts();
+    void applySkin();
+    // The shuffle count and the button's look: with no shuffle left the button shows it.
+    void showShufflesLeft();
+    // Both shuffles end here: the deal, the counts, the shuffles left.
+    void finishShuffle();
+    // The view of a deal the model has made: the tiles built anew, fitted and counted.
+    void showDeal(LevelModel::DealOutcome outcome);
+    // The board's scale: the level's size, grown in a landscape window to fill the height it can.
+    void fitBoard();
+    float landscapeFit() const;
+    void playTurn(bool left, bool withSound);
+    int census();
+    void drawSelection(int number);
+    void undrawSelection(int number);
+    void removePair(const std::array<int, 2>& pair);
+    bool hintTileAlive(std::size_t entry) const;
+    void showBoardProblem(const std::string& text);
+    bool removalInProgress() const;
+    // The lock stands while any dialog is open or a shuffle runs.
+    void updateLock();
+
+    const scene::Template* winDialog_ = nullptr;
+    const scene::Template* loseDialog_ = nullptr;
+    const scene::Template* exitDialog_ = nullptr;
+    scene::GameObject* lock_ = nullptr;
+    scene::GameObject* shuffleIcon_ = nullptr;
+    scene::GameObject* gestureOverlay_ = nullptr;
+    scene::AudioSource* clickSound_ = nullptr;
+    scene::AudioSource* selectSound_ = nullptr;
+    scene::AudioSource* turnSound_ = nullptr;
+    scene::AudioSource* removeSound_ = nullptr;
+
+    scene::Camera* camera_ = nullptr;
+    scene::GameObject* turner_ = nullptr; // "LevelContainer", which carries the turns
+    scene::GameObject* buttons_ = nullptr;
+    scene::GameObject* directLight_ = nullptr;
+    const scene::Template* selectMarker_ = nullptr;
+    scene::TextLabel* freePairLabel_ = nullptr;
+    scene::TextLabel* tileCountLabel_ = nullptr;
+    scene::TextLabel* shuffleCountLabel_ = nullptr;
+    scene::TextLabel* timeLabel_ = nullptr;
+    touchControl* gestures_ = nullptr;
+    scene::MeshRenderer* shuffleLook_ = nullptr;
+    std::string shuffleTexture_;
+
+    std::unique_ptr<LevelModel> model_;
+    BoardView view_;
+    float levelSize_ = 1.0f;
+    scene::Vec2 fittedScreen_{0.0f};
+    bool boardReady_ = false;
+    bool recountPending_ = false;
+    bool menuShown_ = true;
+    bool winDialogShown_ = false;
+    bool loseDialogShown_ = false;
+    bool exitDialogShown_ = false;
+    bool shuffleRunning_ = false;
+    // The finger that closed the leave-level dialog is still down; its lift is not a tap on the board.
+    bool dialogTouch_ = false;
+    // The tiles of the last hint, by number and by object id: a re-dealt slot has a new object.
+    std::array<int, 2> hintTiles_{-1, -1};
+    std::array<std::uint64_t, 2> hintIds_{0, 0};
+};

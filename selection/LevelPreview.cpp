@@ -1,0 +1,93 @@
+#include "selection/LevelPreview.h"
+
+#include "board/FaceDeal.h"
+#include "board/LayoutFile.h"
+#include "play/TilePlacer.h"
+#include "state/CurrentState.h"
+
+namespace {
+
+using GameSettings::CurrentState;
+
+const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
+const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
+
+int draw(int lo, int hi) { return scene::randomRange(lo, hi); }
+
+// The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
+template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>& entries, int number) {
+    if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
+        scene::log("Preview: no catalogue entry " + std::to_string(number) + "; shown at size factor 1");
+        return 1.0f;
+    }
+    return (*entries)[static_cast<std::size_t>(number)].size;
+}
+
+} // namespace
+
+LevelPreview::LevelPreview(scene::GameObject* container) : target_(container) {
+    root_ = &scene::engine().createObject(kRootName);
+}
+
+bool LevelPreview::readLayout(const std::string& fileName) {
+    const std::string path = "Levels/" + fileName;
+    auto layout = LayoutFile::load(path, scene::resources().text(path), LayoutFile::Tiles::Even);
+    if (!layout) {
+        scene::log("Preview " + path + ": " + layout.message() + "; the preview stays empty");
+        board_.reset();
+        return false;
+    }
+    board_.emplace(std::move(*layout));
+    tiles_.assign(static_cast<std::size_t>(board_->tileCount()), nullptr);
+    return true;
+}
+
+void LevelPreview::build(int levelNumber, const std::string& levelType) {
+    // Hidden while it is built, so that a half-built preview is never drawn.
+    root_->setActive(false);
+    if (board_) placeTiles();
+    moveIntoContainer(levelNumber, levelType);
+    root_->setActive(true);
+}
+
+void LevelPreview::placeTiles() {
+    std::string missing;
+    const auto templates = TilePlacer::loadTemplates(missing);
+    if (!templates) {
+        scene::log("Preview " + board_->layout().name + ": no tile template " + missing + "; the preview stays empty");
+        return;
+    }
+    // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
+    std::vector<int> faces = FaceDeal::pairs(board_->tileCount(), false, draw, [](int) {});
+    shuffleFaces(faces);
+    TilePlacer::place(board_->geometry(), board_->layout().layerShift, board_->layout().cells, faces, *templates, root_,
+                      tiles_);
+}
+
+void LevelPreview::moveIntoContainer(int levelNumber, const std::string& levelType) {
+    if (target_) {
+        root_->transform().setLocalPosition(target_->transform().position());
+        root_->setParent(target_, true);
+    }
+    const auto& catalogue = CurrentState::levels;
+    if (levelType == "dual")
+        size_ = catalogue ? sizeFactor(catalogue->DualLevels, levelNumber) : 1.0f;
+    else if (levelType == "single")
+        size_ = catalogue ? sizeFactor(catalogue->SingleLevels, levelNumber) : 1.0f;
+    const float s = size_ * kPreviewScale;
+    root_->transform().setLocalScale({s, s, s});
+    root_->transform().setEulerAngles(CurrentState::gui_switcher2 ? kSingleAngles : kDualAngles);
+}
+
+std::array<float, 2> LevelPreview::shiftOf(int shiftType) const {
+    return board_ ? board_->geometry().calcShift(shiftType) : BoardGeometry{}.calcShift(shiftType);
+}
+
+void LevelPreview::shuffleFaces(std::vector<int>& faces) { FaceDeal::sattolo(faces, draw); }
+
+void LevelPreview::logMeasurements() const {
+    if (board_)
+        TilePlacer::logMeasurements(board_->geometry(), board_->layout().maxLayerZ, board_->layout().maxLayerX);
+    else
+        TilePlacer::logMeasurements(BoardGeometry{}, 0, 0);
+}
