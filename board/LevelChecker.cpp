@@ -16,7 +16,7 @@ constexpr int mostLayers() {
 constexpr int kMostLayers = mostLayers();
 
 std::string cellText(const TileCell& c) {
-    return "layer " + std::to_string(c.y) + " row " + std::to_string(c.z) + " column " + std::to_string(c.x);
+    return "layer " + std::to_string(c.layer) + " row " + std::to_string(c.row) + " column " + std::to_string(c.column);
 }
 
 } // namespace
@@ -24,10 +24,10 @@ std::string cellText(const TileCell& c) {
 std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
     const FreedomRules rules(layout);
     const int layers = layout.layerCount;
-    const auto shift = [&](int y) { return layout.layerShift[static_cast<std::size_t>(y)]; };
+    const auto shift = [&](int layer) { return layout.layerShift[static_cast<std::size_t>(layer)]; };
     const auto anyOver = [&](const TileCell& t, int n) {
-        for (const CellOffset& o : FreedomRules::overlapCells(shift(t.y), shift(n)))
-            if (rules.isTile(t.x + o.column, n, t.z + o.row)) return true;
+        for (const CellOffset& o : FreedomRules::overlapCells(shift(t.layer), shift(n)))
+            if (rules.isTile(t.column + o.column, n, t.row + o.row)) return true;
         return false;
     };
     // Which tiles the current search has reached, by a stamp per cell, so that no search clears them.
@@ -39,9 +39,9 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
             0);
     unsigned stamp = 0;
     const auto slot = [&](const TileCell& t) -> unsigned& {
-        return reached[static_cast<std::size_t>(t.y)][static_cast<std::size_t>(t.z) *
-                                                          static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(t.y)]) +
-                                                      static_cast<std::size_t>(t.x)];
+        return reached[static_cast<std::size_t>(t.layer)][static_cast<std::size_t>(t.row) *
+                                                          static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(t.layer)]) +
+                                                      static_cast<std::size_t>(t.column)];
     };
     // The tiles above `lower`, up to layer `top`, joined to it by a chain of overlapping tiles, one
     // per layer; with `window`, only chains whose every tile overlaps `lower` in plan. While the two
@@ -53,13 +53,13 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
     const auto search = [&](const TileCell& lower, int top, bool window) {
         ++stamp;
         frontier.assign(1, lower);
-        for (int n = lower.y + 1; n <= top && !frontier.empty(); ++n) {
+        for (int n = lower.layer + 1; n <= top && !frontier.empty(); ++n) {
             next.clear();
             for (const TileCell& f : frontier)
                 for (const CellOffset& o : FreedomRules::overlapCells(shift(n - 1), shift(n))) {
-                    const TileCell t{f.x + o.column, n, f.z + o.row};
-                    if (!rules.isTile(t.x, t.y, t.z) || slot(t) == stamp) continue;
-                    if (window && !rules.overlaps(lower.x, lower.y, lower.z, t.x, t.y, t.z)) continue;
+                    const TileCell t{f.column + o.column, n, f.row + o.row};
+                    if (!rules.isTile(t.column, t.layer, t.row) || slot(t) == stamp) continue;
+                    if (window && !rules.overlaps(lower.column, lower.layer, lower.row, t.column, t.layer, t.row)) continue;
                     slot(t) = stamp;
                     next.push_back(t);
                 }
@@ -70,18 +70,18 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
     std::vector<HiddenPair> out;
     std::vector<std::pair<TileCell, bool>> candidates; // upper tile, joined
     for (int a = 0; a + 2 < layers; ++a)
-        for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(a)]; ++z)
-            for (int x = 0; x < layout.layerX[static_cast<std::size_t>(a)]; ++x) {
-                if (!rules.isTile(x, a, z)) continue;
-                const TileCell lower{x, a, z};
+        for (int row = 0; row < layout.layerZ[static_cast<std::size_t>(a)]; ++row)
+            for (int column = 0; column < layout.layerX[static_cast<std::size_t>(a)]; ++column) {
+                if (!rules.isTile(column, a, row)) continue;
+                const TileCell lower{column, a, row};
                 candidates.clear();
                 for (int b = a + 2; b < layers; ++b)
                     for (const CellOffset& o : FreedomRules::overlapCells(shift(a), shift(b))) {
-                        const TileCell upper{x + o.column, b, z + o.row};
-                        if (rules.isTile(upper.x, upper.y, upper.z)) candidates.push_back({upper, false});
+                        const TileCell upper{column + o.column, b, row + o.row};
+                        if (rules.isTile(upper.column, upper.layer, upper.row)) candidates.push_back({upper, false});
                     }
                 if (candidates.empty()) continue;
-                const int top = candidates.back().first.y;
+                const int top = candidates.back().first.layer;
                 // Most chains stay over the lower tile; only what that search misses needs the full one.
                 bool missed = false;
                 search(lower, top, true);
@@ -89,12 +89,12 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
                 if (missed) {
                     int highestMissed = a;
                     for (const auto& [upper, joined] : candidates)
-                        if (!joined) highestMissed = upper.y;
+                        if (!joined) highestMissed = upper.layer;
                     search(lower, highestMissed, false);
                     for (auto& [upper, joined] : candidates) joined = joined || slot(upper) == stamp;
                 }
                 for (const auto& [upper, joined] : candidates)
-                    if (!joined) out.push_back({lower, upper, !anyOver(lower, a + 1), !anyOver(upper, upper.y - 1)});
+                    if (!joined) out.push_back({lower, upper, !anyOver(lower, a + 1), !anyOver(upper, upper.layer - 1)});
             }
     return out;
 }

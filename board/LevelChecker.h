@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-// A tile cell: column, layer, row.
+// A tile cell.
 struct TileCell {
-    int x = 0;
-    int y = 0;
-    int z = 0;
+    int column = 0;
+    int layer = 0;
+    int row = 0;
     bool operator==(const TileCell&) const = default;
 };
 

@@ -49,8 +49,8 @@ TEST(LevelChecker, HiddenFreeTiles) {
         const LevelReport report = LevelChecker::check(layout, false);
         EXPECT_EQ(report.hidden.size(), c.expected.size());
         for (const HiddenPair& pair : c.expected) {
-            const std::string cell = "layer " + std::to_string(pair.upper.y) + " row " + std::to_string(pair.upper.z) +
-                                     " column " + std::to_string(pair.upper.x);
+            const std::string cell = "layer " + std::to_string(pair.upper.layer) + " row " + std::to_string(pair.upper.row) +
+                                     " column " + std::to_string(pair.upper.column);
             const bool named = std::any_of(report.problems.begin(), report.problems.end(),
                                            [&](const std::string& p) { return p.find(cell) != std::string::npos; });
             EXPECT_TRUE(named) << cell;

@@ -99,13 +99,12 @@ TEST(ShippedLevels, NoFreeTileIsHiddenUnderAnother) {
                                 if (!rules.isTile(x, y, z)) continue;
                                 hidden = hidden || freeButHidden(layout, rules, x, y, z, false) ||
                                          (!single && freeButHidden(layout, rules, x, y, z, true));
-                                if (rules.freeFromFront(x, y, z) || (!single && rules.freeFromBack(x, y, z)))
-                                    free.push_back({x, y, z});
+                                if (rules.playable(x, y, z, playModeOf(single))) free.push_back({x, y, z});
                             }
                     EXPECT_FALSE(hidden) << "order " << order;
                     if (free.empty()) break;
                     const TileCell t = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(rng)];
-                    layout.cells[static_cast<std::size_t>(t.y)].at(t.z, t.x) = 0;
+                    layout.cells[static_cast<std::size_t>(t.layer)].at(t.row, t.column) = 0;
                 }
             }
         }
