@@ -297,6 +297,27 @@ TEST_F(LevelSceneTest, TheOverlayHidesAtTheFirstTapOrSideSwipeAndTheSwipeStillTu
 
 // --- hints ------------------------------------------------------------------------------------------------
 
+// The labels show the model; what they read never decides anything.
+TEST_F(LevelSceneTest, LabelsWrittenOverDecideNothing) {
+    start({.layout = kTwelveTiles});
+    driver().frame();
+    dismissGestures();
+    arrangeFaces({{1, 0, 0, 38}, {1, 0, 3, 38}});
+    tapTile(tileAt(0, 1, 1)); // a tap on a blocked tile recounts
+    ASSERT_EQ(label("freePairText"), "1");
+    for (const char* name : {"freePairText", "blockCountText", "shuffleCountText"})
+        engine().findAny(name)->getComponent<scene::TextLabel>()->setText("0");
+    ASSERT_TRUE(driver().tap("help_button"));
+    EXPECT_TRUE(hasComponent(tileAt(1, 0, 0), static_cast<HintTurn*>(nullptr)));
+    controller().requestRecount();
+    driver().frames(2);
+    EXPECT_FALSE(model().decided());
+    EXPECT_FALSE(active("winMessage") || active("looseMessage"));
+    EXPECT_EQ(label("blockCountText"), "12");
+    EXPECT_EQ(label("freePairText"), "1");
+}
+
+
 TEST_F(LevelSceneTest, AHintOnTheSideInViewTurnsBothTilesInPlace) {
     start({.layout = kTwelveTiles});
     driver().frame();
