@@ -23,20 +23,6 @@ using GameSettings::CurrentState;
 constexpr const char* kSelectName = "select";
 constexpr const char* kProblemLabel = "boardProblemText";
 
-const scene::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
-const scene::Vec3 kDialogRotation{84.0f, 0.0f, 0.0f};
-
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::find(name);
-    scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
-    if (!label) scene::log(std::string("Level scene: no text label named ") + name);
-    return label;
-}
-
-void setText(scene::TextLabel* label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 // The catalogue entry's size factor, or 1 when the shared state has no such entry.
 template <class Entry>
 float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
@@ -45,13 +31,6 @@ float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
         return 1.0f;
     }
     return (*entries)[static_cast<std::size_t>(number)].size;
-}
-
-// A lock with no dialog over it could never be lifted, so it is shown only with its dialog.
-scene::GameObject* openDialog(const scene::Template* dialog, const char* what) {
-    scene::GameObject* copy = dialog ? scene::instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
-    if (!copy) scene::log(std::string("Level scene: the ") + what + " dialog could not be made");
-    return copy;
 }
 
 LevelModel::Services sceneServices() {
@@ -68,10 +47,7 @@ std::string LevelController::clockText() const {
 }
 
 void LevelController::configure(scene::ComponentConfig& config) {
-    config.tmpl("youWinMessage", winDialog_);
-    config.tmpl("youLooseMessage", loseDialog_);
-    config.tmpl("levelExitMessage", exitDialog_);
-    config.object("transparentLock", lock_);
+    dialogs_.configure(config);
     config.object("shuffleIcon", shuffleIcon_);
     config.object("Gestures", gestureOverlay_);
     config.sound("ButtonClickSound", clickSound_);
@@ -118,16 +94,10 @@ void LevelController::setup() {
     turner_ = scene::find("LevelContainer");
     selectMarker_ = scene::loadTemplate("blocks/select");
 
-    freePairLabel_ = labelOf("freePairText");
-    tileCountLabel_ = labelOf("blockCountText");
-    shuffleCountLabel_ = labelOf("shuffleCountText");
-    timeLabel_ = labelOf("time");
-
-    setText(freePairLabel_, std::to_string(census()));
-    setText(tileCountLabel_, std::to_string(boardReady_ ? model_->tilesLeft() : 0));
-    if (scene::GameObject* button = scene::find("shuffle_button"))
-        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
-    showShufflesLeft();
+    hud_.find();
+    hud_.showFreePairs(census());
+    hud_.showTilesLeft(boardReady_ ? model_->tilesLeft() : 0);
+    hud_.showShufflesLeft(model_->shufflesLeft());
 
     buttons_ = scene::find("buttons");
     directLight_ = scene::find("Directional light");
@@ -161,17 +131,9 @@ void LevelController::applySkin() {
     setLight("Point light", 0.94f, {0.3098f, 0.3921f, 0.9176f, 1.0f});
 }
 
-void LevelController::showShufflesLeft() {
-    const int left = model_ ? model_->shufflesLeft() : LevelModel::kShuffles;
-    setText(shuffleCountLabel_, std::to_string(left));
-    if (!shuffleLook_) return;
-    const std::string texture = left <= 0 ? std::string(kNoShuffleTexture) : shuffleTexture_;
-    if (shuffleLook_->material.texture != texture) shuffleLook_->setTexture(texture);
-}
-
 void LevelController::showCounts() {
-    setText(freePairLabel_, std::to_string(model_->freePairs()));
-    setText(tileCountLabel_, std::to_string(model_->tilesLeft()));
+    hud_.showFreePairs(model_->freePairs());
+    hud_.showTilesLeft(model_->tilesLeft());
 }
 
 void LevelController::fitBoard() {
@@ -220,13 +182,10 @@ void LevelController::update() {
     model_->setTurning(turning);
     if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
 
-    if (model_->won() && !winDialogShown_) {
-        showWinMessage();
-        winDialogShown_ = true;
-    }
-    if (model_->lost() && !loseDialogShown_) {
-        showLooseMessage();
-        loseDialogShown_ = true;
+    if (model_->won() && !dialogs_.winShown()) dialogs_.showWin();
+    if (model_->lost() && !dialogs_.loseShown()) {
+        dialogs_.showLose();
+        GameSettings::PlayRecords::countLoss();
     }
     showClock();
     if (recountPending_) {
@@ -256,7 +215,7 @@ void LevelController::update() {
                 scene::setShown(gestureOverlay_, false);
             } else if (hit->tag() == BoardView::kTileTag && !turning) {
                 tapTile(hit);
-                setText(freePairLabel_, std::to_string(census()));
+                hud_.showFreePairs(census());
             } else if (name == "menu_button") {
                 GameSettings::playEffect(clickSound_);
                 showLevelExitMessage();
@@ -288,7 +247,7 @@ void LevelController::playTurn(bool left, bool withSound) {
 void LevelController::showClock() {
     const double t = scene::timeSinceLevelLoad();
     model_->setClock(t);
-    setText(timeLabel_, clockText());
+    hud_.showClock(clockText());
     // The clock's next second is a change to draw while nothing else moves.
     engine().wakeAt(std::floor(t) + 1.0);
 }
@@ -298,34 +257,12 @@ void LevelController::showMenu() {
     menuShown_ = true;
 }
 
-void LevelController::showWinMessage() {
-    if (openDialog(winDialog_, "win")) scene::setShown(lock_, true);
-}
-
-void LevelController::showLooseMessage() {
-    if (openDialog(loseDialog_, "lose")) scene::setShown(lock_, true);
-    GameSettings::PlayRecords::countLoss();
-}
-
-void LevelController::showLevelExitMessage() {
-    if (exitDialogShown_) return;
-    scene::GameObject* dialog = openDialog(exitDialog_, "leave-level");
-    if (!dialog) return;
-    dialog->setName(kDialogName);
-    scene::setShown(lock_, true);
-    exitDialogShown_ = true;
-}
+void LevelController::showLevelExitMessage() { dialogs_.openExit(); }
 
 void LevelController::closeLevelExitMessage() {
-    scene::destroy(scene::find(kDialogName));
-    exitDialogShown_ = false;
-    updateLock();
+    dialogs_.closeExit();
     // The dialog answers as the finger goes down; the board answers as it lifts.
     if (scene::input().touchCount() > 0) dialogTouch_ = true;
-}
-
-void LevelController::updateLock() {
-    scene::setShown(lock_, exitDialogShown_ || winDialogShown_ || loseDialogShown_ || shuffleRunning_);
 }
 
 void LevelController::dealBoard() {
@@ -453,16 +390,14 @@ scene::Routine LevelController::showHintAfterTurn() {
 
 scene::Routine LevelController::shuffleWithIcon() {
     if (!boardReady_ || model_->shufflesLeft() <= 0) co_return;
-    shuffleRunning_ = true;
     scene::setShown(shuffleIcon_, true);
-    updateLock();
+    dialogs_.setShuffleRunning(true);
     co_await scene::wait(0.1f);
     // A swipe during the wait may have started a turn; a board dealt into a turning container would
     // keep the turn's angle, so the deal waits for the turn to end.
     while (turner_ && engine().anyAnimationPlaying(*turner_)) co_await scene::wait(0.0f);
     finishShuffle();
-    shuffleRunning_ = false;
-    updateLock();
+    dialogs_.setShuffleRunning(false);
     scene::setShown(shuffleIcon_, false);
 }
 
@@ -475,8 +410,8 @@ void LevelController::finishShuffle() {
     const auto outcome = model_->shuffle();
     if (!outcome) return;
     showDeal(*outcome);
-    setText(freePairLabel_, std::to_string(census()));
-    showShufflesLeft();
+    hud_.showFreePairs(census());
+    hud_.showShufflesLeft(model_->shufflesLeft());
 }
 
 // --- undo -------------------------------------------------------------------------------------------------
@@ -501,7 +436,7 @@ bool LevelController::undoPair() {
             scene::log("Undo: tile " + TilePlacer::tileName({t.layer, t.row, t.column}, t.face, t.number) +
                        " could not be put back");
     }
-    setText(freePairLabel_, std::to_string(census()));
-    setText(tileCountLabel_, std::to_string(model_->tilesLeft()));
+    hud_.showFreePairs(census());
+    hud_.showTilesLeft(model_->tilesLeft());
     return true;
 }

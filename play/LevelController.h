@@ -4,6 +4,8 @@
 // model's moves, plays the turns, sounds and effects, and opens the leave-level and result dialogs.
 // What the labels show always comes from the model; nothing is read back from them.
 #include "play/BoardView.h"
+#include "play/LevelDialogs.h"
+#include "play/LevelHud.h"
 #include "play/LevelModel.h"
 #include "scene/Api.h"
 
@@ -18,9 +20,6 @@ class touchControl;
 class LevelController : public scene::Component {
 public:
     static constexpr int kDealLimit = LevelModel::kDealLimit;
-    static constexpr const char* kDialogName = "levelExitMessage";
-    // The shuffle button's picture once no shuffle is left.
-    static constexpr const char* kNoShuffleTexture = "textures/ui/shuffle_empty";
     // Of the view's half height and half width at the board's top, what a landscape board may fill.
     static constexpr float kBoardHeightShare = 0.73f;
     static constexpr float kBoardWidthShare = 0.9f;
@@ -63,20 +62,15 @@ public:
     LevelModel* model() { return boardReady_ ? model_.get() : nullptr; }
     const BoardView& view() const { return view_; }
     float levelSize() const { return levelSize_; }
-    bool winDialogShown() const { return winDialogShown_; }
-    bool loseDialogShown() const { return loseDialogShown_; }
-    bool exitDialogShown() const { return exitDialogShown_; }
+    const LevelDialogs& dialogs() const { return dialogs_; }
+    bool exitDialogShown() const { return dialogs_.exitShown(); }
 
 private:
     void showClock();
     void showMenu();
-    void showWinMessage();
-    void showLooseMessage();
     void showLevelExitMessage();
     void showCounts();
     void applySkin();
-    // The shuffle count and the button's look: with no shuffle left the button shows it.
-    void showShufflesLeft();
     // Both shuffles end here: the deal, the counts, the shuffles left.
     void finishShuffle();
     // The view of a deal the model has made: the tiles built anew, fitted and counted.
@@ -92,13 +86,7 @@ private:
     bool hintTileAlive(std::size_t entry) const;
     void showBoardProblem(const std::string& text);
     bool removalInProgress() const;
-    // The lock stands while any dialog is open or a shuffle runs.
-    void updateLock();
 
-    const scene::Template* winDialog_ = nullptr;
-    const scene::Template* loseDialog_ = nullptr;
-    const scene::Template* exitDialog_ = nullptr;
-    scene::GameObject* lock_ = nullptr;
     scene::GameObject* shuffleIcon_ = nullptr;
     scene::GameObject* gestureOverlay_ = nullptr;
     scene::AudioSource* clickSound_ = nullptr;
@@ -111,25 +99,17 @@ private:
     scene::GameObject* buttons_ = nullptr;
     scene::GameObject* directLight_ = nullptr;
     const scene::Template* selectMarker_ = nullptr;
-    scene::TextLabel* freePairLabel_ = nullptr;
-    scene::TextLabel* tileCountLabel_ = nullptr;
-    scene::TextLabel* shuffleCountLabel_ = nullptr;
-    scene::TextLabel* timeLabel_ = nullptr;
     touchControl* gestures_ = nullptr;
-    scene::MeshRenderer* shuffleLook_ = nullptr;
-    std::string shuffleTexture_;
 
     std::unique_ptr<LevelModel> model_;
     BoardView view_;
+    LevelHud hud_;
+    LevelDialogs dialogs_;
     float levelSize_ = 1.0f;
     scene::Vec2 fittedScreen_{0.0f};
     bool boardReady_ = false;
     bool recountPending_ = false;
     bool menuShown_ = true;
-    bool winDialogShown_ = false;
-    bool loseDialogShown_ = false;
-    bool exitDialogShown_ = false;
-    bool shuffleRunning_ = false;
     // The finger that closed the leave-level dialog is still down; its lift is not a tap on the board.
     bool dialogTouch_ = false;
     // The tiles of the last hint, by number and by object id: a re-dealt slot has a new object.
