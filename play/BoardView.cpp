@@ -25,14 +25,20 @@ bool BoardView::build(const LevelModel& model, float size) {
         return false;
     }
     const Board& board = model.board();
-    std::vector<int> faces;
-    faces.reserve(model.tiles().size());
-    for (const LevelModel::Tile& t : model.tiles()) faces.push_back(t.face);
+    const auto& shifts = board.layout().layerShift;
     tiles_.assign(model.tiles().size(), nullptr);
     container_ = container;
     container_->transform().setPosition({0.0f, 0.0f, 0.0f});
-    TilePlacer::place(board.geometry(), board.layout().layerShift, board.layout().cells, faces, *templates, container_,
-                      tiles_);
+    // By tile number, so that a level restored with removed tiles keeps its numbers.
+    for (std::size_t n = 0; n < tiles_.size(); ++n) {
+        const LevelModel::Tile& t = model.tiles()[n];
+        if (!t.standing || t.face < 1 || t.face > TilePlacer::kFaces || t.cell.layer < 0 ||
+            t.cell.layer >= static_cast<int>(shifts.size()))
+            continue;
+        tiles_[n] = TilePlacer::placeTile(board.geometry(), shifts[static_cast<std::size_t>(t.cell.layer)], t.cell,
+                                          t.face, static_cast<int>(n), *(*templates)[static_cast<std::size_t>(t.face)],
+                                          container_);
+    }
     container_->transform().setLocalScale(scene::Vec3(size));
     // A board built on its back shows its back: turned by whatever holds it, or else by itself.
     scene::Transform& t = container_->transform();

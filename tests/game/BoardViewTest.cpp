@@ -82,6 +82,34 @@ TEST_F(BoardViewTest, ARebuildMakesOnlyTheStandingTiles) {
     EXPECT_NE(scene::find("pyramid"), nullptr);
 }
 
+TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
+    LevelModel m = model();
+    m.recount();
+    const auto hint = m.hint();
+    ASSERT_TRUE(hint);
+    for (int n : hint->tiles) {
+        if (!m.board().playable(m.tiles()[static_cast<std::size_t>(n)].cell, m.side(), m.mode())) m.turn();
+        m.tap(n);
+    }
+    auto back = LevelModel::restore(LayoutFile::parse(kWorkedExample), PlayMode::DoubleSided, m.snapshot(), {});
+    ASSERT_TRUE(back) << back.message();
+    BoardView view;
+    ASSERT_TRUE(view.build(*back, 1.0f));
+    for (int n = 0; n < 8; ++n) {
+        const bool standing = back->tiles()[static_cast<std::size_t>(n)].standing;
+        ASSERT_EQ(view.tile(n) != nullptr, standing) << n;
+        if (standing) {
+            EXPECT_EQ(view.tile(n)->getComponent<TileIdentity>()->number, n);
+        }
+    }
+    EXPECT_EQ(view.tile(hint->tiles[0]), nullptr);
+    EXPECT_EQ(engine().findAllWithTag("block").size(), 6u);
+    // The undo puts the pair back into its own slots.
+    ASSERT_TRUE(back->undo());
+    for (int n : hint->tiles) EXPECT_NE(view.restore(*back, n), nullptr);
+    EXPECT_EQ(view.tile(hint->tiles[1])->getComponent<TileIdentity>()->number, hint->tiles[1]);
+}
+
 TEST_F(BoardViewTest, MarksFollowTheCensus) {
     for (const PlayMode mode : {PlayMode::DoubleSided, PlayMode::SingleSided}) {
         LevelModel m = model(kWorkedExample, mode);
