@@ -18,12 +18,15 @@ bool BoardView::build(const LevelModel& model, float size) {
         scene::log("Board: no scene object named pyramid");
         return false;
     }
-    std::string missing;
-    const auto templates = TilePlacer::loadTemplates(missing);
-    if (!templates) {
-        scene::log("Board: no tile template " + missing);
-        return false;
+    if (!templates_) {
+        std::string missing;
+        templates_ = TilePlacer::loadTemplates(missing);
+        if (!templates_) {
+            scene::log("Board: no tile template " + missing);
+            return false;
+        }
     }
+    const auto& templates = templates_;
     const Board& board = model.board();
     const auto& shifts = board.layout().layerShift;
     tiles_.assign(model.tiles().size(), nullptr);
@@ -81,7 +84,8 @@ void BoardView::showMarks(const LevelModel& model) {
     for (const LevelModel::FreeTile& f : model.census().free)
         if (static_cast<std::size_t>(f.number) < marked_.size())
             marked_[static_cast<std::size_t>(f.number)] = (f.front ? kFront : 0) | (f.back ? kBack : 0);
-    const scene::Template* mark = scene::loadTemplate(kMarkTemplate);
+    if (!mark_) mark_ = scene::loadTemplate(kMarkTemplate);
+    const scene::Template* mark = mark_;
     for (std::size_t n = 0; n < tiles_.size(); ++n) {
         scene::GameObject* tile = tiles_[n];
         if (!tile || tile->dying()) continue;

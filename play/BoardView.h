@@ -4,6 +4,9 @@
 // asks for; and the board turned to the side up when it is built.
 #include "board/BoardCell.h"
 #include "play/LevelModel.h"
+#include "play/TilePlacer.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -41,6 +44,9 @@ public:
     static void logMeasurements(const Board& board);
 
 private:
+    // Loaded once: the engine keeps its templates for as long as it runs.
+    std::optional<TilePlacer::Templates> templates_;
+    const scene::Template* mark_ = nullptr;
     scene::GameObject* container_ = nullptr;
     std::vector<scene::GameObject*> tiles_; // by tile number
     std::vector<unsigned char> marked_;     // by tile number: free sides of the last census
