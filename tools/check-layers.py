@@ -158,9 +158,12 @@ def main():
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     if args.visible:
+        # A folder of sources the table does not know yet is open to every layer, so that the build does not
+        # stop the engineer who adds it; the check below names it until the table places it.
+        unknown = {layer_of(f) for f in source_files(root)} - set(ALLOWED) - UNCHECKED - {""}
         print(f"@nested={','.join(NESTED_LAYERS)}")
         for layer in sorted(ALLOWED):
-            seen = {layer} | ALLOWED[layer] | TOLERATED.get(layer, set())
+            seen = {layer} | ALLOWED[layer] | TOLERATED.get(layer, set()) | unknown
             print(f"{layer}={','.join(sorted(seen))}")
         return 0
     edges = read_edges(root)
