@@ -36,6 +36,13 @@ std::string uniqueSuffix() {
     return std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" + std::to_string(salt);
 }
 
+constexpr std::chrono::milliseconds kSaveLockCourtesy{4};
+
+std::chrono::steady_clock::time_point& lastRelease() {
+    static std::chrono::steady_clock::time_point at;
+    return at;
+}
+
 // Creates the temporary with O_EXCL and takes its lock, so that removeStaleTemporaries leaves it be.
 int createTemporary(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -261,6 +268,10 @@ SaveLock::SaveLock(const std::string& path, std::chrono::milliseconds patience) 
         error_ = errnoText("cannot open " + lockPath);
         return;
     }
+    // A process that takes the lock again at once would leave one that polls for it no gap to find it
+    // free: it lets the others go first for a moment.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRelease() < kSaveLockCourtesy) std::this_thread::sleep_for(kSaveLockCourtesy - (now - lastRelease()));
     const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -276,13 +287,15 @@ SaveLock::SaveLock(const std::string& path, std::chrono::milliseconds patience) 
                      std::to_string(patience.count()) + " ms";
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(fd);
 }
 
 SaveLock::~SaveLock() {
-    if (fd_ >= 0) ::close(fd_); // closing releases the lock
+    if (fd_ < 0) return;
+    ::close(fd_); // closing releases the lock
+    lastRelease() = std::chrono::steady_clock::now();
 }
 
 } // namespace scene

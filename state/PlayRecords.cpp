@@ -65,7 +65,7 @@ bool update(const char* what, const std::function<void(LevelRecord&)>& change, b
     logUnlocked(lock);
     auto records = PlayRecords::read();
     if (!records) {
-        scene::log("records: " + records.message() + "; the " + what + " of " + key->file + " is not counted");
+        scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
         return false;
     }
     PlayRecords mine = *records;

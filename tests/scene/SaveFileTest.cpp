@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,20 +61,51 @@ TEST(SaveFile, EveryDamagedPreferenceFileSetAsideIsKept) {
     EXPECT_EQ(scene::Preferences(file).getInt("Sound"), 1);
 }
 
-TEST(SaveFile, TemporariesOfInterruptedSavesAreRemovedAtTheNextStart) {
+TEST(SaveFile, TemporariesOfInterruptedSavesAreRemovedAtTheNextStartAndNoWriterLosesItsOwn) {
     TempDir dir;
     const std::string file = dir.str() + "/preferences.json";
-    // No process has pid 0x7fffffff; pid 1 always runs and might be another game writing.
-    const std::string stale = file + ".tmp-2147483647";
-    const std::string live = file + ".tmp-1";
-    const std::string other = dir.str() + "/game.settings.tmp-2147483647";
-    for (const auto& f : {stale, live, other}) std::ofstream(f) << "half";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool aged;
+        bool locked;
+        bool removed;
+    };
+    // pid 1 always runs: a name that a live process holds now tells nothing of who wrote it.
+    const Case cases[] = {
+        {"named after no live process", file + ".tmp-2147483647", true, false, true},
+        {"named after a live process", file + ".tmp-1", true, false, true},
+        {"of this kind of name", file + ".tmp-1-0-7", true, false, true},
+        {"just made by a writer that has not locked it yet", file + ".tmp-1-1-7", false, false, false},
+        {"locked by a writer that is still writing", file + ".tmp-1-2-7", true, true, false},
+        {"of another file", dir.str() + "/game.settings.tmp-2147483647", true, false, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        std::ofstream(c.path) << "half";
+        if (c.aged) std::filesystem::last_write_time(c.path, old);
+        if (c.locked) {
+            locks.push_back(::open(c.path.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
     scene::Log::clear();
     scene::Preferences prefs(file);
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(live));
-    EXPECT_TRUE(std::filesystem::exists(other)) << "only the store's own temporaries";
-    EXPECT_TRUE(scene::Log::contains("removed " + stale));
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(c.path), !c.removed) << c.name;
+        EXPECT_EQ(scene::Log::contains("removed " + c.path), c.removed) << c.name;
+    }
+    for (int fd : locks) ::close(fd);
+
+    // A save leaves no temporary of its own behind.
+    prefs.setInt("Sound", 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().starts_with("preferences.json.tmp-")) {
+            EXPECT_TRUE(entry.path().string() == cases[3].path || entry.path().string() == cases[4].path)
+                << entry.path();
+        }
+    }
 }
 
 TEST(SaveFile, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
