@@ -1,6 +1,7 @@
 // The preference store and the file layer under every save: files that exist but cannot be read,
 // files set aside, interrupted saves, and saves reached through a symbolic link.
 #include "support/TempDir.h"
+#include "support/TwoProcesses.h"
 #include "support/UnreadableFiles.h"
 
 #include "scene/FileIo.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -154,6 +157,54 @@ TEST(SaveFile, ReadsTellMissingFromUnreadableFromTooLarge) {
     const scene::FileRead whole = scene::readRegularFile(dir.str() + "/ten", 10);
     EXPECT_EQ(whole.status, scene::ReadStatus::Ok);
     EXPECT_EQ(whole.bytes, "0123456789");
+}
+
+TEST(SaveFile, TwoProcessesOnOnePreferenceFileAddUpTheirCountsAndKeepEachOthersChoices) {
+    TempDir dir;
+    const std::string file = dir.str() + "/preferences.json";
+    constexpr int kLaunches = 100;
+    auto launch = [&](int sound) {
+        return [&file, sound] {
+            scene::Preferences prefs(file); // read once at start, as the game does
+            prefs.setInt(sound ? "SoundA" : "SoundB", sound);
+            for (int i = 0; i < kLaunches; ++i) prefs.addInt("GameLaunch", 1);
+        };
+    };
+    ASSERT_TRUE(testing_support::runAtOnce({launch(1), launch(0)}));
+    const scene::Preferences after(file);
+    EXPECT_EQ(after.getInt("GameLaunch"), 2 * kLaunches);
+    EXPECT_EQ(after.getInt("SoundA", -1), 1);
+    EXPECT_EQ(after.getInt("SoundB", -1), 0);
+
+    // Two copies started before either wrote: one switches the sound off, the other counts a launch.
+    scene::Preferences first(file), second(file);
+    first.setInt("Sound", 0);
+    second.addInt("GameLaunch", 1);
+    EXPECT_EQ(second.getInt("Sound", -1), 0) << "the other copy's choice is read with the merge";
+    const scene::Preferences last(file);
+    EXPECT_EQ(last.getInt("Sound", -1), 0);
+    EXPECT_EQ(last.getInt("GameLaunch"), 2 * kLaunches + 1);
+}
+
+TEST(SaveFile, PreferenceMergeRules) {
+    using V = scene::Preferences::Values;
+    struct Case {
+        const char* name;
+        V base, mine, stored, merged;
+    };
+    const std::set<std::string, std::less<>> counters = {"GameLaunch"};
+    const Case cases[] = {
+        {"counts add", {{"GameLaunch", 3}}, {{"GameLaunch", 5}}, {{"GameLaunch", 4}}, {{"GameLaunch", 6}}},
+        {"a count from nothing", {}, {{"GameLaunch", 1}}, {{"GameLaunch", 9}}, {{"GameLaunch", 10}}},
+        {"my changed choice wins", {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 1}}, {{"Sound", 0}}},
+        {"an unchanged choice is the stored one", {{"Sound", 1}}, {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 0}}},
+        {"a key I deleted stays deleted", {{"Sound", 1}}, {}, {{"Sound", 1}}, {}},
+        {"a key the other added is kept", {}, {}, {{"Sound", 0}}, {{"Sound", 0}}},
+        {"counts stay within int", {{"GameLaunch", 0}}, {{"GameLaunch", 2}}, {{"GameLaunch", INT_MAX}},
+         {{"GameLaunch", INT_MAX}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scene::Preferences::merged(c.base, c.mine, c.stored, counters), c.merged) << c.name;
 }
 
 } // namespace

@@ -242,4 +242,25 @@ TEST(Tool, SettingsWriteRefusesWhatASettingsFileCannotHoldAndWritesNothing) {
     EXPECT_EQ(nlohmann::json::parse(dump.out)["levels"]["DualLevels"][0]["size"], 1.5);
 }
 
+TEST(Tool, TwoGamesOnOneDataFolderLoseNoLevelStart) {
+    testing_support::TempDir dir;
+    constexpr int kStarts = 25;
+    std::string script = "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\nexpect-scene newGame\n";
+    for (int i = 0; i < kStarts; ++i)
+        script += "tap gui_pushGameButton\nwait 0.5\nexpect-scene dualSideGame\nkey back\nwait 0.2\n"
+                  "tap messageOkButton\nwait 0.5\nexpect-scene newGame\ntap gui_switcher1\nwait 0.1\n";
+    const std::string path = write(dir, "starts.txt", script);
+    const std::string one = std::string(TESSORA_GAME_PATH) + " --headless --data-dir " + dir.str() + "/data --script " + path;
+    const ToolRun both = run("(" + one + "; echo first=$?) & (" + one + "; echo second=$?) & wait");
+    EXPECT_NE(both.out.find("first=0"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find("second=0"), std::string::npos) << both.out;
+    std::ifstream records(dir.str() + "/data/records.json");
+    const auto stored = nlohmann::json::parse(records, nullptr, false);
+    ASSERT_FALSE(stored.is_discarded());
+    EXPECT_EQ(stored["dual"]["d1"]["started"], 2 * kStarts);
+    std::ifstream prefs(dir.str() + "/data/preferences.json");
+    // One start alone leaves the launch counter at 2 (the rate rule's first steps); neither start is lost.
+    EXPECT_EQ(nlohmann::json::parse(prefs, nullptr, false)["GameLaunch"], 4);
+}
+
 } // namespace
