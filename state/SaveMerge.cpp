@@ -16,9 +16,12 @@ int addedTo(int stored, int mine, int base) {
 // Times of zero or less are no times.
 std::optional<int> lowerTime(std::optional<int> a, std::optional<int> b) {
     const int x = a.value_or(0), y = b.value_or(0);
-    if (x > 0 && y > 0) return std::min(x, y);
-    if (x > 0) return x;
-    if (y > 0) return y;
+    if (x > 0 && y > 0)
+        return std::min(x, y);
+    if (x > 0)
+        return x;
+    if (y > 0)
+        return y;
     return std::nullopt;
 }
 
@@ -33,11 +36,14 @@ LevelRecord mergeRecord(const LevelRecord& base, const LevelRecord& mine, const 
 
 template <class Entry>
 void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& unlisted,
-               const std::optional<std::vector<Entry>>& storedListed, const std::vector<Entry>& storedUnlisted) {
+               const std::optional<std::vector<Entry>>& storedListed,
+               const std::vector<Entry>& storedUnlisted) {
     std::unordered_map<std::string_view, Entry*> mine;
     if (listed)
-        for (Entry& e : *listed) mine.emplace(e.fileName, &e);
-    for (Entry& e : unlisted) mine.emplace(e.fileName, &e);
+        for (Entry& e : *listed)
+            mine.emplace(e.fileName, &e);
+    for (Entry& e : unlisted)
+        mine.emplace(e.fileName, &e);
     std::vector<Entry> added;
     auto take = [&](const Entry& s) {
         if (auto it = mine.find(s.fileName); it != mine.end()) {
@@ -47,14 +53,18 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
         added.push_back(s);
     };
     if (storedListed)
-        for (const Entry& s : *storedListed) take(s);
-    for (const Entry& s : storedUnlisted) take(s);
+        for (const Entry& s : *storedListed)
+            take(s);
+    for (const Entry& s : storedUnlisted)
+        take(s);
     // Appended only now: `mine` points into `unlisted`.
     for (Entry& e : added) {
         const auto same = std::find_if(unlisted.begin(), unlisted.end(),
                                        [&](const Entry& u) { return u.fileName == e.fileName; });
-        if (same == unlisted.end()) unlisted.push_back(std::move(e));
-        else same->solved = same->solved || e.solved;
+        if (same == unlisted.end())
+            unlisted.push_back(std::move(e));
+        else
+            same->solved = same->solved || e.solved;
     }
 }
 
@@ -93,7 +103,8 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
         out.levels = std::make_shared<levels::MahjongLevels>(mergeCatalogue(*mine.levels, *stored.levels));
     else if (!mine.levels)
         out.levels = stored.levels;
-    if (!base) return out;
+    if (!base)
+        return out;
     const auto unchanged = [](const auto& now, const auto& then) { return now == then; };
     if (unchanged(LevelChoice{mine.SelectedDualLevelNumber, mine.SelectedDualLevelFile},
                   LevelChoice{base->SelectedDualLevelNumber, base->SelectedDualLevelFile})) {
@@ -105,8 +116,10 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
         out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
         out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
     }
-    if (mine.gui_switcher2 == base->gui_switcher2) out.gui_switcher2 = stored.gui_switcher2;
-    if (mine.gui_switcher1 == base->gui_switcher1) out.gui_switcher1 = stored.gui_switcher1;
+    if (mine.gui_switcher2 == base->gui_switcher2)
+        out.gui_switcher2 = stored.gui_switcher2;
+    if (mine.gui_switcher1 == base->gui_switcher1)
+        out.gui_switcher1 = stored.gui_switcher1;
     return out;
 }
 

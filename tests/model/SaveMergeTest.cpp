@@ -37,20 +37,26 @@ TEST(SaveMerge, RecordsAddUpWhatEachCopyCountedAndKeepTheLowerTime) {
         LevelRecord base, mine, stored, merged;
     };
     const Case cases[] = {
-        {"only this copy counted", record(2, 1, 0, 50), record(3, 2, 0, 40), record(2, 1, 0, 50), record(3, 2, 0, 40)},
-        {"only the other counted", record(2, 1, 0, 50), record(2, 1, 0, 50), record(4, 1, 1, 50), record(4, 1, 1, 50)},
+        {"only this copy counted", record(2, 1, 0, 50), record(3, 2, 0, 40), record(2, 1, 0, 50),
+         record(3, 2, 0, 40)},
+        {"only the other counted", record(2, 1, 0, 50), record(2, 1, 0, 50), record(4, 1, 1, 50),
+         record(4, 1, 1, 50)},
         {"both counted", record(2, 1, 0, 50), record(4, 2, 1, 45), record(5, 3, 0, 30), record(7, 4, 1, 30)},
-        {"this copy's time is lower", record(0, 0, 0, {}), record(1, 1, 0, 20), record(1, 1, 0, 35), record(2, 2, 0, 20)},
-        {"the other has the only time", record(0, 0, 0, {}), record(1, 0, 0, {}), record(0, 1, 0, 35), record(1, 1, 0, 35)},
-        {"times of zero or less are none", record(0, 0, 0, {}), record(0, 1, 0, 0), record(0, 1, 0, -3), record(0, 2, 0, {})},
-        {"counts stop at the largest int", record(0, 0, 0, {}), record(INT_MAX, 0, 0, {}), record(5, 0, 0, {}),
-         record(INT_MAX, 0, 0, {})},
-        {"a count this copy lowered lowers nothing", record(5, 0, 0, {}), record(1, 0, 0, {}), record(5, 0, 0, {}),
-         record(5, 0, 0, {})},
+        {"this copy's time is lower", record(0, 0, 0, {}), record(1, 1, 0, 20), record(1, 1, 0, 35),
+         record(2, 2, 0, 20)},
+        {"the other has the only time", record(0, 0, 0, {}), record(1, 0, 0, {}), record(0, 1, 0, 35),
+         record(1, 1, 0, 35)},
+        {"times of zero or less are none", record(0, 0, 0, {}), record(0, 1, 0, 0), record(0, 1, 0, -3),
+         record(0, 2, 0, {})},
+        {"counts stop at the largest int", record(0, 0, 0, {}), record(INT_MAX, 0, 0, {}),
+         record(5, 0, 0, {}), record(INT_MAX, 0, 0, {})},
+        {"a count this copy lowered lowers nothing", record(5, 0, 0, {}), record(1, 0, 0, {}),
+         record(5, 0, 0, {}), record(5, 0, 0, {})},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameSettings::mergeRecords(one(c.base), one(c.mine), one(c.stored)).get(PlayRecords::kDual, "d1"),
-                  c.merged)
+        EXPECT_EQ(
+            GameSettings::mergeRecords(one(c.base), one(c.mine), one(c.stored)).get(PlayRecords::kDual, "d1"),
+            c.merged)
             << c.name;
 
     // Levels only one side knows are kept, in either mode.
@@ -78,7 +84,8 @@ levels::MahjongLevels catalogue(std::initializer_list<std::pair<const char*, boo
 
 std::vector<std::pair<std::string, bool>> entries(const std::vector<levels::DualLevel>& list) {
     std::vector<std::pair<std::string, bool>> out;
-    for (const auto& e : list) out.emplace_back(e.fileName, e.solved);
+    for (const auto& e : list)
+        out.emplace_back(e.fileName, e.solved);
     return out;
 }
 
@@ -121,7 +128,7 @@ TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
 }
 
 class TwoCopiesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CurrentState::reset();
         CurrentState::SelectedDualLevelFile = "d1";
@@ -138,11 +145,13 @@ TEST_F(TwoCopiesTest, TwoProcessesCountingAtOnceLoseNoStartAndNoWin) {
                 PlayRecords::countStart();
                 PlayRecords::countWin(slowest - i);
             }
-            for (const auto& line : scene::Log::lines()) std::fprintf(stderr, "second process: %s\n", line.c_str());
+            for (const auto& line : scene::Log::lines())
+                std::fprintf(stderr, "second process: %s\n", line.c_str());
         };
     };
     ASSERT_TRUE(testing_support::runAtOnce({play(1000), play(700)}));
-    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kDual, "d1"), record(2 * kGames, 2 * kGames, 0, 700 - kGames + 1));
+    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kDual, "d1"),
+              record(2 * kGames, 2 * kGames, 0, 700 - kGames + 1));
 }
 
 TEST_F(TwoCopiesTest, ALockThatCannotBeHadIsToldAndTheCountStillReachesTheFile) {
