@@ -44,7 +44,6 @@ ALLOWED = {
 # the build still lets them compile. Remove an entry as soon as its edge is gone, and the build holds the
 # rule from then on.
 TOLERATED = {
-    "board": {"scene", "state"},
     "state": {"scene"},
 }
 # Folders whose files may include anything of the project and that nothing of the project may include.
