@@ -11,7 +11,8 @@ namespace app {
 // echoes the debug log when asked.
 void prepareRun(const CommonOptions& options, bool echoLog);
 
-// The debug log goes to tessora.log in the data folder (a line on stderr when it cannot).
+// The debug log goes to tessora.log in the data folder, the previous session's kept as tessora.log.1
+// (a line on stderr when it cannot).
 void openLogFile(const std::string& dataFolder);
 
 // The first scene of every run.
@@ -20,7 +21,8 @@ inline constexpr const char* kFirstScene = "splash";
 // Loads the first scene; false (with a message on stderr) when it does not load.
 bool startGame(scene::Engine& engine);
 
-// Runs an automation script; prints the failure and returns 1 when an expectation fails.
+// Runs an automation script; prints the failure and returns 1 when a line fails or is never run (the
+// game quit before it).
 int runScriptFile(scene::Engine& engine, const std::string& path);
 
 } // namespace app
