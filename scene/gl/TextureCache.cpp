@@ -4,6 +4,8 @@
 #include "scene/Resources.h"
 #include "scene/gl/PngFile.h"
 
+#include <algorithm>
+
 namespace scene {
 
 TextureCache::~TextureCache() {
@@ -24,10 +26,14 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
         return it->second.id;
     GLuint id = 0;
     const std::string file = resources.find(path, {".png"});
-    const Image image = file.empty() ? Image{} : PngFile::read(file);
-    if (image.empty()) {
+    Image image;
+    if (file.empty()) {
         log("Texture not found: " + path);
+    } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
+        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") + path +
+            " (" + loaded.message() + ")");
     } else {
+        image = std::move(loaded).value();
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -41,6 +47,12 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
     }
     textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
     return id;
+}
+
+void TextureCache::takeContextLimits() {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side > 0) limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
 }
 
 Vec2 TextureCache::size(const std::string& path) const {
