@@ -16,7 +16,8 @@ using OpenResult = base::Result<int, LogFileFault>;
 // Appends only, never through a link, never waiting for a FIFO's reader; anything but a regular file
 // is closed again at once.
 OpenResult openRegular(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int error = errno;
         struct stat there {};
@@ -36,7 +37,9 @@ OpenResult openRegular(const std::string& path) {
     return fd;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 struct LogState {
     std::vector<std::string> lines;
@@ -47,7 +50,8 @@ struct LogState {
     ~LogState() { closeFile(); }
 
     void closeFile() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         fd = -1;
     }
 
@@ -64,7 +68,8 @@ struct LogState {
                 ::close(fd);
                 fd = -1;
                 auto fresh = openRegular(path);
-                if (!fresh) return previous;
+                if (!fresh)
+                    return previous;
                 fd = *fresh;
             }
         }
@@ -76,8 +81,10 @@ struct LogState {
     // already moved aside is left as it is and the log reopened.
     void makeRoom(std::size_t bytes) {
         struct stat st {};
-        if (::fstat(fd, &st) != 0) return;
-        if (st.st_size == 0 || static_cast<std::size_t>(st.st_size) + bytes <= options.maxBytes) return;
+        if (::fstat(fd, &st) != 0)
+            return;
+        if (st.st_size == 0 || static_cast<std::size_t>(st.st_size) + bytes <= options.maxBytes)
+            return;
         struct stat named {};
         if (::lstat(path.c_str(), &named) == 0 && sameFile(st, named))
             ::rename(path.c_str(), (path + ".1").c_str());
@@ -97,13 +104,16 @@ struct LogState {
         whole.append(line);
         whole.push_back('\n');
         makeRoom(whole.size());
-        if (fd < 0) return;
+        if (fd < 0)
+            return;
         const char* data = whole.data();
         std::size_t left = whole.size();
         while (left > 0) {
             const ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return; // a full disk: the line is kept in memory only
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return; // a full disk: the line is kept in memory only
             data += n;
             left -= static_cast<std::size_t>(n);
         }
@@ -112,10 +122,13 @@ struct LogState {
     void write(std::string_view line, bool toFile) {
         // Keeps a long-running game from growing without bound.
         constexpr size_t kMaxLines = 20000;
-        if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
+        if (lines.size() >= kMaxLines)
+            lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
         lines.emplace_back(line);
-        if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        if (fd >= 0 && toFile) append(line);
+        if (echo)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (fd >= 0 && toFile)
+            append(line);
     }
 };
 
@@ -126,7 +139,9 @@ LogState& state() {
 
 } // namespace
 
-void Log::write(std::string_view line) { state().write(line, true); }
+void Log::write(std::string_view line) {
+    state().write(line, true);
+}
 
 void Log::debug(std::string_view line) {
     auto& s = state();
@@ -138,9 +153,11 @@ base::Result<LogFileOpened, LogFileFault> Log::setFile(const std::string& path, 
     s.closeFile();
     s.path = path;
     s.options = options;
-    if (path.empty()) return LogFileOpened{};
+    if (path.empty())
+        return LogFileOpened{};
     auto opened = openRegular(path);
-    if (!opened) return base::Failure<LogFileFault>{opened.reason(), opened.message()};
+    if (!opened)
+        return base::Failure<LogFileFault>{opened.reason(), opened.message()};
     return LogFileOpened{s.open(*opened)};
 }
 

@@ -38,11 +38,14 @@ public:
     static void setEcho(bool echo);
     // Appends every line to this file from now on; "" stops. Only a regular file is opened, never
     // through a symbolic link and never waiting on a FIFO; on failure the lines stay in memory only.
-    static base::Result<LogFileOpened, LogFileFault> setFile(const std::string& path, LogFileOptions options = {});
+    static base::Result<LogFileOpened, LogFileFault> setFile(const std::string& path,
+                                                             LogFileOptions options = {});
     static bool contains(std::string_view fragment);
 };
 
 inline void log(std::string_view line) { Log::write(line); }
-inline void logDebug(std::string_view line) { Log::debug(line); }
+inline void logDebug(std::string_view line) {
+    Log::debug(line);
+}
 
 } // namespace scene

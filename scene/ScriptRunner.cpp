@@ -55,19 +55,24 @@ ScriptResult ScriptRunner::run(std::istream& script) {
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (quitAt < 0 && engine_.quitRequested()) quitAt = number - 1;
+        if (quitAt < 0 && engine_.quitRequested())
+            quitAt = number - 1;
         if (quitAt >= 0) {
             // Nothing runs in a game that has quit; an expectation would hold or fail on a dead scene.
-            if (isBlankOrComment(line)) continue;
-            const std::string when = quitAt == 0 ? "before the script's first line" : "at line " + std::to_string(quitAt);
-            return ScriptResult::fail(ScriptFault::GameQuit, "line " + std::to_string(number) + ": the game quit " + when +
-                                                                 ", so '" + line + "' and the lines after it were not run");
+            if (isBlankOrComment(line))
+                continue;
+            const std::string when =
+                quitAt == 0 ? "before the script's first line" : "at line " + std::to_string(quitAt);
+            return ScriptResult::fail(ScriptFault::GameQuit, "line " + std::to_string(number) +
+                                                                 ": the game quit " + when + ", so '" + line +
+                                                                 "' and the lines after it were not run");
         }
-        if (auto failure = runLine(line, number)) return *failure;
+        if (auto failure = runLine(line, number))
+            return *failure;
     }
     if (script.bad()) {
-        return ScriptResult::fail(ScriptFault::Unreadable,
-                                  "line " + std::to_string(number) + ": the script could not be read to its end");
+        return ScriptResult::fail(ScriptFault::Unreadable, "line " + std::to_string(number) +
+                                                               ": the script could not be read to its end");
     }
     return ScriptRun{number};
 }
@@ -77,7 +82,8 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         return base::Failure<ScriptFault>{fault, "line " + std::to_string(n) + ": " + message};
     };
     auto [command, rest] = splitWord(line);
-    if (command.empty() || command[0] == '#') return std::nullopt;
+    if (command.empty() || command[0] == '#')
+        return std::nullopt;
 
     if (command == "wait") {
         float s = 0;
@@ -92,7 +98,9 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         driver_.frames(count);
     } else if (command == "tap") {
         if (rest.empty()) return fail("tap needs an object name");
-        if (!driver_.tap(rest)) return fail("expected an active object '" + rest + "' on screen to tap, saw none", ScriptFault::NoObject);
+        if (!driver_.tap(rest))
+            return fail("expected an active object '" + rest + "' on screen to tap, saw none",
+                        ScriptFault::NoObject);
     } else if (command == "tap-at") {
         auto [xs, ys] = splitWord(rest);
         float x = 0, y = 0;
@@ -108,7 +116,8 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
             auto [on, name] = splitWord(tail);
             if (on != "on" || name.empty()) return fail("expected 'swipe DIRECTION on NAME', got '" + rest + "'");
             if (!driver_.swipeOn(direction, name))
-                return fail("expected an active object '" + name + "' on screen to swipe on, saw none", ScriptFault::NoObject);
+                return fail("expected an active object '" + name + "' on screen to swipe on, saw none",
+                            ScriptFault::NoObject);
         }
     } else if (command == "key") {
         if (rest == "back") driver_.key(Key::Back);
@@ -117,26 +126,33 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         else return fail("key needs back, left or right, got '" + rest + "'");
     } else if (command == "expect-scene") {
         if (engine_.sceneName() != rest)
-            return fail("expected scene '" + rest + "', saw '" + engine_.sceneName() + "'", ScriptFault::ExpectationFailed);
+            return fail("expected scene '" + rest + "', saw '" + engine_.sceneName() + "'",
+                        ScriptFault::ExpectationFailed);
     } else if (command == "expect-label") {
         auto [name, text] = splitWord(rest);
         GameObject* o = engine_.findAny(name);
         TextLabel* label = o ? o->getComponent<TextLabel>() : nullptr;
-        if (!label) return fail("expected a label '" + name + "', saw none", ScriptFault::ExpectationFailed);
+        if (!label)
+            return fail("expected a label '" + name + "', saw none", ScriptFault::ExpectationFailed);
         if (label->text() != text)
-            return fail("expected label '" + name + "' to read '" + text + "', saw '" + label->text() + "'", ScriptFault::ExpectationFailed);
+            return fail("expected label '" + name + "' to read '" + text + "', saw '" + label->text() + "'",
+                        ScriptFault::ExpectationFailed);
     } else if (command == "expect-active") {
         auto [name, value] = splitWord(rest);
         if (value != "true" && value != "false") return fail("expect-active needs true or false");
         const bool active = engine_.find(name) != nullptr;
         if (active != (value == "true"))
-            return fail("expected '" + name + "' active " + value + ", saw " + (active ? "true" : "false"), ScriptFault::ExpectationFailed);
+            return fail("expected '" + name + "' active " + value + ", saw " + (active ? "true" : "false"),
+                        ScriptFault::ExpectationFailed);
     } else if (command == "expect-log") {
-        if (!Log::contains(rest)) return fail("expected a log line containing '" + rest + "', saw none", ScriptFault::ExpectationFailed);
+        if (!Log::contains(rest))
+            return fail("expected a log line containing '" + rest + "', saw none",
+                        ScriptFault::ExpectationFailed);
     } else if (command == "screenshot") {
         if (rest.empty()) return fail("screenshot needs a file");
         if (!engine_.platform().screenshot(engine_, rest))
-            return fail("expected a screenshot in '" + rest + "', but this platform cannot draw", ScriptFault::CannotDraw);
+            return fail("expected a screenshot in '" + rest + "', but this platform cannot draw",
+                        ScriptFault::CannotDraw);
     } else {
         return fail("unknown command '" + command + "'", ScriptFault::UnknownCommand);
     }

@@ -21,11 +21,15 @@ PictureResult PngFile::load(const std::string& path, const PictureLimits& limits
     // One read of the file, so that the header checked is the header of what is decoded. No PNG
     // within the limits is larger than twice its decoded pixels (16-bit channels) and its chunks.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
+    if (!in)
+        return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
     const std::streamoff size = in.tellg();
-    if (size < 0) return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
-    if (static_cast<std::size_t>(size) > 2 * limits.maxDecodedBytes + (std::size_t{1} << 20) || size > INT32_MAX)
-        return PictureResult::fail(PictureFault::TooLarge, path + ": a file of " + std::to_string(size) + " bytes");
+    if (size < 0)
+        return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
+    if (static_cast<std::size_t>(size) > 2 * limits.maxDecodedBytes + (std::size_t{1} << 20) ||
+        size > INT32_MAX)
+        return PictureResult::fail(PictureFault::TooLarge,
+                                   path + ": a file of " + std::to_string(size) + " bytes");
     std::vector<stbi_uc> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
@@ -38,15 +42,18 @@ PictureResult PngFile::load(const std::string& path, const PictureLimits& limits
     const std::size_t decoded = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (width > limits.maxSide || height > limits.maxSide || decoded > limits.maxDecodedBytes) {
         return PictureResult::fail(PictureFault::TooLarge,
-                                   path + ": " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
-                                       std::to_string(decoded >> 20) + " MiB decoded); the limit is " +
-                                       std::to_string(limits.maxSide) + " pixels a side and " +
-                                       std::to_string(limits.maxDecodedBytes >> 20) + " MiB");
+                                   path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                                       " pixels (" + std::to_string(decoded >> 20) +
+                                       " MiB decoded); the limit is " + std::to_string(limits.maxSide) +
+                                       " pixels a side and " + std::to_string(limits.maxDecodedBytes >> 20) +
+                                       " MiB");
     }
     Image image;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &image.width, &image.height, &channels, 4);
-    if (!pixels) return PictureResult::fail(PictureFault::NotAPicture, path + ": " + stbi_failure_reason());
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    if (!pixels)
+        return PictureResult::fail(PictureFault::NotAPicture, path + ": " + stbi_failure_reason());
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) *
+                                           static_cast<std::size_t>(image.height) * 4);
     stbi_image_free(pixels);
     return image;
 }

@@ -30,8 +30,8 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
     if (file.empty()) {
         log("Texture not found: " + path);
     } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
-        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") + path +
-            " (" + loaded.message() + ")");
+        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") +
+            path + " (" + loaded.message() + ")");
     } else {
         image = std::move(loaded).value();
         glGenTextures(1, &id);
@@ -52,7 +52,8 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
 void TextureCache::takeContextLimits() {
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-    if (side > 0) limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
+    if (side > 0)
+        limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
 }
 
 Vec2 TextureCache::size(const std::string& path) const {

@@ -28,7 +28,7 @@ namespace {
 // Posted for every event queued, from whichever thread queues it. Waits are measured on the steady
 // clock (SDL's semaphore waits until a wall-clock time, which a clock stepped back stretches).
 class Wakeup {
-public:
+  public:
     void post() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -49,7 +49,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable posted_;
     unsigned posts_ = 0;

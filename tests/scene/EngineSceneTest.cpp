@@ -219,12 +219,13 @@ TEST(EngineScript, AScriptWhoseGameQuitsWithLinesLeftFailsAtTheFirstLineNotRun) 
         const char* what;
         bool quitFirst; // the game has quit before the script starts
         const char* script;
-        int line;       // the first line not run; 0: the script passes
+        int line; // the first line not run; 0: the script passes
         const char* says;
     };
     // "frames 1" runs the frame in which the game quits.
     const Case cases[] = {
-        {"expectations after the quit", false, "frames 1\n\n# after\nexpect-scene sample\nexpect-label panel Hello\n", 4,
+        {"expectations after the quit", false,
+         "frames 1\n\n# after\nexpect-scene sample\nexpect-label panel Hello\n", 4,
          "the game quit at line 1, so 'expect-scene sample'"},
         {"an input line after the quit", false, "frames 1\ntap near\n", 2, "'tap near'"},
         {"a quit before the first line", true, "expect-scene sample\n", 1, "before the script's first line"},
@@ -238,8 +239,10 @@ TEST(EngineScript, AScriptWhoseGameQuitsWithLinesLeftFailsAtTheFirstLineNotRun) 
         e.loadSceneNow("sample");
         auto* probe = e.find("Main Camera")->getComponent<Probe>();
         ASSERT_NE(probe, nullptr);
-        if (c.quitFirst) e.quit();
-        else probe->onNextUpdate = [](Probe& p) { p.engine().quit(); };
+        if (c.quitFirst)
+            e.quit();
+        else
+            probe->onNextUpdate = [](Probe& p) { p.engine().quit(); };
         scene::ScriptRunner runner(e);
         std::istringstream script(c.script);
         const auto result = runner.run(script);

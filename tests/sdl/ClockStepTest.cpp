@@ -14,7 +14,9 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double secondsSince(double start) { return steadySeconds() - start; }
+double secondsSince(double start) {
+    return steadySeconds() - start;
+}
 
 TEST(FrameClock, TimeGoesOnlyForwardAndGoesOnAfterASourceStepsBack) {
     struct Case {
@@ -31,12 +33,13 @@ TEST(FrameClock, TimeGoesOnlyForwardAndGoesOnAfterASourceStepsBack) {
         SCOPED_TRACE(c.what);
         size_t next = 0;
         const scene::FrameClock clock([&] { return c.readings[next++]; });
-        for (const double expected : c.seen) EXPECT_DOUBLE_EQ(clock.now(), expected);
+        for (const double expected : c.seen)
+            EXPECT_DOUBLE_EQ(clock.now(), expected);
     }
 }
 
 class ClockStep : public SdlFixture {
-protected:
+  protected:
     // A clock source `back` seconds behind the steady clock once `stepped`.
     void SetUp() override {
         SdlFixture::SetUp();
@@ -51,7 +54,8 @@ TEST_F(ClockStep, NoDrawNorWaitLastsOutAClockSteppedBack) {
         const char* what;
         double back; // seconds the source steps back; negative: forward
     };
-    const Case cases[] = {{"an hour back", 3600.0}, {"a year back", 86400.0 * 365}, {"an hour forward", -3600.0}};
+    const Case cases[] = {
+        {"an hour back", 3600.0}, {"a year back", 86400.0 * 365}, {"an hour forward", -3600.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         stepped = false;
@@ -74,7 +78,8 @@ TEST_F(ClockStep, NoDrawNorWaitLastsOutAClockSteppedBack) {
 TEST_F(ClockStep, SigtermEndsTheLoopPromptlyAfterTheClockSteppedBack) {
     struct sigaction current {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
-    if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL did not take SIGTERM here";
+    if (current.sa_handler == SIG_DFL)
+        GTEST_SKIP() << "SDL did not take SIGTERM here";
     engine_->step();
     stepped = true;
     std::thread terminate([] {

@@ -194,7 +194,8 @@ TEST(Tool, AScriptWhoseGameQuitsBeforeItsLastLineFailsNamingThatLine) {
     testing_support::TempDir dir;
     // The quit dialog's yes ends the game at line 5; the expectations after it were never checked.
     const std::string quits = "wait 2.2\nexpect-scene mainmenu\nkey back\nwait 0.3\ntap messageOkButton\n";
-    const auto early = write(dir, "early.txt", quits + "# then\n\nexpect-scene mainmenu\nexpect-label nothing here\n");
+    const auto early =
+        write(dir, "early.txt", quits + "# then\n\nexpect-scene mainmenu\nexpect-label nothing here\n");
     const auto last = write(dir, "last.txt", quits + "# nothing after the quit but this comment\n");
     const std::string data = " --data-dir " + dir.str() + "/data --script ";
     struct Case {
@@ -227,7 +228,8 @@ TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose
     ASSERT_EQ(quiet.status, 0) << quiet.out;
     std::ifstream logFile(dir.str() + "/data/tessora.log");
     const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_NE(logged.find("Session: process "), std::string::npos) << "the run writes its log file: " << logged;
+    EXPECT_NE(logged.find("Session: process "), std::string::npos)
+        << "the run writes its log file: " << logged;
     // A line per dealt face is a debug line: kept for expect-log, out of the file and the terminal.
     EXPECT_EQ(logged.find("Stat: "), std::string::npos) << logged;
     EXPECT_EQ(quiet.out.find("Stat: "), std::string::npos) << quiet.out;
@@ -235,10 +237,12 @@ TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose
     ASSERT_EQ(verbose.status, 0) << verbose.out;
     EXPECT_NE(verbose.out.find("Stat: "), std::string::npos) << verbose.out;
     std::ifstream verboseFile(dir.str() + "/data/tessora.log");
-    const std::string verboseLogged((std::istreambuf_iterator<char>(verboseFile)), std::istreambuf_iterator<char>());
+    const std::string verboseLogged((std::istreambuf_iterator<char>(verboseFile)),
+                                    std::istreambuf_iterator<char>());
     EXPECT_NE(verboseLogged.find("Stat: "), std::string::npos) << verboseLogged;
     std::ifstream previousFile(dir.str() + "/data/tessora.log.1");
-    const std::string previous((std::istreambuf_iterator<char>(previousFile)), std::istreambuf_iterator<char>());
+    const std::string previous((std::istreambuf_iterator<char>(previousFile)),
+                               std::istreambuf_iterator<char>());
     EXPECT_EQ(previous, logged) << "the previous session's log is kept beside the new one";
 }
 

@@ -35,7 +35,8 @@ bool script(scene::Engine& engine, const std::string& text) {
     scene::ScriptRunner runner(engine);
     std::istringstream in(text);
     const auto result = runner.run(in);
-    if (!result) std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
+    if (!result)
+        std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
     return result.ok();
 }
 
