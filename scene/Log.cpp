@@ -50,8 +50,7 @@ struct LogState {
     ~LogState() { closeFile(); }
 
     void closeFile() {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         fd = -1;
     }
 
@@ -68,8 +67,7 @@ struct LogState {
                 ::close(fd);
                 fd = -1;
                 auto fresh = openRegular(path);
-                if (!fresh)
-                    return previous;
+                if (!fresh) return previous;
                 fd = *fresh;
             }
         }
@@ -81,10 +79,8 @@ struct LogState {
     // already moved aside is left as it is and the log reopened.
     void makeRoom(std::size_t bytes) {
         struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            return;
-        if (st.st_size == 0 || static_cast<std::size_t>(st.st_size) + bytes <= options.maxBytes)
-            return;
+        if (::fstat(fd, &st) != 0) return;
+        if (st.st_size == 0 || static_cast<std::size_t>(st.st_size) + bytes <= options.maxBytes) return;
         struct stat named {};
         if (::lstat(path.c_str(), &named) == 0 && sameFile(st, named))
             ::rename(path.c_str(), (path + ".1").c_str());
@@ -104,16 +100,13 @@ struct LogState {
         whole.append(line);
         whole.push_back('\n');
         makeRoom(whole.size());
-        if (fd < 0)
-            return;
+        if (fd < 0) return;
         const char* data = whole.data();
         std::size_t left = whole.size();
         while (left > 0) {
             const ssize_t n = ::write(fd, data, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return; // a full disk: the line is kept in memory only
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return; // a full disk: the line is kept in memory only
             data += n;
             left -= static_cast<std::size_t>(n);
         }
@@ -122,13 +115,10 @@ struct LogState {
     void write(std::string_view line, bool toFile) {
         // Keeps a long-running game from growing without bound.
         constexpr size_t kMaxLines = 20000;
-        if (lines.size() >= kMaxLines)
-            lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
+        if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
         lines.emplace_back(line);
-        if (echo)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        if (fd >= 0 && toFile)
-            append(line);
+        if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (fd >= 0 && toFile) append(line);
     }
 };
 
@@ -153,17 +143,21 @@ base::Result<LogFileOpened, LogFileFault> Log::setFile(const std::string& path, 
     s.closeFile();
     s.path = path;
     s.options = options;
-    if (path.empty())
-        return LogFileOpened{};
+    if (path.empty()) return LogFileOpened{};
     auto opened = openRegular(path);
-    if (!opened)
-        return base::Failure<LogFileFault>{opened.reason(), opened.message()};
+    if (!opened) return base::Failure<LogFileFault>{opened.reason(), opened.message()};
     return LogFileOpened{s.open(*opened)};
 }
 
-const std::vector<std::string>& Log::lines() { return state().lines; }
-void Log::clear() { state().lines.clear(); }
-void Log::setEcho(bool echo) { state().echo = echo; }
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
+void Log::clear() {
+    state().lines.clear();
+}
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
 
 bool Log::contains(std::string_view fragment) {
     for (const auto& l : state().lines)

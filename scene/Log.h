@@ -43,7 +43,9 @@ public:
     static bool contains(std::string_view fragment);
 };
 
-inline void log(std::string_view line) { Log::write(line); }
+inline void log(std::string_view line) {
+    Log::write(line);
+}
 inline void logDebug(std::string_view line) {
     Log::debug(line);
 }

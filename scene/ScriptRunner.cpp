@@ -55,20 +55,17 @@ ScriptResult ScriptRunner::run(std::istream& script) {
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (quitAt < 0 && engine_.quitRequested())
-            quitAt = number - 1;
+        if (quitAt < 0 && engine_.quitRequested()) quitAt = number - 1;
         if (quitAt >= 0) {
             // Nothing runs in a game that has quit; an expectation would hold or fail on a dead scene.
-            if (isBlankOrComment(line))
-                continue;
+            if (isBlankOrComment(line)) continue;
             const std::string when =
                 quitAt == 0 ? "before the script's first line" : "at line " + std::to_string(quitAt);
             return ScriptResult::fail(ScriptFault::GameQuit, "line " + std::to_string(number) +
                                                                  ": the game quit " + when + ", so '" + line +
                                                                  "' and the lines after it were not run");
         }
-        if (auto failure = runLine(line, number))
-            return *failure;
+        if (auto failure = runLine(line, number)) return *failure;
     }
     if (script.bad()) {
         return ScriptResult::fail(ScriptFault::Unreadable, "line " + std::to_string(number) +
@@ -82,19 +79,19 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         return base::Failure<ScriptFault>{fault, "line " + std::to_string(n) + ": " + message};
     };
     auto [command, rest] = splitWord(line);
-    if (command.empty() || command[0] == '#')
-        return std::nullopt;
+    if (command.empty() || command[0] == '#') return std::nullopt;
 
     if (command == "wait") {
         float s = 0;
         if (!parseFloat(rest, s) || s < 0 || s > kMaxWaitSeconds)
-            return fail("wait needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got '" +
-                        rest + "'");
+            return fail("wait needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                        ", got '" + rest + "'");
         driver_.wait(s);
     } else if (command == "frames") {
         int count = 0;
         if (!parseInt(rest, count) || count < 0 || count > kMaxFrames)
-            return fail("frames needs a count from 0 to " + std::to_string(kMaxFrames) + ", got '" + rest + "'");
+            return fail("frames needs a count from 0 to " + std::to_string(kMaxFrames) + ", got '" + rest +
+                        "'");
         driver_.frames(count);
     } else if (command == "tap") {
         if (rest.empty()) return fail("tap needs an object name");
@@ -114,16 +111,21 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
             driver_.swipe(direction, driver_.screenCenter());
         } else {
             auto [on, name] = splitWord(tail);
-            if (on != "on" || name.empty()) return fail("expected 'swipe DIRECTION on NAME', got '" + rest + "'");
+            if (on != "on" || name.empty())
+                return fail("expected 'swipe DIRECTION on NAME', got '" + rest + "'");
             if (!driver_.swipeOn(direction, name))
                 return fail("expected an active object '" + name + "' on screen to swipe on, saw none",
                             ScriptFault::NoObject);
         }
     } else if (command == "key") {
-        if (rest == "back") driver_.key(Key::Back);
-        else if (rest == "left") driver_.key(Key::Left);
-        else if (rest == "right") driver_.key(Key::Right);
-        else return fail("key needs back, left or right, got '" + rest + "'");
+        if (rest == "back")
+            driver_.key(Key::Back);
+        else if (rest == "left")
+            driver_.key(Key::Left);
+        else if (rest == "right")
+            driver_.key(Key::Right);
+        else
+            return fail("key needs back, left or right, got '" + rest + "'");
     } else if (command == "expect-scene") {
         if (engine_.sceneName() != rest)
             return fail("expected scene '" + rest + "', saw '" + engine_.sceneName() + "'",
@@ -132,8 +134,7 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         auto [name, text] = splitWord(rest);
         GameObject* o = engine_.findAny(name);
         TextLabel* label = o ? o->getComponent<TextLabel>() : nullptr;
-        if (!label)
-            return fail("expected a label '" + name + "', saw none", ScriptFault::ExpectationFailed);
+        if (!label) return fail("expected a label '" + name + "', saw none", ScriptFault::ExpectationFailed);
         if (label->text() != text)
             return fail("expected label '" + name + "' to read '" + text + "', saw '" + label->text() + "'",
                         ScriptFault::ExpectationFailed);

@@ -34,7 +34,7 @@ public:
     // The line the last run stopped at: the failing line, or the last line read.
     int line() const { return line_; }
 
-  private:
+private:
     std::optional<base::Failure<ScriptFault>> runLine(const std::string& line, int lineNumber);
 
     Engine& engine_;

@@ -21,11 +21,9 @@ PictureResult PngFile::load(const std::string& path, const PictureLimits& limits
     // One read of the file, so that the header checked is the header of what is decoded. No PNG
     // within the limits is larger than twice its decoded pixels (16-bit channels) and its chunks.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
+    if (!in) return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
     const std::streamoff size = in.tellg();
-    if (size < 0)
-        return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
+    if (size < 0) return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
     if (static_cast<std::size_t>(size) > 2 * limits.maxDecodedBytes + (std::size_t{1} << 20) ||
         size > INT32_MAX)
         return PictureResult::fail(PictureFault::TooLarge,
@@ -50,8 +48,7 @@ PictureResult PngFile::load(const std::string& path, const PictureLimits& limits
     }
     Image image;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &image.width, &image.height, &channels, 4);
-    if (!pixels)
-        return PictureResult::fail(PictureFault::NotAPicture, path + ": " + stbi_failure_reason());
+    if (!pixels) return PictureResult::fail(PictureFault::NotAPicture, path + ": " + stbi_failure_reason());
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) *
                                            static_cast<std::size_t>(image.height) * 4);
     stbi_image_free(pixels);

@@ -31,7 +31,7 @@ struct PictureLimits {
 };
 
 class PngFile {
-  public:
+public:
     // Reads the header first and decodes only a picture within the limits.
     static base::Result<Image, PictureFault> load(const std::string& path, const PictureLimits& limits = {});
     // Empty image when the file is missing, not a picture, or beyond the default limits.

@@ -14,16 +14,13 @@ TextureCache::~TextureCache() {
 
 void TextureCache::clear() {
     for (auto& [path, entry] : textures_)
-        if (entry.id)
-            glDeleteTextures(1, &entry.id);
+        if (entry.id) glDeleteTextures(1, &entry.id);
     textures_.clear();
 }
 
 GLuint TextureCache::get(const Resources& resources, const std::string& path) {
-    if (path.empty())
-        return 0;
-    if (auto it = textures_.find(path); it != textures_.end())
-        return it->second.id;
+    if (path.empty()) return 0;
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.id;
     GLuint id = 0;
     const std::string file = resources.find(path, {".png"});
     Image image;
@@ -45,15 +42,15 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
+    textures_.emplace(path,
+                      Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
     return id;
 }
 
 void TextureCache::takeContextLimits() {
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-    if (side > 0)
-        limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
+    if (side > 0) limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
 }
 
 Vec2 TextureCache::size(const std::string& path) const {

@@ -15,7 +15,7 @@ namespace scene {
 class Resources;
 
 class TextureCache {
-  public:
+public:
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -29,7 +29,7 @@ class TextureCache {
     Vec2 size(const std::string& path) const;
     void clear();
 
-  private:
+private:
     struct Entry {
         GLuint id = 0;
         Vec2 size{0.0f};

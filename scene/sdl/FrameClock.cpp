@@ -14,8 +14,7 @@ FrameClock::FrameClock(Source source) : source_(source ? std::move(source) : Sou
 
 double FrameClock::now() const {
     const double reading = source_();
-    if (started_ && reading > last_)
-        elapsed_ += reading - last_;
+    if (started_ && reading > last_) elapsed_ += reading - last_;
     started_ = true;
     last_ = reading;
     return elapsed_;

@@ -8,13 +8,13 @@
 namespace scene {
 
 class FrameClock {
-  public:
+public:
     using Source = std::function<double()>;
     // std::chrono::steady_clock when no source is given.
     explicit FrameClock(Source source = nullptr);
     double now() const;
 
-  private:
+private:
     Source source_;
     mutable bool started_ = false;
     mutable double last_ = 0.0;

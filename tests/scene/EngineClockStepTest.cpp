@@ -17,7 +17,7 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 
 // Its drawing takes a frame, and the next drawing steps the clock back by `step` seconds.
 class SteppingClock : public ClockPlatform {
-  public:
+public:
     using ClockPlatform::ClockPlatform;
     void render(scene::Engine& engine, bool changed) override {
         ClockPlatform::render(engine, changed);
@@ -41,11 +41,9 @@ TEST(EngineClockStep, AClockSteppedBackMakesNoWaitLongerThanTheNextThingDue) {
         platform.waits.clear();
         platform.step = step;
         const double before = game.engine().timeSinceLevelLoad();
-        for (int i = 0; i < 4; ++i)
-            game.engine().step();
+        for (int i = 0; i < 4; ++i) game.engine().step();
         ASSERT_FALSE(platform.waits.empty());
-        for (const double wait : platform.waits)
-            EXPECT_LE(wait, scene::Engine::kMaxIdleWait + 0.002);
+        for (const double wait : platform.waits) EXPECT_LE(wait, scene::Engine::kMaxIdleWait + 0.002);
         EXPECT_GE(game.engine().timeSinceLevelLoad(), before) << "scene time never goes back";
         EXPECT_LE(game.engine().timeSinceLevelLoad() - before, 4 * (scene::Engine::kMaxIdleWait + 0.1))
             << "nor jumps";

@@ -31,8 +31,7 @@ std::string contents(const fs::path& path) {
 std::vector<std::string> linesOf(const fs::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -40,8 +39,7 @@ std::vector<std::string> linesOf(const fs::path& path) {
 // `seconds` (it is killed then): a hang fails the test instead of stopping the suite.
 int inChild(const std::function<int()>& body, double seconds = 5.0) {
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(body());
+    if (child == 0) ::_exit(body());
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
@@ -56,7 +54,7 @@ int inChild(const std::function<int()>& body, double seconds = 5.0) {
 }
 
 class LogFile : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         (void)scene::Log::setFile("");
         scene::Log::setEcho(false);
@@ -107,8 +105,7 @@ TEST_F(LogFile, ThePreviousSessionsLogIsKeptBesideTheNewOne) {
 TEST_F(LogFile, TheFileIsCappedAndMovedAsideWhenFull) {
     ASSERT_TRUE(scene::Log::setFile(log_.string(), {.maxBytes = 1000}));
     const int count = 200;
-    for (int i = 0; i < count; ++i)
-        scene::log("line " + std::to_string(i) + std::string(40, '.'));
+    for (int i = 0; i < count; ++i) scene::log("line " + std::to_string(i) + std::string(40, '.'));
     const auto now = linesOf(log_);
     const auto before = linesOf(log_.string() + ".1");
     EXPECT_LE(fs::file_size(log_), 1000u);
@@ -146,8 +143,7 @@ TEST_F(LogFile, TwoProcessesOnOneDataFolderKeepEveryLineWhole) {
     if (child == 0) {
         // The second copy starts while the first still writes: it appends, it does not move the log away.
         const auto opened = scene::Log::setFile(log_.string());
-        if (!opened || !opened->previous.empty())
-            ::_exit(2);
+        if (!opened || !opened->previous.empty()) ::_exit(2);
         writeLines("second");
         ::_exit(0);
     }
@@ -156,8 +152,7 @@ TEST_F(LogFile, TwoProcessesOnOneDataFolderKeepEveryLineWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::set<std::string> seen;
-    for (const auto& line : linesOf(log_))
-        seen.insert(line);
+    for (const auto& line : linesOf(log_)) seen.insert(line);
     for (const char* who : {"first", "second"})
         for (int i = 0; i < kLines; ++i)
             EXPECT_TRUE(seen.count(std::string(who) + " " + std::to_string(i) + " " + std::string(60, '-')))

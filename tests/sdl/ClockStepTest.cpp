@@ -33,13 +33,12 @@ TEST(FrameClock, TimeGoesOnlyForwardAndGoesOnAfterASourceStepsBack) {
         SCOPED_TRACE(c.what);
         size_t next = 0;
         const scene::FrameClock clock([&] { return c.readings[next++]; });
-        for (const double expected : c.seen)
-            EXPECT_DOUBLE_EQ(clock.now(), expected);
+        for (const double expected : c.seen) EXPECT_DOUBLE_EQ(clock.now(), expected);
     }
 }
 
 class ClockStep : public SdlFixture {
-  protected:
+protected:
     // A clock source `back` seconds behind the steady clock once `stepped`.
     void SetUp() override {
         SdlFixture::SetUp();
@@ -78,8 +77,7 @@ TEST_F(ClockStep, NoDrawNorWaitLastsOutAClockSteppedBack) {
 TEST_F(ClockStep, SigtermEndsTheLoopPromptlyAfterTheClockSteppedBack) {
     struct sigaction current {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
-    if (current.sa_handler == SIG_DFL)
-        GTEST_SKIP() << "SDL did not take SIGTERM here";
+    if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL did not take SIGTERM here";
     engine_->step();
     stepped = true;
     std::thread terminate([] {

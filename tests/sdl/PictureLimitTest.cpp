@@ -17,14 +17,12 @@ std::string blackPng(std::uint32_t side) {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         table[n] = c;
     }
     auto crc = [&](const std::string& bytes) {
         std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char b : bytes)
-            c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+        for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
         return c ^ 0xFFFFFFFFu;
     };
     auto be32 = [](std::uint32_t v) {
@@ -41,25 +39,20 @@ std::string blackPng(std::uint32_t side) {
     auto put = [&](std::uint32_t value, int count) {
         for (int i = 0; i < count; ++i) {
             bits |= ((value >> i) & 1u) << used;
-            if (++used == 8)
-                stream.push_back(static_cast<char>(bits)), bits = 0, used = 0;
+            if (++used == 8) stream.push_back(static_cast<char>(bits)), bits = 0, used = 0;
         }
     };
     auto code = [&](std::uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i)
-            put((value >> i) & 1u, 1);
+        for (int i = count - 1; i >= 0; --i) put((value >> i) & 1u, 1);
     };
     const std::uint64_t raw = std::uint64_t{side} * (1 + side / 8); // a filter byte and the row's bits
     put(1, 1), put(1, 2);                                           // the last block, fixed codes
     code(0x30, 8);                                                  // a literal zero
     std::uint64_t left = raw - 1;
-    for (; left >= 258; left -= 258)
-        code(0xC5, 8), code(0, 5); // 258 bytes back from distance 1
-    for (; left > 0; --left)
-        code(0x30, 8);
+    for (; left >= 258; left -= 258) code(0xC5, 8), code(0, 5); // 258 bytes back from distance 1
+    for (; left > 0; --left) code(0x30, 8);
     code(0, 7); // end of block
-    if (used)
-        stream.push_back(static_cast<char>(bits));
+    if (used) stream.push_back(static_cast<char>(bits));
     const std::uint32_t adler = static_cast<std::uint32_t>(raw % 65521) << 16 | 1u;
     stream += be32(adler);
     const std::string header = be32(side) + be32(side) + std::string{1, 0, 0, 0, 0};
