@@ -22,7 +22,7 @@ std::string blackPng(std::uint32_t side) {
     }
     auto crc = [&](const std::string& bytes) {
         std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+        for (const char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
         return c ^ 0xFFFFFFFFu;
     };
     auto be32 = [](std::uint32_t v) {
