@@ -435,6 +435,8 @@ mergeInto(LibraryManager.library, {
     run: function() {
       TessoraWeb.raf = 0;
       TessoraWeb.timer = 0;
+      // Input or a resize may ask for a frame while a script is still being fetched, before the loop runs.
+      if (!TessoraWeb.tick) return;
       {{{ makeDynCall('v', 'TessoraWeb.tick') }}}();
     },
     requestWake: function() {
