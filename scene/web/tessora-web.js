@@ -208,7 +208,12 @@ mergeInto(LibraryManager.library, {
       }, 0);
     },
     flush: function() {
-      if (!TessoraStore.db) return;
+      if (!TessoraStore.db) {
+        // Closed for a newer build of the game in another tab: this one can save no more.
+        err('Saves could not be written to IndexedDB: another tab holds a newer version of the store');
+        TessoraNotice.report(false);
+        return;
+      }
       if (TessoraStore.busy) {
         TessoraStore.again = true;
         return;
@@ -362,6 +367,7 @@ mergeInto(LibraryManager.library, {
       var lengthPtr = _malloc(4);
       try {
         var out = merge(namePtr, basePtr, base ? base.length : -1, minePtr, mine.length, storedPtr, stored.length, lengthPtr);
+        if (!out) throw new Error('no memory for the merged file');
         var length = HEAP32[lengthPtr >> 2];
         var merged = HEAPU8.slice(out, out + length);
         _free(out);
