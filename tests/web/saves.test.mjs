@@ -99,11 +99,14 @@ describe("saves in the browser", { skip, timeout: 300000 }, () => {
       assert.ok(!page.console.some((l) => l.startsWith("Progress lasts for this session only")));
       await page.waitFor(`window.tessora.scene() === "dualSideGame"`);
       await sleep(1000);
-      for (let reload = 0; reload < 2; ++reload) {
-        page.console.length = 0;
-        await page.goto(`${server.origin}/?script=web-tests/progress.txt`);
-        assert.equal(await page.waitForConsole(scriptEnd), "script passed", "the chosen level was saved");
-      }
+      page.console.length = 0;
+      await page.goto(`${server.origin}/?script=web-tests/progress.txt`);
+      assert.equal(await page.waitForConsole(scriptEnd), "script passed", "the chosen level was saved");
+      // One start more (to the splash only: a third main menu would ask for a rating) sets nothing aside again.
+      page.console.length = 0;
+      await page.goto(`${server.origin}/?script=web-tests/splash.txt`);
+      assert.equal(await page.waitForConsole(scriptEnd), "script passed");
+      assert.ok(!page.console.some((l) => l.includes("set aside")));
       const store = await readStore(page);
       const keys = Object.keys(store).sort();
       assert.deepEqual(keys.filter((k) => /odd|hollow|folder/.test(k)),
