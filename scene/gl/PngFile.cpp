@@ -30,7 +30,7 @@ PictureResult PngFile::load(const std::string& path, const PictureLimits& limits
                                    path + ": a file of " + std::to_string(size) + " bytes");
     std::vector<stbi_uc> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return PictureResult::fail(PictureFault::Missing, path + ": cannot be read");
 
     const int length = static_cast<int>(bytes.size());
