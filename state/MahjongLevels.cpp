@@ -3,7 +3,7 @@
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
-#include "scene/Api.h"
+#include "scene/Log.h"
 #include "scene/Utf8.h"
 
 #include <algorithm>
@@ -16,19 +16,18 @@ namespace levels {
 namespace {
 
 // Returns false when a file had to be left out.
-template <class Entry>
-bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& list) {
+bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* prefix, MahjongLevels::List& list) {
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
         try {
-            if (!catalogue.readCurrentLevel("Levels/" + fileName)) return whole;
+            if (!catalogue.readCurrentLevel(resources, "Levels/" + fileName)) return whole;
         } catch (const LayoutError& e) {
             scene::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
             whole = false;
             continue;
         }
-        Entry entry;
+        CatalogueLevel entry;
         entry.fileName = fileName;
         entry.levelName = catalogue.currentName.value_or("");
         entry.size = catalogue.currentSize;
@@ -36,8 +35,9 @@ bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& lis
     }
 }
 
-template <class Entry>
-std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vector<Entry>& built) {
+using Entry = CatalogueLevel;
+
+MahjongLevels::List mergedList(const MahjongLevels::List& stored, const MahjongLevels::List& built) {
     std::unordered_map<std::string_view, const Entry*> byFile;
     for (const Entry& e : stored) byFile.emplace(e.fileName, &e);
     std::vector<Entry> out;
@@ -65,11 +65,11 @@ std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vecto
 
 } // namespace
 
-bool MahjongLevels::initializeLevels() {
+bool MahjongLevels::initializeLevels(const ResourceText& resources) {
     DualLevels.emplace();
     SingleLevels.emplace();
-    const bool dualWhole = probe(*this, "d", *DualLevels);
-    const bool singleWhole = probe(*this, "s", *SingleLevels);
+    const bool dualWhole = probe(*this, resources, "d", *DualLevels);
+    const bool singleWhole = probe(*this, resources, "s", *SingleLevels);
     return dualWhole && singleWhole;
 }
 
@@ -79,15 +79,15 @@ bool MahjongLevels::sensibleSize(float size) {
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
     MahjongLevels out = stored;
-    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}),
-                                built.DualLevels.value_or(std::vector<DualLevel>{}));
-    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}),
-                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}));
+    out.DualLevels = mergedList(stored.DualLevels.value_or(List{}),
+                                built.DualLevels.value_or(List{}));
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(List{}),
+                                  built.SingleLevels.value_or(List{}));
     return out;
 }
 
-bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
-    const auto text = scene::resources().text(LevelName);
+bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::string& levelName) {
+    const auto text = resources(levelName);
     if (!text) return false;
     if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);

@@ -19,6 +19,8 @@ namespace {
 
 std::unique_ptr<scene::WebPlatform> platform;
 std::unique_ptr<scene::Engine> engine;
+// After the engine: it reads the engine's assets and device.
+std::unique_ptr<game::GameSession> session;
 
 const char* hookScene() {
     static std::string name;
@@ -115,6 +117,7 @@ void start() {
     }
     app::prepareRun(options, true);
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
+    session = app::openSession(*engine);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
     if (!app::startGame(*engine))
         return;
