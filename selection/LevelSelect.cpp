@@ -159,8 +159,7 @@ void LevelSelect::showRecord(const std::string& fileName) {
         return;
     }
     auto& strings = session_.strings;
-    setLabel(bestTimeText_, strings.get("bestTime") + " " +
-                                GameSettings::SolveTime::format(static_cast<float>(*r.bestTime)) + "   " +
+    setLabel(bestTimeText_, strings.get("bestTime") + " " + GameSettings::SolveTime::format(*r.bestTime) + "   " +
                                 strings.get("winsCount") + " " + std::to_string(r.won));
 }
 

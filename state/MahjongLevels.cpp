@@ -36,10 +36,16 @@ bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* 
 }
 
 using Entry = CatalogueLevel;
+using List = MahjongLevels::List;
 
-MahjongLevels::List mergedList(const MahjongLevels::List& stored, const MahjongLevels::List& built) {
+// Stored entries (listed or unlisted) over the built list; what is stored but not built goes to
+// `unlisted`.
+List mergedList(const List& storedListed, const List& storedUnlisted, const List& built, List& unlisted) {
+    std::vector<const Entry*> stored;
+    for (const Entry& e : storedListed) stored.push_back(&e);
+    for (const Entry& e : storedUnlisted) stored.push_back(&e);
     std::unordered_map<std::string_view, const Entry*> byFile;
-    for (const Entry& e : stored) byFile.emplace(e.fileName, &e);
+    for (const Entry* e : stored) byFile.emplace(e->fileName, e);
     std::vector<Entry> out;
     out.reserve(built.size());
     for (const Entry& shipped : built) {
@@ -56,10 +62,24 @@ MahjongLevels::List mergedList(const MahjongLevels::List& stored, const MahjongL
         }
         out.push_back(std::move(entry));
     }
-    for (const Entry& e : stored)
-        if (byFile.count(e.fileName))
-            scene::log("Level catalogue: stored level " + e.fileName + " (" + e.levelName +
-                       ") has no layout file any more; it is dropped");
+    unlisted.clear();
+    std::string names;
+    for (const Entry* e : stored) {
+        if (!byFile.erase(e->fileName)) continue; // listed, or a second entry of the same file
+        names += (names.empty() ? "" : ", ") + e->fileName + " (" + e->levelName + ")";
+        unlisted.push_back(*e);
+    }
+    if (!names.empty())
+        scene::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
+                   (unlisted.size() == 1 ? " has" : " have") +
+                   " no layout file now; kept, hidden, with their progress until the file returns");
+    return out;
+}
+
+std::optional<List> withUnlisted(const std::optional<List>& listed, const List& unlisted) {
+    if (unlisted.empty()) return listed;
+    List out = listed.value_or(List{});
+    out.insert(out.end(), unlisted.begin(), unlisted.end());
     return out;
 }
 
@@ -79,10 +99,19 @@ bool MahjongLevels::sensibleSize(float size) {
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
     MahjongLevels out = stored;
-    out.DualLevels = mergedList(stored.DualLevels.value_or(List{}),
-                                built.DualLevels.value_or(List{}));
-    out.SingleLevels = mergedList(stored.SingleLevels.value_or(List{}),
-                                  built.SingleLevels.value_or(List{}));
+    out.DualLevels = mergedList(stored.DualLevels.value_or(List{}), stored.UnlistedDual,
+                                built.DualLevels.value_or(List{}), out.UnlistedDual);
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(List{}), stored.UnlistedSingle,
+                                  built.SingleLevels.value_or(List{}), out.UnlistedSingle);
+    return out;
+}
+
+MahjongLevels MahjongLevels::forFile() const {
+    MahjongLevels out = *this;
+    out.DualLevels = withUnlisted(DualLevels, UnlistedDual);
+    out.SingleLevels = withUnlisted(SingleLevels, UnlistedSingle);
+    out.UnlistedDual.clear();
+    out.UnlistedSingle.clear();
     return out;
 }
 

@@ -2,9 +2,12 @@
 
 #include "scene/FileIo.h"
 #include "scene/Log.h"
+#include "state/SaveMerge.h"
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/SettingsCodec.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,6 +39,38 @@ void reselect(const levels::MahjongLevels::List& list, LevelChoice& choice) {
     if (number < 0 || static_cast<std::size_t>(number) >= list.size() || file) number = 0;
 }
 
+// The session's choices as a settings record; the catalogue is the session's object itself.
+std::shared_ptr<FormattedSetting> snapshot(const PlayerChoices& choices,
+                                           const std::shared_ptr<levels::MahjongLevels>& catalogue) {
+    auto record = std::make_shared<FormattedSetting>();
+    record->levels = catalogue;
+    record->choices = choices;
+    return record;
+}
+
+FormattedSetting choicesOf(const FormattedSetting& record) {
+    FormattedSetting choices = record;
+    choices.levels.reset();
+    return choices;
+}
+
+// What the file holds now, when it reads as a playable record.
+std::optional<FormattedSetting> storedRecord(const std::string& path) {
+    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
+    if (file.status != scene::ReadStatus::Ok) return std::nullopt;
+    try {
+        FormattedSetting record = SettingsEditor::BytesToSettings(file.bytes);
+        checkPlayable(record);
+        return record;
+    } catch (const nrbf::ReadError&) {
+        return std::nullopt; // this save replaces it
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // lengths the file claims that memory cannot hold
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 SettingsEditor::SettingsEditor(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
@@ -54,21 +89,33 @@ FormattedSetting SettingsEditor::BytesToSettings(std::string_view data) {
 
 void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
                                         const std::shared_ptr<levels::MahjongLevels>& catalogue) {
-    auto record = std::make_shared<FormattedSetting>();
-    record->levels = catalogue;
-    record->choices = choices;
+    const auto record = snapshot(choices, catalogue);
     Settings = record;
 
     const std::string path = settingsPath();
     if (refusedPaths_.count(path))
         return; // reported when it was found unreadable
+    scene::makeDirectories(dataFolder_);
+    const scene::SaveLock lock(path);
+    if (!lock.held())
+        scene::log("settings: saving without the save lock: " + lock.error());
+    FormattedSetting merged = *record;
+    if (const auto stored = storedRecord(path))
+        merged = mergeSettings(synced_, *record, *stored);
     std::string error;
     try {
-        const std::string bytes = SettingsToBytes(*record);
-        scene::makeDirectories(dataFolder_);
-        if (scene::writeFileAtomic(path, bytes, &error))
+        FormattedSetting forFile = merged;
+        if (merged.levels)
+            forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
+        const std::string bytes = SettingsToBytes(forFile);
+        if (scene::writeFileAtomic(path, bytes, &error)) {
+            // Wins of other copies show here too; this copy's choices stay its own.
+            if (catalogue && merged.levels && merged.levels != catalogue)
+                *catalogue = *merged.levels;
+            synced_ = choicesOf(*record);
             return;
-    } catch (const std::exception& e) {
+        }
+    } catch (const std::invalid_argument& e) {
         error = e.what();
     }
     scene::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
@@ -80,6 +127,7 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_pt
         scene::log("settings: removed " + stale + ", left by an interrupted save");
     const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
     if (file.status != scene::ReadStatus::Unreadable) reportedPaths_.erase(path);
+    synced_ = choicesOf(*snapshot(choices, catalogue)); // until a file says otherwise
     if (file.status == scene::ReadStatus::Missing) {
         refusedPaths_.erase(path);
         return;
@@ -116,6 +164,7 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_pt
     Settings = std::make_shared<FormattedSetting>(record);
     catalogue = record.levels;
     choices = record.choices;
+    synced_ = choicesOf(record);
 }
 
 } // namespace GameSettings

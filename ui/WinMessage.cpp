@@ -51,9 +51,11 @@ void WinMessage::recordWin() {
     }
     const auto outcome = GameSettings::PlayRecords::countWin(session_.dataFolder(), session_.choices, *seconds);
     if (!outcome || !bestTimeOutput) return;
+    // A win the records file could not take names no best time: the dialog shows the run's own time
+    // (above), not a record the file does not hold.
+    if (!outcome->saved || outcome->bestTime <= 0) return;
     const char* key = outcome->newBest ? "newBestTime" : "bestTime";
-    bestTimeOutput->setText(session_.strings.get(key) + " " +
-                            SolveTime::format(static_cast<float>(outcome->bestTime)));
+    bestTimeOutput->setText(session_.strings.get(key) + " " + SolveTime::format(outcome->bestTime));
 }
 
 void WinMessage::noAction() { scene::loadScene(game::sceneOf(game::Screen::NewGame)); }

@@ -104,15 +104,15 @@ TEST_F(NewGameTest, SkinSwitchSavesAtOnceAndTwoTapsReturnIt) {
     run().tap("gui_switcher1");
     EXPECT_EQ(run().playingClip("gui_switcher1"), "switchOn");
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
-    EXPECT_TRUE((run().session().choices.skin == GameSettings::Skin::SummerNight));
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     ASSERT_TRUE(savedSettings());
-    EXPECT_TRUE(savedSettings()->choices.skin == GameSettings::Skin::SummerNight);
+    EXPECT_EQ(savedSettings()->choices.skin, GameSettings::Skin::SummerNight);
 
     run().tap("gui_switcher1");
     EXPECT_EQ(run().playingClip("gui_switcher1"), "switchOff");
     EXPECT_EQ(run().label("skinNameText"), "Bamboo woods");
-    EXPECT_FALSE((run().session().choices.skin == GameSettings::Skin::SummerNight));
-    EXPECT_FALSE(savedSettings()->choices.skin == GameSettings::Skin::SummerNight);
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::BambooWoods);
+    EXPECT_EQ(savedSettings()->choices.skin, GameSettings::Skin::BambooWoods);
     EXPECT_EQ(run().plays("ButtonClickSound"), 2);
     EXPECT_EQ(run().engine().sceneName(), "newGame");
 }

@@ -74,7 +74,7 @@ TEST_F(WholeLoopTest, ChoicesAndTheSolvedLevelSurviveARestart) {
     restart();
     menuToNewGame();
     EXPECT_TRUE(run().session().choices.singleSided());
-    EXPECT_TRUE((run().session().choices.skin == GameSettings::Skin::SummerNight));
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "2 / 40");

@@ -10,6 +10,9 @@
 #include "state/SettingsEditor.h"
 #include "model/SessionState.h"
 
+#include "support/TwoProcesses.h"
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -30,7 +33,7 @@ class SavedCatalogueTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         std::filesystem::create_directories(dataDir());
-        session_ = std::make_unique<SessionState>(dataFolder());
+        session_ = std::make_shared<SessionState>(dataFolder());
     }
     std::string dataDir() const { return dataFolder(); }
     std::string path() const { return session_->editor.settingsPath(); }
@@ -45,12 +48,13 @@ class SavedCatalogueTest : public BoardFixture {
     }
     // A new run of the game: a fresh session on the same data folder.
     void restart() {
-        session_ = std::make_unique<SessionState>(dataFolder());
+        session_ = std::make_shared<SessionState>(dataFolder());
         scene::Log::clear();
         openNewGame();
     }
 
-    std::unique_ptr<SessionState> session_;
+    // Shared, so that a test can keep two copies of the game and take turns with them.
+    std::shared_ptr<SessionState> session_;
     std::vector<std::string> dualFiles() const {
         std::vector<std::string> out;
         for (const auto& e : *session().catalogue->DualLevels) out.push_back(e.fileName);
@@ -86,7 +90,7 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     EXPECT_EQ(session().choices.dual.number, 1);
     EXPECT_EQ(session().choices.dual.file, "d3");
     EXPECT_TRUE(scene::Log::contains("Levels/d2"));
-    EXPECT_TRUE(scene::Log::contains("stored level d2 (Level d2) has no layout file any more"));
+    EXPECT_TRUE(scene::Log::contains("stored level d2 (Level d2) has no layout file now"));
     EXPECT_EQ(session().catalogue->SingleLevels->size(), 1u);
 
     // d4 is gone; the selection on it starts at the first level.
@@ -97,7 +101,14 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3"}));
     EXPECT_EQ(session().choices.dual.number, 0);
-    EXPECT_TRUE(scene::Log::contains("stored level d4"));
+    EXPECT_TRUE(scene::Log::contains("stored levels d4 (Level d4), d2 (Level d2) have no layout file now"));
+
+    // d2 is mended: it is back in its place, won, though saves were made while it was out.
+    session().saveSettings();
+    writeLevel("d2", std::string("Level d2") + kLevel);
+    restart();
+    EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3"}));
+    EXPECT_TRUE(dual(1).solved);
 }
 
 TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
@@ -199,6 +210,7 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     std::filesystem::create_symlink("synced/game.settings", path());
     const std::string stale = target + ".tmp-2147483647";
     std::ofstream(stale) << "half a save";
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     openNewGame();
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -209,6 +221,92 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     EXPECT_TRUE(scene::fileExists(target));
     restart();
     EXPECT_TRUE(dual(0).solved);
+}
+
+TEST_F(SavedCatalogueTest, ALevelFileMissingForOneRunTakesNoProgressWithIt) {
+    constexpr int kLevels = 12;
+    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    openNewGame();
+    for (auto& e : *session().catalogue->DualLevels) e.solved = true;
+    session().saveSettings();
+
+    // d5 is missing for a run: the gap ends the list, and a skin switch saves.
+    const auto d5 = std::filesystem::path(scene::resources().root()) / "Levels" / "d5.txt";
+    std::filesystem::rename(d5, d5.string() + ".away");
+    restart();
+    EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
+    EXPECT_TRUE(scene::Log::contains("stored levels d5 (Level d5), d6 (Level d6)"));
+    session().choices.skin = GameSettings::Skin::SummerNight;
+    session().saveSettings();
+    restart(); // and another run without it
+    session().saveSettings();
+
+    // Back with the file, every level is there again, solved.
+    std::filesystem::rename(d5.string() + ".away", d5);
+    restart();
+    ASSERT_EQ(session().catalogue->DualLevels->size(), static_cast<std::size_t>(kLevels));
+    for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_TRUE(session().catalogue->UnlistedDual.empty());
+}
+
+TEST_F(SavedCatalogueTest, AWinInOneCopyOutlivesASkinSwitchInAnotherThatReadTheFileBefore) {
+    for (const char* f : {"d1", "d2", "d3"}) writeLevel(f, std::string("Level ") + f + kLevel);
+    // Two copies of the game, each with its own session.
+    openNewGame();
+    const auto first = session_;
+    session_ = std::make_shared<SessionState>(dataFolder());
+    openNewGame();
+    const auto second = session_;
+
+    session_ = first; // plays d2 and wins it
+    session().choices.dual.number = 1;
+    session().choices.dual.file = "d2";
+    session().saveSettings();
+    session().catalogue->DualLevels->at(1).solved = true;
+    session().saveSettings();
+
+    session_ = second; // still shows d2 unsolved, and switches the skin
+    session().choices.skin = GameSettings::Skin::SummerNight;
+    session().saveSettings();
+    EXPECT_TRUE(dual(1).solved) << "the other copy's win shows here too";
+
+    session_ = first; // a second win: its skin is the one the other copy chose, its level its own
+    session().catalogue->DualLevels->at(2).solved = true;
+    session().saveSettings();
+
+    restart();
+    EXPECT_TRUE(dual(1).solved);
+    EXPECT_TRUE(dual(2).solved);
+    EXPECT_FALSE(dual(0).solved);
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_EQ(session().choices.dual.file, "d2");
+}
+
+TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
+    constexpr int kLevels = 30;
+    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    openNewGame();
+    session().saveSettings();
+    // One process wins the odd levels, the other the even ones, each saving after each win, as the
+    // win dialog does; the second also switches the skin back and forth.
+    auto winEvery = [this](int first) {
+        return [this, first] {
+            openNewGame();
+            for (int i = first; i < kLevels; i += 2) {
+                session().catalogue->DualLevels->at(static_cast<std::size_t>(i)).solved = true;
+                session().saveSettings();
+                if (first == 1) {
+                    session().choices.skin = session().choices.skin == GameSettings::Skin::SummerNight ? GameSettings::Skin::BambooWoods : GameSettings::Skin::SummerNight;
+                    session().saveSettings();
+                }
+            }
+        };
+    };
+    ASSERT_TRUE(testing_support::runAtOnce({winEvery(0), winEvery(1)}));
+    restart();
+    for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight) << "switched fifteen times";
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(SettingsCodec, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.choices.single.number, 0);
     EXPECT_EQ(back.choices.single.file, "s1");
     EXPECT_TRUE(back.choices.singleSided());
-    EXPECT_TRUE(back.choices.skin == GameSettings::Skin::SummerNight);
+    EXPECT_EQ(back.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_FALSE(back.soundEnabled);
     ASSERT_TRUE(back.levels);
     expectSameCatalogue(*r.levels, *back.levels);

@@ -69,7 +69,7 @@ TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
     EXPECT_EQ(session().choices.single.number, 0);
     EXPECT_FALSE(session().choices.single.file); // never switched to single-sided mode
     EXPECT_FALSE(session().choices.singleSided());
-    EXPECT_TRUE((session().choices.skin == GameSettings::Skin::SummerNight));
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
     ASSERT_TRUE(session().catalogue);
     const auto& dual = *session().catalogue->DualLevels;
     const auto& single = *session().catalogue->SingleLevels;
