@@ -18,7 +18,7 @@ class Resources;
 namespace game {
 
 class GameSession {
-  public:
+public:
     // Reads its assets from `resources` and keeps its files in the device's data folder; both
     // outlive the session.
     GameSession(const scene::Resources& resources, const scene::Device& device);
@@ -41,7 +41,7 @@ class GameSession {
     void saveSettings() { editor.SaveSettingsToDisk(choices, catalogue); }
     void loadSettings() { editor.LoadSettingsFromDisk(choices, catalogue); }
 
-  private:
+private:
     const scene::Resources& resources_;
     std::string dataFolder_;
 };

@@ -7,10 +7,14 @@ enum class Screen { Splash, MainMenu, NewGame, Level };
 
 constexpr const char* sceneOf(Screen screen) {
     switch (screen) {
-    case Screen::Splash: return "splash";
-    case Screen::MainMenu: return "mainmenu";
-    case Screen::NewGame: return "newGame";
-    case Screen::Level: return "dualSideGame";
+    case Screen::Splash:
+        return "splash";
+    case Screen::MainMenu:
+        return "mainmenu";
+    case Screen::NewGame:
+        return "newGame";
+    case Screen::Level:
+        return "dualSideGame";
     }
     return "splash";
 }

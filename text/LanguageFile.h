@@ -27,7 +27,7 @@ enum class LanguageFileFault {
 using StringMap = std::map<std::string, std::string>;
 
 class LanguageFile {
-  public:
+public:
     using Read = base::Result<StringMap, LanguageFileFault>;
 
     // The entries, or the fault with a message such as "line 4: duplicate key (youWin)": the line

@@ -32,8 +32,8 @@ void Localization::load() {
         text = resources_.text(path);
     }
     if (!text) {
-        lastError_ = base::Failure<LanguageFileFault>{LanguageFileFault::Missing,
-                                                      LanguageFile::message(LanguageFileFault::Missing, 0, path)};
+        lastError_ = base::Failure<LanguageFileFault>{
+            LanguageFileFault::Missing, LanguageFile::message(LanguageFileFault::Missing, 0, path)};
         scene::log("Localization: no file for " + language + " and no " + english +
                    "; every text reads \"Unknown string\"");
         return;
@@ -64,8 +64,7 @@ void Localization::load() {
 
 std::string Localization::get(const std::string& key) {
     // A failed load still counts as loaded: asking again would only fail again, once per label.
-    if (!loaded_)
-        load();
+    if (!loaded_) load();
     const auto found = table_.find(key);
     return found != table_.end() ? found->second : unknownString;
 }

@@ -16,7 +16,7 @@ class Resources;
 namespace text {
 
 class Localization {
-  public:
+public:
     // Returned for a key the loaded file lacks.
     static constexpr const char* unknownString = "Unknown string";
     static constexpr const char* fallbackLanguage = "English";
@@ -41,7 +41,7 @@ class Localization {
     // The resource path of a language's file: "Localization/German.xml".
     static std::string resourcePath(std::string_view language);
 
-  private:
+private:
     const scene::Resources& resources_;
     const scene::Device& device_;
     StringMap table_;
