@@ -29,7 +29,7 @@ const std::vector<std::string> keys{
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
     "gameRules",         "rulesPart1",   "rulesPart2",    "newGame",           "doubleSide",
     "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
-    "bestTime",          "newBestTime",  "winsCount"};
+    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
