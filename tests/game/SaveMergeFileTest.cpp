@@ -28,14 +28,14 @@ std::string settings(bool secondSkin, bool d2Solved) {
     record.levels->DualLevels.emplace();
     record.levels->SingleLevels.emplace();
     for (const char* file : {"d1", "d2"}) {
-        levels::DualLevel level;
+        levels::CatalogueLevel level;
         level.fileName = file;
         level.levelName = file;
         level.size = 1.0f;
         level.solved = d2Solved && std::string(file) == "d2";
         record.levels->DualLevels->push_back(level);
     }
-    record.gui_switcher1 = secondSkin;
+    record.choices.skin = secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
     return SettingsEditor::SettingsToBytes(record);
 }
 
@@ -53,11 +53,11 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
     // Settings: tab 2 did not touch the skin that tab 1 switched, and tab 1's solved level stays solved.
     const FormattedSetting merged = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(false, false), settings(false, false), settings(true, true)));
-    EXPECT_TRUE(merged.gui_switcher1);
+    EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE((*merged.levels->DualLevels)[1].solved);
     const FormattedSetting switched = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(true, false), settings(false, false), settings(true, true)));
-    EXPECT_FALSE(switched.gui_switcher1) << "this tab switched it back: its choice";
+    EXPECT_EQ(switched.choices.skin, GameSettings::Skin::BambooWoods) << "this tab switched it back: its choice";
     EXPECT_TRUE((*switched.levels->DualLevels)[1].solved);
 
     // Preferences: the launch counter adds up, a choice is the changing tab's.
