@@ -103,22 +103,24 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
         out.levels = std::make_shared<levels::MahjongLevels>(mergeCatalogue(*mine.levels, *stored.levels));
     else if (!mine.levels)
         out.levels = stored.levels;
-    if (!base)
-        return out;
-    const auto unchanged = [](const auto& now, const auto& then) { return now == then; };
+    // Without a file read or written, this copy started from the choices a game has before any file:
+    // a record's own.
+    static const FormattedSetting kNoFile;
+    const FormattedSetting& then = base ? *base : kNoFile;
+    const auto unchanged = [](const auto& now, const auto& before) { return now == before; };
     if (unchanged(LevelChoice{mine.SelectedDualLevelNumber, mine.SelectedDualLevelFile},
-                  LevelChoice{base->SelectedDualLevelNumber, base->SelectedDualLevelFile})) {
+                  LevelChoice{then.SelectedDualLevelNumber, then.SelectedDualLevelFile})) {
         out.SelectedDualLevelNumber = stored.SelectedDualLevelNumber;
         out.SelectedDualLevelFile = stored.SelectedDualLevelFile;
     }
     if (unchanged(LevelChoice{mine.SelectedSingleLevelNumber, mine.SelectedSingleLevelFile},
-                  LevelChoice{base->SelectedSingleLevelNumber, base->SelectedSingleLevelFile})) {
+                  LevelChoice{then.SelectedSingleLevelNumber, then.SelectedSingleLevelFile})) {
         out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
         out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
     }
-    if (mine.gui_switcher2 == base->gui_switcher2)
+    if (mine.gui_switcher2 == then.gui_switcher2)
         out.gui_switcher2 = stored.gui_switcher2;
-    if (mine.gui_switcher1 == base->gui_switcher1)
+    if (mine.gui_switcher1 == then.gui_switcher1)
         out.gui_switcher1 = stored.gui_switcher1;
     return out;
 }

@@ -121,10 +121,15 @@ TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
     EXPECT_TRUE(merged.gui_switcher1);
     EXPECT_TRUE(merged.gui_switcher2);
     EXPECT_EQ(merged.SelectedSingleLevelFile, "s3");
-    // Without a base every choice is this copy's.
+    // Without a base this copy started from a game with no file: it changed only its double-sided level,
+    // so the other copy's skin, mode and single-sided level stay.
     const auto unknown = GameSettings::mergeSettings(std::nullopt, mine, stored);
-    EXPECT_FALSE(unknown.gui_switcher1);
-    EXPECT_FALSE(unknown.SelectedSingleLevelFile);
+    EXPECT_EQ(unknown.SelectedDualLevelFile, "d5");
+    EXPECT_EQ(unknown.SelectedDualLevelNumber, 4);
+    EXPECT_TRUE(unknown.gui_switcher1);
+    EXPECT_TRUE(unknown.gui_switcher2);
+    EXPECT_EQ(unknown.SelectedSingleLevelFile, "s3");
+    EXPECT_EQ(unknown.SelectedSingleLevelNumber, 2);
 }
 
 class TwoCopiesTest : public ::testing::Test {
