@@ -68,11 +68,25 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
     }
 }
 
-struct LevelChoice {
-    int number;
-    const std::optional<std::string>& file;
-    bool operator==(const LevelChoice& o) const { return number == o.number && file == o.file; }
-};
+// The level a choice names in this copy's list: its file, else the entry at its number. A game with no
+// file has no file name in its choice until the carousel shows that level, which is no change.
+template <class Entry>
+std::optional<std::string> namedLevel(const std::optional<std::vector<Entry>>* list, int number,
+                                      const std::optional<std::string>& file) {
+    if (file)
+        return file;
+    if (list && *list && number >= 0 && static_cast<std::size_t>(number) < (*list)->size())
+        return (**list)[static_cast<std::size_t>(number)].fileName;
+    return std::nullopt;
+}
+
+template <class Entry>
+bool sameLevel(const std::optional<std::vector<Entry>>* list, int number, const std::optional<std::string>& file,
+               int otherNumber, const std::optional<std::string>& otherFile) {
+    const auto named = namedLevel(list, number, file);
+    const auto otherNamed = namedLevel(list, otherNumber, otherFile);
+    return named || otherNamed ? named == otherNamed : number == otherNumber;
+}
 
 } // namespace
 
@@ -107,14 +121,13 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
     // a record's own.
     static const FormattedSetting kNoFile;
     const FormattedSetting& then = base ? *base : kNoFile;
-    const auto unchanged = [](const auto& now, const auto& before) { return now == before; };
-    if (unchanged(LevelChoice{mine.SelectedDualLevelNumber, mine.SelectedDualLevelFile},
-                  LevelChoice{then.SelectedDualLevelNumber, then.SelectedDualLevelFile})) {
+    if (sameLevel(mine.levels ? &mine.levels->DualLevels : nullptr, mine.SelectedDualLevelNumber,
+                  mine.SelectedDualLevelFile, then.SelectedDualLevelNumber, then.SelectedDualLevelFile)) {
         out.SelectedDualLevelNumber = stored.SelectedDualLevelNumber;
         out.SelectedDualLevelFile = stored.SelectedDualLevelFile;
     }
-    if (unchanged(LevelChoice{mine.SelectedSingleLevelNumber, mine.SelectedSingleLevelFile},
-                  LevelChoice{then.SelectedSingleLevelNumber, then.SelectedSingleLevelFile})) {
+    if (sameLevel(mine.levels ? &mine.levels->SingleLevels : nullptr, mine.SelectedSingleLevelNumber,
+                  mine.SelectedSingleLevelFile, then.SelectedSingleLevelNumber, then.SelectedSingleLevelFile)) {
         out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
         out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
     }

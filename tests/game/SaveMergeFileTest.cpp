@@ -72,9 +72,8 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
 
     // Two tabs of a fresh profile, neither of which has read a file: tab 1 stored the second skin, then
     // tab 2, which only chose d2, writes; each keeps what it changed from a game with no file.
-    const FormattedSetting fresh =
-        SettingsEditor::BytesToSettings(app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"),
-                                                       settings(true, false)));
+    const FormattedSetting fresh = SettingsEditor::BytesToSettings(
+        app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"), settings(true, false)));
     EXPECT_TRUE(fresh.gui_switcher1) << "tab 1's skin";
     EXPECT_EQ(fresh.SelectedDualLevelFile, "d2") << "tab 2's level";
     EXPECT_EQ(fresh.SelectedDualLevelNumber, 1);

@@ -132,6 +132,42 @@ TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
     EXPECT_EQ(unknown.SelectedSingleLevelNumber, 2);
 }
 
+TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
+    // A game with no file names no level file until the carousel shows the first level: that is no
+    // change, and the other copy's chosen level stays.
+    struct Case {
+        const char* name;
+        std::optional<std::pair<int, std::optional<std::string>>> base; // none: no file read or written
+        int mineNumber;
+        std::optional<std::string> mineFile;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {"no file, the carousel showed the first level", std::nullopt, 0, "d1", "d5"},
+        {"read no file, then the carousel showed the first level", std::pair{0, std::nullopt}, 0, "d1", "d5"},
+        {"no file, the carousel not shown", std::nullopt, 0, std::nullopt, "d5"},
+        {"no file, this copy chose the second level", std::nullopt, 1, "d2", "d2"},
+        {"read the second level, chose the first", std::pair{1, "d2"}, 0, "d1", "d1"},
+        {"read the second level, kept it", std::pair{1, "d2"}, 1, "d2", "d5"},
+    };
+    for (const Case& c : cases) {
+        std::optional<GameSettings::FormattedSetting> base;
+        if (c.base) {
+            base.emplace();
+            base->SelectedDualLevelNumber = c.base->first;
+            base->SelectedDualLevelFile = c.base->second;
+        }
+        GameSettings::FormattedSetting mine, stored;
+        mine.levels =
+            std::make_shared<levels::MahjongLevels>(catalogue({{"d1", false}, {"d2", false}, {"d3", false}}));
+        mine.SelectedDualLevelNumber = c.mineNumber;
+        mine.SelectedDualLevelFile = c.mineFile;
+        stored.SelectedDualLevelNumber = 4;
+        stored.SelectedDualLevelFile = "d5";
+        EXPECT_EQ(GameSettings::mergeSettings(base, mine, stored).SelectedDualLevelFile, c.merged) << c.name;
+    }
+}
+
 class TwoCopiesTest : public ::testing::Test {
   protected:
     void SetUp() override {
