@@ -70,22 +70,18 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
 
 // The level a choice names in this copy's list: its file, else the entry at its number. A game with no
 // file has no file name in its choice until the carousel shows that level, which is no change.
-template <class Entry>
-std::optional<std::string> namedLevel(const std::optional<std::vector<Entry>>* list, int number,
-                                      const std::optional<std::string>& file) {
-    if (file)
-        return file;
-    if (list && *list && number >= 0 && static_cast<std::size_t>(number) < (*list)->size())
-        return (**list)[static_cast<std::size_t>(number)].fileName;
+std::optional<std::string> namedLevel(const std::optional<levels::MahjongLevels::List>* list,
+                                      const LevelChoice& choice) {
+    if (choice.file)
+        return choice.file;
+    if (list && *list && choice.number >= 0 && static_cast<std::size_t>(choice.number) < (*list)->size())
+        return (**list)[static_cast<std::size_t>(choice.number)].fileName;
     return std::nullopt;
 }
 
-template <class Entry>
-bool sameLevel(const std::optional<std::vector<Entry>>* list, int number, const std::optional<std::string>& file,
-               int otherNumber, const std::optional<std::string>& otherFile) {
-    const auto named = namedLevel(list, number, file);
-    const auto otherNamed = namedLevel(list, otherNumber, otherFile);
-    return named || otherNamed ? named == otherNamed : number == otherNumber;
+bool sameLevel(const std::optional<levels::MahjongLevels::List>* list, const LevelChoice& a, const LevelChoice& b) {
+    const auto namedA = namedLevel(list, a), namedB = namedLevel(list, b);
+    return namedA || namedB ? namedA == namedB : a.number == b.number;
 }
 
 } // namespace
@@ -118,23 +114,19 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
     else if (!mine.levels)
         out.levels = stored.levels;
     // Without a file read or written, this copy started from the choices a game has before any file:
-    // a record's own.
-    static const FormattedSetting kNoFile;
-    const FormattedSetting& then = base ? *base : kNoFile;
-    if (sameLevel(mine.levels ? &mine.levels->DualLevels : nullptr, mine.SelectedDualLevelNumber,
-                  mine.SelectedDualLevelFile, then.SelectedDualLevelNumber, then.SelectedDualLevelFile)) {
-        out.SelectedDualLevelNumber = stored.SelectedDualLevelNumber;
-        out.SelectedDualLevelFile = stored.SelectedDualLevelFile;
-    }
-    if (sameLevel(mine.levels ? &mine.levels->SingleLevels : nullptr, mine.SelectedSingleLevelNumber,
-                  mine.SelectedSingleLevelFile, then.SelectedSingleLevelNumber, then.SelectedSingleLevelFile)) {
-        out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
-        out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
-    }
-    if (mine.gui_switcher2 == then.gui_switcher2)
-        out.gui_switcher2 = stored.gui_switcher2;
-    if (mine.gui_switcher1 == then.gui_switcher1)
-        out.gui_switcher1 = stored.gui_switcher1;
+    // those a session starts with.
+    static const PlayerChoices kNoFile;
+    const PlayerChoices& now = mine.choices;
+    const PlayerChoices& then = base ? base->choices : kNoFile;
+    const auto listOf = [&](Mode mode) { return mine.levels ? &mine.levels->listOf(mode) : nullptr; };
+    if (sameLevel(listOf(Mode::DoubleSided), now.dual, then.dual))
+        out.choices.dual = stored.choices.dual;
+    if (sameLevel(listOf(Mode::SingleSided), now.single, then.single))
+        out.choices.single = stored.choices.single;
+    if (now.mode == then.mode)
+        out.choices.mode = stored.choices.mode;
+    if (now.skin == then.skin)
+        out.choices.skin = stored.choices.skin;
     return out;
 }
 

@@ -9,7 +9,6 @@
 #include "scene/web/WebDevice.h"
 #include "scene/web/WebPage.h"
 #include "scene/web/WebPlatform.h"
-#include "ui/Localization.h"
 
 #include <emscripten/emscripten.h>
 
@@ -25,6 +24,8 @@ namespace {
 
 std::unique_ptr<scene::WebPlatform> platform;
 std::unique_ptr<scene::Engine> engine;
+// After the engine: it reads the engine's assets and device.
+std::unique_ptr<game::GameSession> session;
 
 const char* hookScene() {
     static std::string name;
@@ -121,10 +122,10 @@ void start() {
     }
     app::prepareRun(options, true);
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
+    session = app::openSession(*engine);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
     // The page tells of saves that fail in the player's language, in whatever scene it happens.
-    tessora_web_save_texts(Velmora::Localization::GetString("savesFailed").c_str(),
-                           Velmora::Localization::GetString("savesWork").c_str());
+    tessora_web_save_texts(session->strings.get("savesFailed").c_str(), session->strings.get("savesWork").c_str());
     if (!app::startGame(*engine))
         return;
     std::string script;

@@ -28,18 +28,16 @@ std::string settings(bool secondSkin, bool d2Solved, const char* chosenDual = nu
     record.levels->DualLevels.emplace();
     record.levels->SingleLevels.emplace();
     for (const char* file : {"d1", "d2"}) {
-        levels::DualLevel level;
+        levels::CatalogueLevel level;
         level.fileName = file;
         level.levelName = file;
         level.size = 1.0f;
         level.solved = d2Solved && std::string(file) == "d2";
         record.levels->DualLevels->push_back(level);
     }
-    record.gui_switcher1 = secondSkin;
-    if (chosenDual) {
-        record.SelectedDualLevelFile = chosenDual;
-        record.SelectedDualLevelNumber = std::string(chosenDual) == "d2" ? 1 : 0;
-    }
+    record.choices.skin = secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+    if (chosenDual)
+        record.choices.dual = {std::string(chosenDual) == "d2" ? 1 : 0, chosenDual};
     return SettingsEditor::SettingsToBytes(record);
 }
 
@@ -57,11 +55,11 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
     // Settings: tab 2 did not touch the skin that tab 1 switched, and tab 1's solved level stays solved.
     const FormattedSetting merged = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(false, false), settings(false, false), settings(true, true)));
-    EXPECT_TRUE(merged.gui_switcher1);
+    EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE((*merged.levels->DualLevels)[1].solved);
     const FormattedSetting switched = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(true, false), settings(false, false), settings(true, true)));
-    EXPECT_FALSE(switched.gui_switcher1) << "this tab switched it back: its choice";
+    EXPECT_EQ(switched.choices.skin, GameSettings::Skin::BambooWoods) << "this tab switched it back: its choice";
     EXPECT_TRUE((*switched.levels->DualLevels)[1].solved);
 
     // Preferences: the launch counter adds up, a choice is the changing tab's.
@@ -74,9 +72,9 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
     // tab 2, which only chose d2, writes; each keeps what it changed from a game with no file.
     const FormattedSetting fresh = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"), settings(true, false)));
-    EXPECT_TRUE(fresh.gui_switcher1) << "tab 1's skin";
-    EXPECT_EQ(fresh.SelectedDualLevelFile, "d2") << "tab 2's level";
-    EXPECT_EQ(fresh.SelectedDualLevelNumber, 1);
+    EXPECT_EQ(fresh.choices.skin, GameSettings::Skin::SummerNight) << "tab 1's skin";
+    EXPECT_EQ(fresh.choices.dual.file, "d2") << "tab 2's level";
+    EXPECT_EQ(fresh.choices.dual.number, 1);
 
     // Anything else, or a stored file that does not read, or nothing stored: this tab's file.
     EXPECT_EQ(app::mergeSave("tessora.log", std::string("a"), "b", std::string("c")), "b");
