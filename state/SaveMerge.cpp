@@ -79,7 +79,8 @@ std::optional<std::string> namedLevel(const std::optional<levels::MahjongLevels:
     return std::nullopt;
 }
 
-bool sameLevel(const std::optional<levels::MahjongLevels::List>* list, const LevelChoice& a, const LevelChoice& b) {
+bool sameLevel(const std::optional<levels::MahjongLevels::List>* list, const LevelChoice& a,
+               const LevelChoice& b) {
     const auto namedA = namedLevel(list, a), namedB = namedLevel(list, b);
     return namedA || namedB ? namedA == namedB : a.number == b.number;
 }
