@@ -10,6 +10,8 @@
 #include "board/BoardGeometry.h"
 #include "board/Matrix.h"
 #include "scene/Api.h"
+#include "state/MahjongLevels.h"
+#include "state/PlayerChoices.h"
 
 #include <array>
 #include <string>
@@ -21,7 +23,8 @@ class showLevel {
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
 
-    explicit showLevel(scene::GameObject* container);
+    // The sizes come from `catalogue` (the session's; it outlives the preview, and may be null).
+    showLevel(scene::GameObject* container, const levels::MahjongLevels* catalogue);
 
     scene::GameObject* LevelContainer = nullptr;
     scene::GameObject* TargetContainer = nullptr;
@@ -45,8 +48,8 @@ class showLevel {
     // `filename` as the catalogue holds it ("d7"). False, with a log line, when the layout cannot
     // be used; the preview then stays empty.
     bool readLevelFromAssets(const std::string& filename);
-    // `LevelType` is "dual" or "single" and names the catalogue list holding entry `LevelNumber`.
-    void buildLevel(int LevelNumber, const std::string& LevelType);
+    // Entry `LevelNumber` of the mode's catalogue list; the mode also gives the preview's angle.
+    void buildLevel(int LevelNumber, GameSettings::Mode mode);
     std::array<float, 2> calcShift(int ShiftType) const;
     static void RandomizeArray(std::vector<int>& arr);
     void levelPositionDebug() const;
@@ -54,6 +57,7 @@ class showLevel {
   private:
     BoardGeometry geometry() const;
     void placeTiles();
-    void moveIntoContainer(int LevelNumber, const std::string& LevelType);
+    void moveIntoContainer(int LevelNumber, GameSettings::Mode mode);
+    const levels::MahjongLevels* catalogue_ = nullptr;
     bool usable_ = false;
 };

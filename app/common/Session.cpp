@@ -2,6 +2,7 @@
 
 #include "app/GameComponents.h"
 #include "scene/ComponentConfig.h"
+#include "scene/ComponentRegistry.h"
 #include "scene/Log.h"
 #include "scene/Random.h"
 #include "scene/ScriptRunner.h"
@@ -13,10 +14,15 @@
 namespace app {
 
 void prepareRun(const CommonOptions& options, bool echoLog) {
-    registerGameComponents();
     if (options.seed) scene::Random::seed(*options.seed);
     else scene::Random::seedFromDevice();
     scene::Log::setEcho(echoLog);
+}
+
+std::unique_ptr<game::GameSession> openSession(scene::Engine& engine) {
+    auto session = std::make_unique<game::GameSession>(engine.resources(), engine.device());
+    registerGameComponents(scene::ComponentRegistry::instance(), *session);
+    return session;
 }
 
 void openLogFile(const std::string& dataFolder) {

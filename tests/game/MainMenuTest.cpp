@@ -4,9 +4,9 @@
 
 #include "scene/Log.h"
 #include "scene/Preferences.h"
-#include "ui/Advertisment.h"
-#include "ui/mainMenu.h"
-#include "ui/rateMessage.h"
+#include "ui/Advertisement.h"
+#include "ui/MainMenu.h"
+#include "ui/RateMessage.h"
 
 #include <set>
 
@@ -19,8 +19,6 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void TearDown() override {
         run_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
     }
     GameRun& run() {
         if (!run_)
@@ -33,7 +31,7 @@ class MainMenuTest : public ::testing::Test {
         run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
-    mainMenu& menu() { return *run().engine().findAny("Main Camera")->getComponent<mainMenu>(); }
+    MainMenu& menu() { return *run().engine().findAny("Main Camera")->getComponent<MainMenu>(); }
     scene::Preferences& prefs() { return run().engine().prefs(); }
     // Another entry into the menu scene, as from the new-game screen.
     void enterMenuAgain() { run().open("mainmenu"); }
@@ -65,7 +63,6 @@ TEST_F(MainMenuTest, FirstSetUpStoresSoundOnAndStartsTheTheme) {
     EXPECT_FALSE(run().active("soundOffMark"));
     EXPECT_EQ(run().roots("gameRateMessage"), 0);
     EXPECT_TRUE(run().device().awake);
-    EXPECT_NE(GameSettings::CurrentState::editor, nullptr);
     // The loading caption is filled while the overlay is still hidden.
     EXPECT_EQ(run().label("loadingText"), "Loading...");
     EXPECT_FALSE(run().active("Loading"));
@@ -257,10 +254,10 @@ TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
 
 TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) {
     run().toMainMenu();
-    auto* promotion = run().engine().findAny("promotion")->getComponent<Advertisment>();
+    auto* promotion = run().engine().findAny("promotion")->getComponent<Advertisement>();
     ASSERT_NE(promotion, nullptr);
     promotion->OpenUrl();
-    promotion->PromoutedBundleIdAndroid.clear();
+    promotion->promotedBundleIdAndroid.clear();
     promotion->OpenUrl();
     EXPECT_EQ(
         run().device().links,
