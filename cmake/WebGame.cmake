@@ -15,6 +15,10 @@ target_compile_options(tessora PRIVATE ${TESSORA_WARNINGS})
 # becomes /assets; web-assets/late holds what the page fetches after its first frame (the menu's music),
 # which scripts/web.sh puts beside the page.
 find_program(TESSORA_ASSET_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(TESSORA_PYFTSUBSET pyftsubset)
+if(NOT TESSORA_ASSET_PYTHON OR NOT TESSORA_PYFTSUBSET)
+  message(FATAL_ERROR "The browser's asset package needs Debian's python3-pil and fonttools (tools/bootstrap.sh)")
+endif()
 file(GLOB_RECURSE TESSORA_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set(TESSORA_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
