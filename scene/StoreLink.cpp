@@ -23,8 +23,7 @@ std::string_view queryValue(std::string_view query, std::string_view key) {
         const std::string_view pair = query.substr(0, end);
         if (startsWith(pair, key) && pair.size() > key.size() && pair[key.size()] == '=')
             return pair.substr(key.size() + 1);
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         query.remove_prefix(end + 1);
     }
     return {};
@@ -34,17 +33,15 @@ std::string_view queryValue(std::string_view query, std::string_view key) {
 
 base::Result<std::string, LinkRefusal> webAddressOfLink(const std::string& link) {
     using R = base::Result<std::string, LinkRefusal>;
-    if (startsWith(link, kHttps))
-        return link;
-    if (!startsWith(link, kMarket))
-        return R::fail(LinkRefusal::NotAStoreLink, "not a store link");
+    if (startsWith(link, kHttps)) return link;
+    if (!startsWith(link, kMarket)) return R::fail(LinkRefusal::NotAStoreLink, "not a store link");
     const std::string_view rest = std::string_view(link).substr(kMarket.size());
     const size_t mark = rest.find('?');
     const std::string_view path = rest.substr(0, mark);
-    const std::string_view query = mark == std::string_view::npos ? std::string_view() : rest.substr(mark + 1);
+    const std::string_view query =
+        mark == std::string_view::npos ? std::string_view() : rest.substr(mark + 1);
     if (path == "details") {
-        if (queryValue(query, "id").empty())
-            return R::fail(LinkRefusal::NoGame, "no game named");
+        if (queryValue(query, "id").empty()) return R::fail(LinkRefusal::NoGame, "no game named");
         return std::string(kStore) + "apps/details?" + std::string(query);
     }
     if (path == "search" && !queryValue(query, "q").empty())

@@ -9,8 +9,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace scene {
@@ -41,8 +41,7 @@ void WebAudio::openDevice() {
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         log("No audio context: sounds are silent");
-        if (context)
-            alcDestroyContext(context);
+        if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return;
     }
@@ -56,21 +55,18 @@ void WebAudio::openDevice() {
 
 WebAudio::~WebAudio() {
     live = nullptr;
-    if (!context_)
-        return;
+    if (!context_) return;
     alSourceStopv(static_cast<ALsizei>(sources_.size()), sources_.data());
     alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
     for (auto& [path, c] : clips_)
-        if (c.buffer)
-            alDeleteBuffers(1, &c.buffer);
+        if (c.buffer) alDeleteBuffers(1, &c.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
 WebAudio::Clip& WebAudio::clip(const std::string& clipPath) {
-    if (auto it = clips_.find(clipPath); it != clips_.end())
-        return it->second;
+    if (auto it = clips_.find(clipPath); it != clips_.end()) return it->second;
     Clip& c = clips_[clipPath];
     // In the package, or else beside the page.
     const std::string file = findClip_(clipPath);
@@ -83,8 +79,7 @@ WebAudio::Clip& WebAudio::clip(const std::string& clipPath) {
 
 void WebAudio::decoded(void* user, int id, const float* samples, int frames, int channels, int rate) {
     auto* self = static_cast<WebAudio*>(user);
-    if (self != live || id < 0 || static_cast<size_t>(id) >= self->decoding_.size())
-        return;
+    if (self != live || id < 0 || static_cast<size_t>(id) >= self->decoding_.size()) return;
     const std::string clipPath = self->decoding_[static_cast<size_t>(id)];
     if (frames <= 0) {
         const std::string reason = samples ? reinterpret_cast<const char*>(samples) : "";
@@ -96,18 +91,17 @@ void WebAudio::decoded(void* user, int id, const float* samples, int frames, int
     // Voices that waited for this clip play now, or never.
     std::vector<Waiting> ready;
     std::erase_if(self->waiting_, [&](const Waiting& w) {
-        if (w.clip != clipPath)
-            return false;
+        if (w.clip != clipPath) return false;
         ready.push_back(w);
         return true;
     });
     const Clip& c = self->clips_[clipPath];
     for (const Waiting& w : ready)
-        if (c.state == Clip::State::Ready)
-            self->start(w.voice, c.buffer, w.loop, w.volume);
+        if (c.state == Clip::State::Ready) self->start(w.voice, c.buffer, w.loop, w.volume);
 }
 
-void WebAudio::clipDecoded(const std::string& clipPath, const float* samples, int frames, int channels, int rate) {
+void WebAudio::clipDecoded(const std::string& clipPath, const float* samples, int frames, int channels,
+                           int rate) {
     Clip& c = clips_[clipPath];
     c.state = Clip::State::Failed;
     if (!context_ || rate <= 0 || (channels != 1 && channels != 2)) {
@@ -118,7 +112,9 @@ void WebAudio::clipDecoded(const std::string& clipPath, const float* samples, in
     std::vector<std::int16_t> pcm(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < frames; ++i) {
-            const float v = std::clamp(samples[static_cast<size_t>(ch) * static_cast<size_t>(frames) + static_cast<size_t>(i)], -1.0f, 1.0f);
+            const float v = std::clamp(
+                samples[static_cast<size_t>(ch) * static_cast<size_t>(frames) + static_cast<size_t>(i)],
+                -1.0f, 1.0f);
             pcm[static_cast<size_t>(i) * static_cast<size_t>(channels) + static_cast<size_t>(ch)] =
                 static_cast<std::int16_t>(std::lround(v * 32767.0f));
         }
@@ -142,8 +138,7 @@ int WebAudio::newVoice() {
 
 int WebAudio::slotOf(int voice) const {
     for (size_t i = 0; i < sourceVoice_.size(); ++i)
-        if (sourceVoice_[i] == voice)
-            return static_cast<int>(i);
+        if (sourceVoice_[i] == voice) return static_cast<int>(i);
     return -1;
 }
 
@@ -152,11 +147,9 @@ bool WebAudio::start(int voice, unsigned buffer, bool loop, float volume) {
     for (int i = 0; i < kSources && slot < 0; ++i) {
         ALint state = AL_STOPPED;
         alGetSourcei(sources_[static_cast<size_t>(i)], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING)
-            slot = i;
+        if (state != AL_PLAYING) slot = i;
     }
-    if (slot < 0)
-        return false;
+    if (slot < 0) return false;
     const ALuint source = sources_[static_cast<size_t>(slot)];
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
@@ -173,13 +166,10 @@ bool WebAudio::start(int voice, unsigned buffer, bool loop, float volume) {
 }
 
 int WebAudio::play(const std::string& clipPath, bool loop, float volume, const std::string&) {
-    if (!tried_)
-        openDevice();
-    if (!context_)
-        return -1;
+    if (!tried_) openDevice();
+    if (!context_) return -1;
     const Clip& c = clip(clipPath);
-    if (c.state == Clip::State::Failed)
-        return -1;
+    if (c.state == Clip::State::Failed) return -1;
     const int voice = newVoice();
     if (c.state == Clip::State::Decoding) {
         waiting_.push_back({voice, clipPath, loop, volume});
@@ -189,18 +179,14 @@ int WebAudio::play(const std::string& clipPath, bool loop, float volume, const s
 }
 
 void WebAudio::stop(int voice) {
-    if (!context_ || voice < 0)
-        return;
+    if (!context_ || voice < 0) return;
     std::erase_if(waiting_, [&](const Waiting& w) { return w.voice == voice; });
-    if (const int slot = slotOf(voice); slot >= 0)
-        alSourceStop(sources_[static_cast<size_t>(slot)]);
+    if (const int slot = slotOf(voice); slot >= 0) alSourceStop(sources_[static_cast<size_t>(slot)]);
 }
 
 void WebAudio::update() {
-    if (!tried_)
-        openDevice();
-    if (!context_ || !running_)
-        return;
+    if (!tried_) openDevice();
+    if (!context_ || !running_) return;
     const double now = emscripten_get_now();
     if (!waiting_.empty()) {
         lastHeard_ = now;
@@ -221,14 +207,12 @@ void WebAudio::update() {
 }
 
 bool WebAudio::isPlaying(int voice) const {
-    if (!context_ || voice < 0)
-        return false;
+    if (!context_ || voice < 0) return false;
     // A voice waiting for its clip is as good as playing: it starts when the clip is there.
     if (std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.voice == voice; }))
         return true;
     const int slot = slotOf(voice);
-    if (slot < 0)
-        return false;
+    if (slot < 0) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(sources_[static_cast<size_t>(slot)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

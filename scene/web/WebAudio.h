@@ -16,7 +16,7 @@
 namespace scene {
 
 class WebAudio : public Audio {
-  public:
+public:
     // `findClip` turns a resource path into a file path ("" when absent).
     WebAudio(std::function<std::string(const std::string&)> findClip, std::string lateFolder);
     ~WebAudio() override;
@@ -33,7 +33,7 @@ class WebAudio : public Audio {
     // the last voice ended. The next play opens or runs it again.
     void update();
 
-  private:
+private:
     struct Clip {
         enum class State { Decoding, Ready, Failed } state = State::Decoding;
         unsigned buffer = 0;

@@ -1,6 +1,6 @@
 // The store links the game gives, as the platforms open them.
-#include "scene/Log.h"
 #include "scene/StoreLink.h"
+#include "scene/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ TEST(StoreLink, MapsTheGamesStoreLinksToTheStoresWebPages) {
     };
     using R = scene::LinkRefusal;
     const Case cases[] = {
-        {"market://details?id=com.velmora.tessora", "https://play.google.com/store/apps/details?id=com.velmora.tessora"},
+        {"market://details?id=com.velmora.tessora",
+         "https://play.google.com/store/apps/details?id=com.velmora.tessora"},
         {"market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
          "https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
          "&referrer=utm_source%3DTessora%26utm_medium%3DIcon"},
@@ -49,7 +50,8 @@ TEST(StoreLink, ALinkThatCannotBeOpenedIsLogged) {
               "https://play.google.com/store/search?q=pub:Velmora&c=apps");
     EXPECT_EQ(scene::openableAddress("ftp://example.org/"), std::nullopt);
     const auto& lines = scene::Log::lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cannot open link ftp://example.org/: not a store link"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cannot open link ftp://example.org/: not a store link"),
+              1);
 }
 
 } // namespace

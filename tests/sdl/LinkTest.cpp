@@ -21,7 +21,7 @@ namespace sdl_test {
 namespace {
 
 class DesktopLinks : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scene::Log::clear();
         const char* path = std::getenv("PATH");
@@ -43,8 +43,7 @@ class DesktopLinks : public ::testing::Test {
             std::stringstream read;
             read << std::ifstream(bin_.path() / "asked").rdbuf();
             text = read.str();
-            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines)
-                break;
+            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return text;
@@ -61,12 +60,13 @@ class DesktopLinks : public ::testing::Test {
 
 TEST_F(DesktopLinks, AStoreLinkOpensItsWebPageWhole) {
     handler(0);
-    device_.openLink("market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon");
+    device_.openLink(
+        "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon");
     asked(1); // in order
     device_.openLink("market://search?q=pub:Velmora");
     EXPECT_EQ(asked(2), "https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
-                       "&referrer=utm_source%3DTessora%26utm_medium%3DIcon\n"
-                       "https://play.google.com/store/search?q=pub:Velmora&c=apps\n");
+                        "&referrer=utm_source%3DTessora%26utm_medium%3DIcon\n"
+                        "https://play.google.com/store/search?q=pub:Velmora&c=apps\n");
     EXPECT_TRUE(scene::Log::lines().empty());
 }
 
@@ -75,7 +75,8 @@ TEST_F(DesktopLinks, ALinkThatCannotBeOpenedIsLoggedAndNeverHandedOn) {
     device_.openLink("file:///etc/passwd");
     device_.openLink("market://details?id=&referrer=utm_source%3DTessora");
     EXPECT_EQ(logged("Cannot open link file:///etc/passwd: not a store link"), 1u);
-    EXPECT_EQ(logged("Cannot open link market://details?id=&referrer=utm_source%3DTessora: no game named"), 1u);
+    EXPECT_EQ(logged("Cannot open link market://details?id=&referrer=utm_source%3DTessora: no game named"),
+              1u);
     // The next link that can be opened is the first the handler hears of.
     device_.openLink("market://search?q=pub:Velmora");
     EXPECT_EQ(asked(1), "https://play.google.com/store/search?q=pub:Velmora&c=apps\n");
