@@ -50,6 +50,10 @@ base::Result<std::string, LinkRefusal> webAddressOfLink(const std::string& link)
 }
 
 std::optional<std::string> openableAddress(const std::string& link) {
+#if defined(__ANDROID__)
+    // The phone's store application takes the store links as they are.
+    if (startsWith(link, kMarket)) return link;
+#endif
     auto address = webAddressOfLink(link);
     if (!address) {
         log("Cannot open link " + link + ": " + address.message());

@@ -6,6 +6,7 @@
 //   market://search?q=QUERY[&more]  -> https://play.google.com/store/search?q=QUERY[&more]&c=apps
 //   https://...                     -> itself
 // Anything else (another scheme, another store path, a details link without a game) cannot be opened.
+// A phone build (__ANDROID__) hands market:// links on as they are: its store application opens them.
 #include "base/Result.h"
 
 #include <optional>
