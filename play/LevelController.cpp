@@ -8,24 +8,21 @@
 #include "play/TileShake.h"
 #include "scene/Camera.h"
 #include "scene/Device.h"
-#include "selection/touchControl.h"
-#include "state/CurrentState.h"
+#include "play/TouchControl.h"
+#include "session/GameSession.h"
+#include "session/SoundPreference.h"
 #include "state/PlayRecords.h"
 #include "state/SolveTime.h"
-#include "state/SoundPreference.h"
 
 #include <cmath>
 
 namespace {
 
-using GameSettings::CurrentState;
-
 constexpr const char* kSelectName = "select";
 constexpr const char* kProblemLabel = "boardProblemText";
 
-// The catalogue entry's size factor, or 1 when the shared state has no such entry.
-template <class Entry>
-float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
+// The catalogue entry's size factor, or 1 when the session's catalogue has no such entry.
+float sizeOf(const std::optional<levels::MahjongLevels::List>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
         scene::log("Level scene: no catalogue entry " + std::to_string(number) + "; the board keeps size 1");
         return 1.0f;
@@ -35,7 +32,8 @@ float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
 
 LevelModel::Services sceneServices() {
     return {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
-            .log = [](std::string_view line) { scene::log(line); }};
+            .log = [](std::string_view line) { scene::log(line); },
+            .debug = [](std::string_view line) { scene::logDebug(line); }};
 }
 
 } // namespace
@@ -60,22 +58,15 @@ void LevelController::setup() {
     scene::device().keepAwake(true);
     applySkin();
 
-    const bool single = CurrentState::gui_switcher2;
-    if (!single) {
-        scene::setShown(gestureOverlay_, true);
-        levelSize_ = CurrentState::levels
-                         ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
-                         : 1.0f;
-    } else {
-        levelSize_ = CurrentState::levels
-                         ? sizeOf(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber)
-                         : 1.0f;
-    }
+    const GameSettings::PlayerChoices& choices = session_.choices;
+    const bool single = choices.singleSided();
+    if (!single) scene::setShown(gestureOverlay_, true);
+    levelSize_ = session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
     camera_ = scene::mainCamera();
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
 
-    const auto& file = single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+    const std::optional<std::string>& file = choices.chosen().file;
     const std::string path = "Levels/" + file.value_or("");
     auto layout = LayoutFile::load(path, file ? scene::resources().text(path) : std::nullopt);
     const PlayMode mode = playModeOf(single);
@@ -102,7 +93,7 @@ void LevelController::setup() {
     buttons_ = scene::find("buttons");
     directLight_ = scene::find("Directional light");
     menuShown_ = false;
-    if (boardReady_) GameSettings::PlayRecords::countStart();
+    if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
 }
 
 void LevelController::onDestroy() {
@@ -112,7 +103,7 @@ void LevelController::onDestroy() {
 void LevelController::applySkin() {
     scene::GameObject* sky = scene::find("skyBox");
     scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
-    if (!CurrentState::gui_switcher1) {
+    if (session_.choices.skin == GameSettings::Skin::BambooWoods) {
         if (skyMaterial) skyMaterial->setTexture("textures/texture");
         if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 244.0f});
         return;
@@ -185,7 +176,7 @@ void LevelController::update() {
     if (model_->won() && !dialogs_.winShown()) dialogs_.showWin();
     if (model_->lost() && !dialogs_.loseShown()) {
         dialogs_.showLose();
-        GameSettings::PlayRecords::countLoss();
+        GameSettings::PlayRecords::countLoss(session_.dataFolder(), session_.choices);
     }
     showClock();
     if (recountPending_) {
@@ -200,7 +191,7 @@ void LevelController::update() {
     if (scene::input().backPressed()) showLevelExitMessage();
 
     if (!gestures_) return;
-    const std::string word = gestures_->touchDetected();
+    const Gesture gesture = gestures_->touchDetected();
     if (dialogTouch_) {
         const auto& input = scene::input();
         const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
@@ -208,7 +199,7 @@ void LevelController::update() {
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (word == "tap" && camera_ && scene::input().touchCount() > 0) {
+    if (gesture == Gesture::Tap && camera_ && scene::input().touchCount() > 0) {
         if (scene::GameObject* hit = engine().pick(*camera_, scene::input().touch(0).position)) {
             const std::string& name = hit->name();
             if (name == "Gestures") {
@@ -232,7 +223,7 @@ void LevelController::update() {
         }
     }
     if (model_->mode() == PlayMode::SingleSided) return;
-    if (word == "left" || word == "right") playTurn(word == "left", true);
+    if (gesture == Gesture::Left || gesture == Gesture::Right) playTurn(gesture == Gesture::Left, true);
 }
 
 void LevelController::playTurn(bool left, bool withSound) {

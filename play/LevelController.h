@@ -15,10 +15,17 @@
 #include <optional>
 #include <string>
 
-class touchControl;
+class TouchControl;
+
+namespace game {
+class GameSession;
+}
 
 class LevelController : public scene::Component {
 public:
+    // The session's choices (mode, level, skin), catalogue and data folder are the level's.
+    explicit LevelController(game::GameSession& session) : session_(session) {}
+
     static constexpr int kDealLimit = LevelModel::kDealLimit;
     // Of the view's half height and half width at the board's top, what a landscape board may fill.
     static constexpr float kBoardHeightShare = 0.73f;
@@ -99,7 +106,8 @@ private:
     scene::GameObject* buttons_ = nullptr;
     scene::GameObject* directLight_ = nullptr;
     const scene::Template* selectMarker_ = nullptr;
-    touchControl* gestures_ = nullptr;
+    game::GameSession& session_;
+    TouchControl* gestures_ = nullptr;
 
     std::unique_ptr<LevelModel> model_;
     BoardView view_;

@@ -17,6 +17,13 @@ void LevelModel::log(std::string_view line) const {
     if (services_.log) services_.log(line);
 }
 
+void LevelModel::logDebug(std::string_view line) const {
+    if (services_.debug)
+        services_.debug(line);
+    else
+        log(line);
+}
+
 LevelModel::State LevelModel::state() const {
     if (decided()) return State::Decided;
     return turning_ ? State::Turning : State::Playing;
@@ -32,7 +39,7 @@ std::optional<std::vector<int>> LevelModel::dealFaces() {
     return FaceDeal::deal(count, mode_ == PlayMode::SingleSided, draw, [this](int face) {
         char line[24] = "Stat: ";
         char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
-        log(std::string_view(line, static_cast<std::size_t>(end - line)));
+        logDebug(std::string_view(line, static_cast<std::size_t>(end - line)));
     });
 }
 
@@ -63,7 +70,7 @@ LevelModel::DealOutcome LevelModel::deal() {
         };
         faces = dealFaces();
         while (faces && !pairs(*faces)) {
-            log("РЕБИЛД");
+            logDebug("РЕБИЛД");
             if (++failedDeals_ >= kDealLimit) {
                 log("Deal: no removable pair after " + std::to_string(kDealLimit) + " deals; giving up");
                 outcome = DealOutcome::GaveUp;

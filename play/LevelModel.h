@@ -51,7 +51,8 @@ public:
 
     struct Services {
         std::function<int(int, int)> draw;             // uniform integer in [lo, hi)
-        std::function<void(std::string_view)> log;     // one line of the debug log
+        std::function<void(std::string_view)> log;     // one line of the log
+        std::function<void(std::string_view)> debug = {}; // one debug line (each deal's draws); `log` when absent
     };
 
     struct Tile {
@@ -165,6 +166,7 @@ public:
 private:
     std::optional<std::vector<int>> dealFaces();
     void log(std::string_view line) const;
+    void logDebug(std::string_view line) const;
 
     Board board_;
     PlayMode mode_;

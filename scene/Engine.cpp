@@ -672,7 +672,8 @@ bool Engine::step() {
         // Counted from this step's start, and a little past the time due so that the step lands on it.
         constexpr double kWakeMargin = 0.001;
         const double gap = *due + kWakeMargin;
-        const double left = now + gap - platform_.now();
+        // At most the gap, should the platform's clock have stepped back.
+        const double left = std::min(now + gap - platform_.now(), gap);
         if (left > 0.0 && platform_.waitForInput(left)) waited_ = gap;
     }
     return !quit_;

@@ -3,11 +3,8 @@
 #include "board/FaceDeal.h"
 #include "board/LayoutFile.h"
 #include "play/TilePlacer.h"
-#include "state/CurrentState.h"
 
 namespace {
-
-using GameSettings::CurrentState;
 
 const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
 const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
@@ -15,7 +12,7 @@ const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
 int draw(int lo, int hi) { return scene::randomRange(lo, hi); }
 
 // The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
-template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>& entries, int number) {
+float sizeFactor(const std::optional<levels::MahjongLevels::List>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
         scene::log("Preview: no catalogue entry " + std::to_string(number) + "; shown at size factor 1");
         return 1.0f;
@@ -25,7 +22,8 @@ template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>&
 
 } // namespace
 
-LevelPreview::LevelPreview(scene::GameObject* container) : target_(container) {
+LevelPreview::LevelPreview(scene::GameObject* container, const levels::MahjongLevels* catalogue)
+    : target_(container), catalogue_(catalogue) {
     root_ = &scene::engine().createObject(kRootName);
 }
 
@@ -42,11 +40,11 @@ bool LevelPreview::readLayout(const std::string& fileName) {
     return true;
 }
 
-void LevelPreview::build(int levelNumber, const std::string& levelType) {
+void LevelPreview::build(int levelNumber, GameSettings::Mode mode) {
     // Hidden while it is built, so that a half-built preview is never drawn.
     root_->setActive(false);
     if (board_) placeTiles();
-    moveIntoContainer(levelNumber, levelType);
+    moveIntoContainer(levelNumber, mode);
     root_->setActive(true);
 }
 
@@ -64,19 +62,15 @@ void LevelPreview::placeTiles() {
                       tiles_);
 }
 
-void LevelPreview::moveIntoContainer(int levelNumber, const std::string& levelType) {
+void LevelPreview::moveIntoContainer(int levelNumber, GameSettings::Mode mode) {
     if (target_) {
         root_->transform().setLocalPosition(target_->transform().position());
         root_->setParent(target_, true);
     }
-    const auto& catalogue = CurrentState::levels;
-    if (levelType == "dual")
-        size_ = catalogue ? sizeFactor(catalogue->DualLevels, levelNumber) : 1.0f;
-    else if (levelType == "single")
-        size_ = catalogue ? sizeFactor(catalogue->SingleLevels, levelNumber) : 1.0f;
+    size_ = catalogue_ ? sizeFactor(catalogue_->listOf(mode), levelNumber) : 1.0f;
     const float s = size_ * kPreviewScale;
     root_->transform().setLocalScale({s, s, s});
-    root_->transform().setEulerAngles(CurrentState::gui_switcher2 ? kSingleAngles : kDualAngles);
+    root_->transform().setEulerAngles(mode == GameSettings::Mode::SingleSided ? kSingleAngles : kDualAngles);
 }
 
 std::array<float, 2> LevelPreview::shiftOf(int shiftType) const {

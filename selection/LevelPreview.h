@@ -9,6 +9,8 @@
 // one log line naming the file and the reason.
 #include "board/Board.h"
 #include "scene/Api.h"
+#include "state/MahjongLevels.h"
+#include "state/PlayerChoices.h"
 
 #include <array>
 #include <optional>
@@ -21,13 +23,14 @@ class LevelPreview {
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
 
-    explicit LevelPreview(scene::GameObject* container);
+    // The sizes come from `catalogue` (the session's; it outlives the preview, and may be null).
+    LevelPreview(scene::GameObject* container, const levels::MahjongLevels* catalogue);
 
     // `fileName` as the catalogue holds it ("d7"). False, with a log line, when the layout cannot
     // be used; the preview then stays empty.
     bool readLayout(const std::string& fileName);
-    // `levelType` is "dual" or "single" and names the catalogue list holding entry `levelNumber`.
-    void build(int levelNumber, const std::string& levelType);
+    // Entry `levelNumber` of the mode's catalogue list; the mode also gives the preview's angle.
+    void build(int levelNumber, GameSettings::Mode mode);
     std::array<float, 2> shiftOf(int shiftType) const;
     // The faces' shuffle, drawn from the game's random source.
     static void shuffleFaces(std::vector<int>& faces);
@@ -41,10 +44,11 @@ class LevelPreview {
 
   private:
     void placeTiles();
-    void moveIntoContainer(int levelNumber, const std::string& levelType);
+    void moveIntoContainer(int levelNumber, GameSettings::Mode mode);
 
     scene::GameObject* root_ = nullptr;
     scene::GameObject* target_ = nullptr;
+    const levels::MahjongLevels* catalogue_ = nullptr;
     std::optional<Board> board_;
     std::vector<scene::GameObject*> tiles_;
     float size_ = 0.0f;

@@ -2,8 +2,8 @@
 
 #include "app/common/Options.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "play/LevelController.h"
 #include "scene/ComponentConfig.h"
 #include "scene/HeadlessPlatform.h"
@@ -11,7 +11,6 @@
 #include "scene/Random.h"
 #include "scene/ScriptRunner.h"
 #include "scene/TextLabel.h"
-#include "state/CurrentState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +131,6 @@ int playCommand(const app::CommonOptions& options) {
         std::fprintf(stderr, "tessora-tool play: --script replays one game; it takes no --script-out or --seeds\n");
         return 1;
     }
-    app::registerGameComponents();
     scene::Log::setEcho(false);
     DataFolder data(options.dataDir);
     const std::uint64_t firstSeed = options.seed.value_or(1);
@@ -141,9 +139,10 @@ int playCommand(const app::CommonOptions& options) {
         const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(game);
         scene::HeadlessPlatform platform(data.path(), options.language.value_or("English"));
         scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
+        const auto session = app::openSession(engine);
         scene::Log::clear();
         scene::Random::seed(seed);
-        if (!app::selectLevel(play.file, play.single, error)) {
+        if (!app::selectLevel(*session, play.file, play.single, error)) {
             std::fprintf(stderr, "tessora-tool play: %s\n", error.c_str());
             return 2;
         }
@@ -163,13 +162,13 @@ int playCommand(const app::CommonOptions& options) {
             }
             scene::ScriptRunner runner(engine);
             const scene::ScriptResult ran = runner.run(in);
-            if (!ran.ok) {
-                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message.c_str());
+            if (!ran) {
+                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message().c_str());
                 status = 1;
             }
             result = replayOutcome(engine);
         } else {
-            app::LevelBot bot(engine, {.useHints = play.hints});
+            app::LevelBot bot(engine, *session, {.useHints = play.hints});
             result = bot.play();
             if (play.scriptOut) {
                 std::ofstream out(*play.scriptOut);

@@ -391,6 +391,7 @@ bool GlRenderer::init(std::string& error) {
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    textures_.takeContextLimits();
     return true;
 }
 

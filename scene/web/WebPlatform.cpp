@@ -83,8 +83,8 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
         return nullptr;
     }
     s->audio = std::make_unique<WebAudio>([](const std::string& clip) {
-        return Engine::exists() ? Engine::current().resources().find(clip, {".wav"}) : std::string();
-    });
+        return Engine::exists() ? Engine::current().resources().find(clip, {".ogg"}) : std::string();
+    }, "assets/");
     s->device = std::make_unique<WebDevice>(language);
     std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(s)));
     platform->updateSizes();

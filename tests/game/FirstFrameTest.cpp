@@ -2,13 +2,10 @@
 // platform that notes the scene at every draw.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/Session.h"
 #include "scene/Api.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +48,11 @@ std::string labelText(scene::Engine& e, const char* name) {
 }
 
 TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
-    app::registerGameComponents();
-    GameSettings::CurrentState::reset();
-    Velmora::Localization::reset();
     scene::Random::seed(99);
     testing_support::TempDir data;
     LoopPlatform platform(data.str());
     scene::Engine engine(platform);
+    const auto session = app::openSession(engine);
     platform.engine = &engine;
 
     std::map<std::string, FirstDraw> first;

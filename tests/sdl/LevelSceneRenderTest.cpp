@@ -1,14 +1,12 @@
 // The real level scene drawn offscreen: a picture, with tile faces where the board's tiles stand.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
+#include "app/common/Session.h"
 #include "app/common/LevelBot.h"
 #include "play/LevelController.h"
 #include "scene/Api.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +48,7 @@ TEST(LevelSceneRender, TheWindowCarriesTheGameIconFromItsFirstDraw) {
     auto platform = scene::SdlPlatform::create(data.str(), std::string("English"), error);
     ASSERT_TRUE(platform) << error;
     scene::Engine engine(*platform);
-    app::registerGameComponents();
+    const auto session = app::openSession(engine);
     engine.loadSceneNow("splash");
     EXPECT_FALSE(platform->hasIcon());
     platform->drawNow(engine);
@@ -66,10 +64,8 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
     ASSERT_TRUE(platform) << error;
     {
         scene::Engine engine(*platform);
-        app::registerGameComponents();
-        Velmora::Localization::reset();
-        GameSettings::CurrentState::reset();
-        ASSERT_TRUE(app::selectLevel("d1", false, error)) << error;
+        const auto session = app::openSession(engine);
+        ASSERT_TRUE(app::selectLevel(*session, "d1", false, error)) << error;
         engine.loadSceneNow("dualSideGame");
         for (int i = 0; i < 40; ++i) engine.frame(1.0f / 60.0f); // the button bar slides in
         engine.find("Gestures")->setActive(false);
@@ -118,7 +114,6 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
                              patchAt(empty, {10, static_cast<float>(board.height) * 0.5f})),
                   3.0);
     }
-    GameSettings::CurrentState::reset();
 }
 
 } // namespace
