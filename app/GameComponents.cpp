@@ -24,8 +24,7 @@
 
 namespace app {
 
-void registerGameComponents() {
-    [[maybe_unused]] auto& registry = scene::ComponentRegistry::instance();
+void registerGameComponents(scene::ComponentRegistry& registry) {
     // Each screen's components are added here as they are built.
     registry.add<touchControl>("touchControl");
     registry.add<levelBuild>("levelBuild");

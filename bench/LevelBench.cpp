@@ -17,12 +17,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void selectLevel(const std::string& file) {
+void selectLevel(testing_support::HeadlessGame& game, const std::string& file) {
     using GameSettings::CurrentState;
     CurrentState::reset();
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels();
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    CurrentState::levels->initializeLevels(game.engine().resources());
+    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game.dataDir());
     const bool single = file[0] == 's';
     const int number = std::stoi(file.substr(1)) - 1;
     CurrentState::gui_switcher2 = single;
@@ -34,12 +34,12 @@ struct LevelRig {
     testing_support::HeadlessGame game;
     levelBuild* controller = nullptr;
     explicit LevelRig(const std::string& file) {
-        app::registerGameComponents();
+        app::registerGameComponents(game.engine().registry());
         Velmora::Localization::reset();
-        selectLevel(file);
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame);
-        controller = game.engine().find("Main Camera")->getComponent<levelBuild>();
+        selectLevel(game, file);
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame);
+        controller = game.engine().tree().find("Main Camera")->getComponent<levelBuild>();
     }
 };
 
@@ -50,7 +50,7 @@ void deal(benchmark::State& state, const std::string& file) {
         rig.controller->buildLevelWithoutNull();
         tries += rig.controller->failedDeals() + 1;
         state.PauseTiming();
-        rig.game.engine().frame(kFrame); // the old tiles go at the end of the frame
+        rig.game.engine().loop().frame(kFrame); // the old tiles go at the end of the frame
         state.ResumeTiming();
     }
     state.counters["tiles"] = rig.controller->board()->blocksCount;
@@ -59,19 +59,19 @@ void deal(benchmark::State& state, const std::string& file) {
 
 void idleFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    for (auto _ : state) rig.game.engine().frame(kFrame);
+    for (auto _ : state) rig.game.engine().loop().frame(kFrame);
 }
 
 void turningFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    auto* container = rig.game.engine().find("LevelContainer")->getComponent<scene::Animation>();
+    auto* container = rig.game.engine().tree().find("LevelContainer")->getComponent<scene::Animation>();
     bool back = false;
     for (auto _ : state) {
         if (!container->isPlaying()) {
             container->play(back ? "rotateToFrontLeft" : "rotateToBackLeft");
             back = !back;
         }
-        rig.game.engine().frame(kFrame);
+        rig.game.engine().loop().frame(kFrame);
     }
 }
 
@@ -88,13 +88,13 @@ void undoPair(benchmark::State& state) {
         if (found < 2 || currentLevel::parseTileName(pair[0]->name())->face !=
                              currentLevel::parseTileName(pair[1]->name())->face) {
             rig.controller->buildLevelWithoutNull();
-            rig.game.engine().frame(kFrame);
+            rig.game.engine().loop().frame(kFrame);
             state.ResumeTiming();
             continue;
         }
         rig.controller->tapBlock(pair[0]);
         rig.controller->tapBlock(pair[1]);
-        for (int i = 0; i < 40; ++i) rig.game.engine().frame(kFrame); // the removed tiles go
+        for (int i = 0; i < 40; ++i) rig.game.engine().loop().frame(kFrame); // the removed tiles go
         state.ResumeTiming();
         if (!rig.controller->undoPair()) state.SkipWithError("undo refused");
     }
@@ -103,20 +103,20 @@ void undoPair(benchmark::State& state) {
 void loadLevelScene(benchmark::State& state) {
     LevelRig rig("d40");
     for (auto _ : state) {
-        rig.game.engine().loadSceneNow("dualSideGame");
-        rig.game.engine().frame(kFrame); // set-ups: skin, board read and dealt, labels
+        rig.game.engine().loader().loadSceneNow("dualSideGame");
+        rig.game.engine().loop().frame(kFrame); // set-ups: skin, board read and dealt, labels
     }
 }
 
 void loadNewGame(benchmark::State& state) {
     testing_support::HeadlessGame game;
-    app::registerGameComponents();
+    app::registerGameComponents(game.engine().registry());
     Velmora::Localization::reset();
     GameSettings::CurrentState::reset();
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game.dataDir());
     for (auto _ : state) {
-        game.engine().loadSceneNow("newGame");
-        game.engine().frame(kFrame); // set-ups: catalogue, settings, three previews
+        game.engine().loader().loadSceneNow("newGame");
+        game.engine().loop().frame(kFrame); // set-ups: catalogue, settings, three previews
     }
 }
 
@@ -134,12 +134,12 @@ void towerSetUp(benchmark::State& state) {
     std::ofstream(assets.path() / "Levels" / "s1.txt") << layout;
 
     testing_support::HeadlessGame game(assets.str());
-    app::registerGameComponents();
+    app::registerGameComponents(game.engine().registry());
     Velmora::Localization::reset();
-    selectLevel("s1");
+    selectLevel(game, "s1");
     for (auto _ : state) {
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame); // the set-up deals
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame); // the set-up deals
     }
     state.counters["tiles"] = tiles;
 }

@@ -14,8 +14,8 @@ struct CatalogueRig {
     CatalogueRig() {
         GameSettings::CurrentState::reset();
         GameSettings::CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        GameSettings::CurrentState::levels->initializeLevels();
-        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        GameSettings::CurrentState::levels->initializeLevels(game.engine().resources());
+        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game.dataDir());
         GameSettings::CurrentState::SelectedDualLevelFile = "d1";
     }
     size_t levelCount() const {
@@ -43,7 +43,7 @@ void languageFile(benchmark::State& state) {
     testing_support::HeadlessGame game(scene::Resources::defaultRoot(), "Russian");
     for (auto _ : state) {
         Velmora::Localization::reset();
-        benchmark::DoNotOptimize(Velmora::Localization::GetString("rulesPart1"));
+        benchmark::DoNotOptimize(Velmora::Localization::GetString(game.engine(), "rulesPart1"));
     }
 }
 BENCHMARK(languageFile)->Name("strings/load-language")->Unit(benchmark::kMicrosecond);

@@ -13,14 +13,17 @@
 #include <vector>
 
 namespace scene {
+class Engine;
 class GameObject;
-}
+class Random;
+} // namespace scene
 
 class FreedomRules;
 
 class currentLevel {
 public:
-    currentLevel();
+    // Builds its tiles in the engine's scene and deals from its random source.
+    explicit currentLevel(scene::Engine& engine);
 
     float ySize, zSize, xSize;
     float ySpace, zSpace, xSpace;
@@ -59,7 +62,7 @@ public:
     int freeTileCount() const;
     int freePairCount(const std::vector<int>& faces) const;
     std::array<float, 2> calcShift(int ShiftType) const;
-    static void RandomizeArray(std::vector<int>& arr);
+    static void RandomizeArray(std::vector<int>& arr, scene::Random& random);
     void removeBlock(int x, int y, int z);
     // Puts a removed tile back: the cell is filled again and a tile of that face and number is made
     // under the board container into its slot of blocksOnLevel. Nullptr, changing nothing, when the
@@ -89,6 +92,7 @@ public:
     static std::optional<NameParts> parseTileName(std::string_view name);
 
 private:
+    scene::Engine* engine_;
     template <class OnFree> void forEachFreeCell(OnFree&& onFree) const;
     FreedomRules rules() const;
     BoardGeometry geometry() const;

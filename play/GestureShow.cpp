@@ -3,7 +3,7 @@
 #include "selection/touchControl.h"
 
 void GestureShow::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
     if (auto* animation = gameObject().getComponent<scene::Animation>(); animation && animation->hasClip(kClip))
         animation->play(kClip);
 }

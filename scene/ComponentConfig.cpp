@@ -132,7 +132,7 @@ void ComponentConfig::sound(const char* key, AudioSource*& out) {
 void ComponentConfig::tmpl(const char* key, const Template*& out) {
     if (auto* v = take(key)) {
         if (!v->is_string()) fail(key, "expected a template path");
-        const Template* t = engine_.loadTemplate(v->get<std::string>());
+        const Template* t = engine_.loader().loadTemplate(v->get<std::string>());
         if (!t) fail(key, "no template '" + v->get<std::string>() + "'");
         out = t;
     }

@@ -6,9 +6,7 @@
 
 namespace scene {
 
-namespace {
-unsigned long long currentFrame() { return Engine::exists() ? Engine::current().frameCount() : 0; }
-} // namespace
+unsigned long long HeadlessAudio::currentFrame() const { return engine ? engine->loop().frameCount() : 0; }
 
 int HeadlessAudio::play(const std::string& clipPath, bool, float, const std::string& objectName) {
     events.push_back({SoundEvent::Kind::Play, clipPath, objectName, currentFrame()});

@@ -1,22 +1,10 @@
 #include "scene/Random.h"
 
-#include <random>
-
 namespace scene {
-namespace {
-
-std::mt19937_64& generator() {
-    static std::mt19937_64 g{0x7e55012a};
-    return g;
-}
-
-} // namespace
-
-void Random::seed(std::uint64_t seed) { generator().seed(seed); }
 
 void Random::seedFromDevice() {
     std::random_device device;
-    generator().seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    generator_.seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
 }
 
 // Lemire's nearly divisionless mapping of the 64-bit output onto the range, written out rather than taken from
@@ -25,12 +13,12 @@ void Random::seedFromDevice() {
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    unsigned __int128 product = static_cast<unsigned __int128>(generator()()) * span;
+    unsigned __int128 product = static_cast<unsigned __int128>(generator_()) * span;
     std::uint64_t low = static_cast<std::uint64_t>(product);
     if (low < span) {
         const std::uint64_t threshold = (0 - span) % span;
         while (low < threshold) {
-            product = static_cast<unsigned __int128>(generator()()) * span;
+            product = static_cast<unsigned __int128>(generator_()) * span;
             low = static_cast<std::uint64_t>(product);
         }
     }

@@ -80,7 +80,7 @@ std::unique_ptr<ObjectDesc> parseObject(const std::string& file, const nlohmann:
                     throw LoadError(where + ": component '" + cd.type + "': 'enabled' must be true or false");
                 cd.enabled = c["enabled"].get<bool>();
             }
-            auto& registry = ComponentRegistry::instance();
+            const ComponentRegistry& registry = engine.registry();
             if (!registry.knows(cd.type)) throw LoadError(where + ": unknown component '" + cd.type + "'");
             auto probe = registry.create(cd.type);
             if (std::unique_ptr<Component>(probe->clone())) {

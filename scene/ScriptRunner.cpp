@@ -49,7 +49,7 @@ ScriptResult ScriptRunner::run(std::istream& script) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ScriptResult r = runLine(line, number);
         if (!r.ok) return r;
-        if (engine_.quitRequested()) break;
+        if (engine_.loop().quitRequested()) break;
     }
     if (script.bad()) return {false, number, "the script could not be read to its end"};
     return {};
@@ -99,11 +99,11 @@ ScriptResult ScriptRunner::runLine(const std::string& line, int n) {
         else if (rest == "right") driver_.key(Key::Right);
         else return fail("key needs back, left or right, got '" + rest + "'");
     } else if (command == "expect-scene") {
-        if (engine_.sceneName() != rest)
-            return fail("expected scene '" + rest + "', saw '" + engine_.sceneName() + "'");
+        if (engine_.loader().sceneName() != rest)
+            return fail("expected scene '" + rest + "', saw '" + engine_.loader().sceneName() + "'");
     } else if (command == "expect-label") {
         auto [name, text] = splitWord(rest);
-        GameObject* o = engine_.findAny(name);
+        GameObject* o = engine_.tree().findAny(name);
         TextLabel* label = o ? o->getComponent<TextLabel>() : nullptr;
         if (!label) return fail("expected a label '" + name + "', saw none");
         if (label->text() != text)
@@ -111,14 +111,14 @@ ScriptResult ScriptRunner::runLine(const std::string& line, int n) {
     } else if (command == "expect-active") {
         auto [name, value] = splitWord(rest);
         if (value != "true" && value != "false") return fail("expect-active needs true or false");
-        const bool active = engine_.find(name) != nullptr;
+        const bool active = engine_.tree().find(name) != nullptr;
         if (active != (value == "true"))
             return fail("expected '" + name + "' active " + value + ", saw " + (active ? "true" : "false"));
     } else if (command == "expect-log") {
         if (!Log::contains(rest)) return fail("expected a log line containing '" + rest + "', saw none");
     } else if (command == "screenshot") {
         if (rest.empty()) return fail("screenshot needs a file");
-        if (!engine_.platform().screenshot(engine_, rest))
+        if (!engine_.platform().screenshot(engine_.world(), rest))
             return fail("expected a screenshot in '" + rest + "', but this platform cannot draw");
     } else {
         return fail("unknown command '" + command + "'");

@@ -75,35 +75,35 @@ int LevelSelect::wrap(int number) const {
 }
 
 scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 position) {
-    scene::GameObject& container = engine().createObject(name);
+    scene::GameObject& container = engine().tree().createObject(name);
     container.transform().setPosition(position);
     return &container;
 }
 
 void LevelSelect::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera"))
+    if (scene::GameObject* camera = find("Main Camera"))
         TouchControl = camera->getComponent<touchControl>();
-    content = scene::findOrLog("content", "Carousel");
-    myCamera = scene::mainCamera();
-    gui_arrow_left = scene::findOrLog("gui_arrow_left", "Carousel");
-    gui_arrow_right = scene::findOrLog("gui_arrow_right", "Carousel");
-    gui_checkbox = scene::findOrLog("gui_checkbox", "Carousel");
-    bestTimeText_ = scene::findOrLog("bestTimeText", "Carousel");
+    content = findOrLog("content", "Carousel");
+    myCamera = mainCamera();
+    gui_arrow_left = findOrLog("gui_arrow_left", "Carousel");
+    gui_arrow_right = findOrLog("gui_arrow_right", "Carousel");
+    gui_checkbox = findOrLog("gui_checkbox", "Carousel");
+    bestTimeText_ = findOrLog("bestTimeText", "Carousel");
 
-    LeftContainer = &engine().createObject("LeftContainer", content);
-    CentralContainer = &engine().createObject("CentralContainer", content);
-    RightContainer = &engine().createObject("RightContainer", content);
+    LeftContainer = &engine().tree().createObject("LeftContainer", content);
+    CentralContainer = &engine().tree().createObject("CentralContainer", content);
+    RightContainer = &engine().tree().createObject("RightContainer", content);
     LeftContainer->transform().setPosition(LeftContainerPosition);
     CentralContainer->transform().setPosition(CentralContainerPosition);
     RightContainer->transform().setPosition(RightContainerPosition);
 
     CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels();
+    CurrentState::levels->initializeLevels(resources());
     // The main menu makes the editor; a screen opened some other way (tools, tests) makes its own.
     if (!CurrentState::editor)
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(device().dataFolder());
     CurrentState::editor->LoadSettingsFromDisk();
-    records_ = GameSettings::PlayRecords::load();
+    records_ = GameSettings::PlayRecords::load(device().dataFolder());
 
     const auto& catalogue = *CurrentState::levels;
     LevelCount = singleMode() ? sizeOf(catalogue.SingleLevels) : sizeOf(catalogue.DualLevels);
@@ -137,7 +137,7 @@ void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
                                                       : nullptr;
     if (!container || levelNumber < 0 || levelNumber >= LevelCount)
         return;
-    scene::GameObject* camera = scene::find("Main Camera");
+    scene::GameObject* camera = find("Main Camera");
     auto* screen = camera ? camera->getComponent<startNewGame>() : nullptr;
     if (!screen) {
         scene::log("Carousel: no startNewGame on Main Camera; no preview built");
@@ -186,9 +186,9 @@ void LevelSelect::showRecord(const std::string& fileName) {
         return;
     }
     using Velmora::Localization;
-    setLabel(bestTimeText_, Localization::GetString("bestTime") + " " +
+    setLabel(bestTimeText_, Localization::GetString(engine(), "bestTime") + " " +
                                 GameSettings::SolveTime::format(static_cast<float>(*r.bestTime)) + "   " +
-                                Localization::GetString("winsCount") + " " + std::to_string(r.won));
+                                Localization::GetString(engine(), "winsCount") + " " + std::to_string(r.won));
 }
 
 void LevelSelect::startMoveLeft() {
@@ -206,10 +206,10 @@ void LevelSelect::startMoveRight() {
 void LevelSelect::update() {
     if (LevelCount <= 0)
         return;
-    auto& input = scene::input();
+    auto& input = this->input();
 
     if (!LockControl && input.primaryPressed() && myCamera) {
-        if (scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition())) {
+        if (scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition())) {
             if (hit->name() == "gui_arrow_left")
                 startMoveRight();
             else if (hit->name() == "gui_arrow_right")
@@ -239,7 +239,7 @@ void LevelSelect::update() {
 }
 
 void LevelSelect::SwipeLevelToLeft() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
     moveToward(RightContainer, CentralContainerPosition, step);
@@ -248,7 +248,7 @@ void LevelSelect::SwipeLevelToLeft() {
 
     SwipeLevelToLeftAction = false;
     LeftContainer->setName("LeftPlusContainer");
-    scene::destroy(LeftContainer);
+    destroy(LeftContainer);
     LeftContainer = CentralContainer;
     LeftContainer->setName("LeftContainer");
     CentralContainer = RightContainer;
@@ -263,7 +263,7 @@ void LevelSelect::SwipeLevelToLeft() {
 }
 
 void LevelSelect::SwipeLevelToRight() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
     moveToward(RightContainer, RightPlusContainerPosition, step);
@@ -272,7 +272,7 @@ void LevelSelect::SwipeLevelToRight() {
 
     SwipeLevelToRightAction = false;
     RightContainer->setName("RightPlusContainer");
-    scene::destroy(RightContainer);
+    destroy(RightContainer);
     RightContainer = CentralContainer;
     RightContainer->setName("RightContainer");
     CentralContainer = LeftContainer;

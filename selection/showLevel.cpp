@@ -16,10 +16,6 @@ using GameSettings::CurrentState;
 const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
 const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
 
-int draw(int lo, int hi) {
-    return scene::randomRange(lo, hi);
-}
-
 // The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
 template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
@@ -31,17 +27,17 @@ template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>&
 
 } // namespace
 
-showLevel::showLevel(scene::GameObject* container)
+showLevel::showLevel(scene::Engine& engine, scene::GameObject* container)
     : ySize(BoardGeometry::kYSize), zSize(BoardGeometry::kZSize), xSize(BoardGeometry::kXSize),
-      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace) {
-    LevelContainer = &scene::engine().createObject(kRootName);
+      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace), engine_(&engine) {
+    LevelContainer = &engine.tree().createObject(kRootName);
     TargetContainer = container;
 }
 
 bool showLevel::readLevelFromAssets(const std::string& filename) {
     const std::string path = "Levels/" + filename;
     try {
-        const auto text = scene::resources().text(path);
+        const auto text = engine_->resources().text(path);
         if (!text)
             throw LayoutError(LayoutFault::MissingFile, -1, path);
         if (!LayoutFile::isText(*text))
@@ -85,14 +81,16 @@ void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
 
 void showLevel::placeTiles() {
     std::string missing;
-    const auto templates = TilePlacer::loadTemplates(missing);
+    const auto templates = TilePlacer::loadTemplates(*engine_, missing);
     if (!templates) {
         scene::log("Preview " + LevelName + ": no tile template " + missing + "; the preview stays empty");
         return;
     }
     // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
-    std::vector<int> faces = FaceDeal::pairs(blocksCount, false, draw, [](int) {});
-    RandomizeArray(faces);
+    scene::Random& random = engine_->random();
+    std::vector<int> faces =
+        FaceDeal::pairs(blocksCount, false, [&random](int lo, int hi) { return random.range(lo, hi); }, [](int) {});
+    RandomizeArray(faces, random);
 
     TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
 }
@@ -116,8 +114,8 @@ std::array<float, 2> showLevel::calcShift(int ShiftType) const { return geometry
 
 BoardGeometry showLevel::geometry() const { return BoardGeometry::of(*this); }
 
-void showLevel::RandomizeArray(std::vector<int>& arr) {
-    FaceDeal::sattolo(arr, draw);
+void showLevel::RandomizeArray(std::vector<int>& arr, scene::Random& random) {
+    FaceDeal::sattolo(arr, [&random](int lo, int hi) { return random.range(lo, hi); });
 }
 
 void showLevel::levelPositionDebug() const { TilePlacer::logMeasurements(geometry(), MaxLayerZ, MaxLayerX); }

@@ -21,7 +21,8 @@ class showLevel {
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
 
-    explicit showLevel(scene::GameObject* container);
+    // Builds the preview in the engine's scene, under `container` when there is one.
+    showLevel(scene::Engine& engine, scene::GameObject* container);
 
     scene::GameObject* LevelContainer = nullptr;
     scene::GameObject* TargetContainer = nullptr;
@@ -48,10 +49,11 @@ class showLevel {
     // `LevelType` is "dual" or "single" and names the catalogue list holding entry `LevelNumber`.
     void buildLevel(int LevelNumber, const std::string& LevelType);
     std::array<float, 2> calcShift(int ShiftType) const;
-    static void RandomizeArray(std::vector<int>& arr);
+    static void RandomizeArray(std::vector<int>& arr, scene::Random& random);
     void levelPositionDebug() const;
 
   private:
+    scene::Engine* engine_;
     BoardGeometry geometry() const;
     void placeTiles();
     void moveIntoContainer(int LevelNumber, const std::string& LevelType);

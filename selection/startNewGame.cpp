@@ -10,8 +10,8 @@ namespace {
 
 using GameSettings::CurrentState;
 
-std::string text(const char* key) {
-    return Velmora::Localization::GetString(key);
+std::string text(scene::Engine& engine, const char* key) {
+    return Velmora::Localization::GetString(engine, key);
 }
 
 void setText(scene::TextLabel* label, const std::string& value) {
@@ -19,8 +19,8 @@ void setText(scene::TextLabel* label, const std::string& value) {
         label->setText(value);
 }
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::findOrLog(name, "New-game screen");
+scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
+    scene::GameObject* o = screen.findOrLog(name, "New-game screen");
     return o ? o->getComponent<scene::TextLabel>() : nullptr;
 }
 
@@ -50,45 +50,45 @@ void startNewGame::configure(scene::ComponentConfig& config) {
 
 void startNewGame::setup() {
     GameSettings::playEffect(StartNewGameSound);
-    scene::device().keepAwake(true);
+    device().keepAwake(true);
 
-    myCamera = scene::mainCamera();
-    gui_switcher1 = scene::findOrLog("gui_switcher1", "New-game screen");
-    gui_switcher2 = scene::findOrLog("gui_switcher2", "New-game screen");
-    gui_pushBackButton = scene::findOrLog("gui_pushBackButton", "New-game screen");
-    gui_pushGameButton = scene::findOrLog("gui_pushGameButton", "New-game screen");
-    gameModeText = labelOf("gameModeText");
-    skinNameText = labelOf("skinNameText");
+    myCamera = mainCamera();
+    gui_switcher1 = findOrLog("gui_switcher1", "New-game screen");
+    gui_switcher2 = findOrLog("gui_switcher2", "New-game screen");
+    gui_pushBackButton = findOrLog("gui_pushBackButton", "New-game screen");
+    gui_pushGameButton = findOrLog("gui_pushGameButton", "New-game screen");
+    gameModeText = labelOf(*this, "gameModeText");
+    skinNameText = labelOf(*this, "skinNameText");
 
-    setText(skinNameText, text("bambooWoods"));
-    setText(newGameText, text("newGame"));
-    setText(gameModeText, text("doubleSide"));
-    setText(loadingText, text("loading"));
+    setText(skinNameText, text(engine(), "bambooWoods"));
+    setText(newGameText, text(engine(), "newGame"));
+    setText(gameModeText, text(engine(), "doubleSide"));
+    setText(loadingText, text(engine(), "loading"));
 
     switcher2 = CurrentState::gui_switcher2;
     switcher1 = CurrentState::gui_switcher1;
     if (switcher2) {
         putKnobOn(gui_switcher2);
-        setText(gameModeText, text("singleSide"));
+        setText(gameModeText, text(engine(), "singleSide"));
     }
     if (switcher1) {
         putKnobOn(gui_switcher1);
-        setText(skinNameText, text("summerNignt"));
+        setText(skinNameText, text(engine(), "summerNignt"));
     }
-    setText(backText, text("backText"));
-    setText(playText, text("playText"));
+    setText(backText, text(engine(), "backText"));
+    setText(playText, text(engine(), "playText"));
 }
 
 void startNewGame::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.backPressed()) {
         leaveScreen();
-        scene::loadScene("mainmenu");
+        loadScene("mainmenu");
         return;
     }
     if (!input.primaryPressed() || !myCamera)
         return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit)
         return;
     const std::string name = hit->name();
@@ -120,11 +120,11 @@ void startNewGame::switchSkin() {
     if (switcher1) {
         scene::playAnimation(gui_switcher1, "switchOff");
         switcher1 = false;
-        setText(skinNameText, text("bambooWoods"));
+        setText(skinNameText, text(engine(), "bambooWoods"));
     } else {
         scene::playAnimation(gui_switcher1, "switchOn");
         switcher1 = true;
-        setText(skinNameText, text("summerNignt"));
+        setText(skinNameText, text(engine(), "summerNignt"));
     }
     CurrentState::gui_switcher1 = switcher1;
     saveSettings();
@@ -135,18 +135,18 @@ void startNewGame::switchMode() {
     if (switcher2) {
         scene::playAnimation(gui_switcher2, "switchOff");
         switcher2 = false;
-        setText(gameModeText, text("doubleSide"));
+        setText(gameModeText, text(engine(), "doubleSide"));
     } else {
         scene::playAnimation(gui_switcher2, "switchOn");
         switcher2 = true;
-        setText(gameModeText, text("singleSide"));
+        setText(gameModeText, text(engine(), "singleSide"));
     }
     modeChangePending_ = true;
     startRoutine(reloadScene(switcher2));
 }
 
 void startNewGame::leaveScreen() {
-    if (scene::GameObject* content = scene::find("content"))
+    if (scene::GameObject* content = find("content"))
         content->setActive(false);
     if (Loading)
         Loading->setActive(true);
@@ -156,13 +156,13 @@ scene::Routine startNewGame::startDualGame() {
     co_await scene::wait(kLeaveDelay);
     leaveScreen();
     saveSettings();
-    scene::loadScene("dualSideGame");
+    loadScene("dualSideGame");
 }
 
 scene::Routine startNewGame::goToMainMenu() {
     co_await scene::wait(kLeaveDelay);
     leaveScreen();
-    scene::loadScene("mainmenu");
+    loadScene("mainmenu");
 }
 
 scene::Routine startNewGame::reloadScene(bool newSwitcher2) {
@@ -170,12 +170,12 @@ scene::Routine startNewGame::reloadScene(bool newSwitcher2) {
     leaveScreen();
     CurrentState::gui_switcher2 = newSwitcher2;
     saveSettings();
-    scene::loadScene("newGame");
+    loadScene("newGame");
 }
 
 void startNewGame::LevelToContainer(scene::GameObject* container, const std::string& levelName,
                                     int LevelNumber, const std::string& LevelType) {
-    showLevel preview(container);
+    showLevel preview(engine(), container);
     preview.readLevelFromAssets(levelName);
     preview.buildLevel(LevelNumber, LevelType);
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-void touchControl::setup() { myCamera = scene::mainCamera(); }
+void touchControl::setup() { myCamera = mainCamera(); }
 
 // Keeps the start position and the zone current on frames where nobody asks.
 void touchControl::update() { touchDetected(); }
 
 std::string touchControl::touchDetected() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.touchCount() != 1) return "notDetect";
     const scene::Touch& touch = input.touch(0);
     if (touch.phase == scene::TouchPhase::Began) {
@@ -42,6 +42,6 @@ std::string touchControl::calcDirection(scene::Vec2 change) {
 
 void touchControl::DetectTouchZoneName(scene::Vec2 tapPoint) {
     if (!myCamera) return;
-    if (scene::GameObject* hit = engine().pick(*myCamera, tapPoint))
+    if (scene::GameObject* hit = engine().world().pick(*myCamera, tapPoint))
         touchZoneName = hit->name() == "TouchZone" ? "TouchZone" : "";
 }

@@ -17,12 +17,12 @@ namespace {
 
 // Returns false when a file had to be left out.
 template <class Entry>
-bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& list) {
+bool probe(MahjongLevels& catalogue, const scene::Resources& resources, const char* prefix, std::vector<Entry>& list) {
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
         try {
-            if (!catalogue.readCurrentLevel("Levels/" + fileName)) return whole;
+            if (!catalogue.readCurrentLevel(resources, "Levels/" + fileName)) return whole;
         } catch (const LayoutError& e) {
             scene::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
             whole = false;
@@ -65,11 +65,11 @@ std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vecto
 
 } // namespace
 
-bool MahjongLevels::initializeLevels() {
+bool MahjongLevels::initializeLevels(const scene::Resources& resources) {
     DualLevels.emplace();
     SingleLevels.emplace();
-    const bool dualWhole = probe(*this, "d", *DualLevels);
-    const bool singleWhole = probe(*this, "s", *SingleLevels);
+    const bool dualWhole = probe(*this, resources, "d", *DualLevels);
+    const bool singleWhole = probe(*this, resources, "s", *SingleLevels);
     return dualWhole && singleWhole;
 }
 
@@ -86,8 +86,8 @@ MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLe
     return out;
 }
 
-bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
-    const auto text = scene::resources().text(LevelName);
+bool MahjongLevels::readCurrentLevel(const scene::Resources& resources, const std::string& LevelName) {
+    const auto text = resources.text(LevelName);
     if (!text) return false;
     if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);

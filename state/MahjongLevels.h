@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace scene {
+class Resources;
+}
+
 namespace levels {
 
 class MahjongLevels {
@@ -25,11 +29,11 @@ public:
     // Builds both lists afresh; the first number without a file ends a list. Returns false when a
     // layout file that exists cannot be read or sized: that level is left out (with a log line) and
     // the later ones are listed.
-    bool initializeLevels();
+    bool initializeLevels(const scene::Resources& resources);
     // False, changing nothing, when no resource exists at the path. Throws LayoutError when it is not
     // text, the header is malformed or the bottom layer is too large for the size table. A name that
     // is not UTF-8 is read as Latin-1.
-    bool readCurrentLevel(const std::string& LevelName);
+    bool readCurrentLevel(const scene::Resources& resources, const std::string& LevelName);
     void calcCurrentSize(float l, float w, float h);
 
     // The stored catalogue over the one just built from the layout files: every level shipped now, in

@@ -45,25 +45,25 @@ std::optional<Key> chosenLevel() {
 }
 
 // Loads, changes the chosen level's record and saves; false when there was nothing to change.
-bool update(const char* what, const std::function<void(LevelRecord&)>& change) {
+bool update(const std::string& dataFolder, const char* what, const std::function<void(LevelRecord&)>& change) {
     const auto key = chosenLevel();
     if (!key) {
         scene::log(std::string("records: no level chosen; the ") + what + " is not counted");
         return false;
     }
-    auto records = PlayRecords::load();
+    auto records = PlayRecords::load(dataFolder);
     if (!records) {
         scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted");
         return false;
     }
     change(records->at(key->mode, key->file));
-    records->save();
+    records->save(dataFolder);
     return true;
 }
 
 } // namespace
 
-std::string PlayRecords::recordsPath() { return scene::device().dataFolder() + "/records.json"; }
+std::string PlayRecords::recordsPath(const std::string& dataFolder) { return dataFolder + "/records.json"; }
 
 LevelRecord PlayRecords::get(std::string_view mode, std::string_view file) const {
     const auto m = modes_.find(mode);
@@ -113,8 +113,8 @@ PlayRecords PlayRecords::fromJson(std::string_view text) {
     return records;
 }
 
-std::optional<PlayRecords> PlayRecords::load() {
-    const std::string path = recordsPath();
+std::optional<PlayRecords> PlayRecords::load(const std::string& dataFolder) {
+    const std::string path = recordsPath(dataFolder);
     for (const std::string& stale : scene::removeStaleTemporaries(path))
         scene::log("records: removed " + stale + ", left by an interrupted save");
     const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
@@ -138,25 +138,25 @@ std::optional<PlayRecords> PlayRecords::load() {
     }
 }
 
-bool PlayRecords::save() const {
-    const std::string path = recordsPath();
+bool PlayRecords::save(const std::string& dataFolder) const {
+    const std::string path = recordsPath(dataFolder);
     std::string error;
     if (scene::writeFileAtomic(path, toJson(), &error)) return true;
     scene::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
     return false;
 }
 
-void PlayRecords::countStart() {
-    update("start", [](LevelRecord& r) { r.started = plusOne(r.started); });
+void PlayRecords::countStart(const std::string& dataFolder) {
+    update(dataFolder, "start", [](LevelRecord& r) { r.started = plusOne(r.started); });
 }
 
-void PlayRecords::countLoss() {
-    update("loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
+void PlayRecords::countLoss(const std::string& dataFolder) {
+    update(dataFolder, "loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
 }
 
-std::optional<WinOutcome> PlayRecords::countWin(int seconds) {
+std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, int seconds) {
     std::optional<WinOutcome> outcome;
-    update("win", [&](LevelRecord& r) {
+    update(dataFolder, "win", [&](LevelRecord& r) {
         r.won = plusOne(r.won);
         const bool newBest = !r.bestTime || seconds < *r.bestTime;
         if (newBest) r.bestTime = seconds;

@@ -28,14 +28,14 @@ public:
     static constexpr const char* kSingle = "single";
 
     // The data folder + "/records.json".
-    static std::string recordsPath();
+    static std::string recordsPath(const std::string& dataFolder);
 
     // A missing file gives empty records. A damaged one is moved aside (records.json.bad-<n>) and
     // logged, and gives empty records. One that exists but cannot be read gives nullopt, so that no
     // save replaces it.
-    static std::optional<PlayRecords> load();
+    static std::optional<PlayRecords> load(const std::string& dataFolder);
     // False, with a log line, when the file could not be written; the previous file stays whole.
-    bool save() const;
+    bool save(const std::string& dataFolder) const;
 
     LevelRecord get(std::string_view mode, std::string_view file) const;
     LevelRecord& at(const std::string& mode, const std::string& file);
@@ -46,10 +46,10 @@ public:
 
     // Read, count and write for the level chosen in the shared state, in its mode. Each logs and
     // changes nothing when the shared state names no level or the file cannot be read.
-    static void countStart();
-    static void countLoss();
+    static void countStart(const std::string& dataFolder);
+    static void countLoss(const std::string& dataFolder);
     // The level's best time after this win; nullopt when the records cannot be read.
-    static std::optional<WinOutcome> countWin(int seconds);
+    static std::optional<WinOutcome> countWin(const std::string& dataFolder, int seconds);
 
 private:
     std::map<std::string, std::map<std::string, LevelRecord, std::less<>>, std::less<>> modes_;

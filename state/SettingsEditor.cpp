@@ -52,8 +52,8 @@ void reselect(const std::vector<Entry>& list, int& number, const std::optional<s
 
 } // namespace
 
-std::string SettingsEditor::settingsPath() {
-    return scene::device().dataFolder() + "/game.settings";
+std::string SettingsEditor::settingsPath() const {
+    return dataFolder_ + "/game.settings";
 }
 
 std::string SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
@@ -81,7 +81,7 @@ void SettingsEditor::SaveSettingsToDisk() {
     std::string error;
     try {
         const std::string bytes = SettingsToBytes(*record);
-        scene::makeDirectories(scene::device().dataFolder());
+        scene::makeDirectories(dataFolder_);
         if (scene::writeFileAtomic(path, bytes, &error))
             return;
     } catch (const std::exception& e) {

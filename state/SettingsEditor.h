@@ -10,6 +10,9 @@ namespace GameSettings {
 
 class SettingsEditor {
   public:
+    // Keeps the settings file in this data folder.
+    explicit SettingsEditor(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
     // The record last written or read.
     std::shared_ptr<FormattedSetting> Settings;
 
@@ -28,7 +31,10 @@ class SettingsEditor {
     static FormattedSetting BytesToSettings(std::string_view data);
 
     // The data folder + "/game.settings".
-    static std::string settingsPath();
+    std::string settingsPath() const;
+
+  private:
+    std::string dataFolder_;
 };
 
 } // namespace GameSettings

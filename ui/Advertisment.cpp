@@ -6,5 +6,5 @@ void Advertisment::configure(scene::ComponentConfig& config) {
 }
 
 void Advertisment::OpenUrl() {
-    scene::device().openLink("market://details?id=" + PromoutedBundleIdAndroid + kReferrer);
+    device().openLink("market://details?id=" + PromoutedBundleIdAndroid + kReferrer);
 }

@@ -281,21 +281,20 @@ std::string Localization::resourcePath(std::string_view language) {
     return "Localization/" + std::string(language) + ".xml";
 }
 
-std::string Localization::DetectLanguage() {
+std::string Localization::DetectLanguage(const scene::Device& device) {
     // The device reports one of the names; a locale code that slipped through maps the same way.
-    return scene::languageFromLocale(scene::device().language());
+    return scene::languageFromLocale(device.language());
 }
 
-void Localization::LoadLanguage() {
-    assert(scene::Engine::exists());
+void Localization::LoadLanguage(scene::Engine& engine) {
     LoadedLanguage.reset();
     CurrentLanguage.clear();
     newbyLanguage.clear();
     lastError_.reset();
 
-    const scene::Resources& resources = scene::resources();
+    const scene::Resources& resources = engine.resources();
     const std::string english = resourcePath(fallbackLanguage);
-    const std::string language = DetectLanguage();
+    const std::string language = DetectLanguage(engine.device());
     std::string path = resourcePath(language);
     std::optional<std::string> text = resources.text(path);
     if (!text && path != english) {
@@ -334,10 +333,10 @@ void Localization::LoadLanguage() {
     scene::log(report + "; every text reads \"Unknown string\"");
 }
 
-std::string Localization::GetString(const std::string& SearchString) {
+std::string Localization::GetString(scene::Engine& engine, const std::string& SearchString) {
     // A failed load still counts as loaded: asking again would only fail again, once per label.
     if (!LanguageLoaded) {
-        LoadLanguage();
+        LoadLanguage(engine);
         LanguageLoaded = true;
     }
     const auto found = CurrentLanguage.find(SearchString);

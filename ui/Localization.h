@@ -14,6 +14,11 @@
 #include <string>
 #include <string_view>
 
+namespace scene {
+class Device;
+class Engine;
+} // namespace scene
+
 namespace Velmora {
 
 // Why a language file was refused.
@@ -60,12 +65,13 @@ class Localization {
     static StringTable CurrentLanguage;
 
     // One of the 44 language names; a device report outside the list counts as "Unknown".
-    static std::string DetectLanguage();
+    static std::string DetectLanguage(const scene::Device& device);
     // Fills CurrentLanguage from the device language's file, else from the English file. A broken
     // file falls back to the English file, and with no usable English file the table stays empty;
     // either way one log line tells what happened and the table counts as loaded.
-    static void LoadLanguage();
-    static std::string GetString(const std::string& SearchString);
+    static void LoadLanguage(scene::Engine& engine);
+    // The text of a key; the first call loads the language of the engine's device.
+    static std::string GetString(scene::Engine& engine, const std::string& SearchString);
 
     // The resource path of a language's file: "Localization/German.xml".
     static std::string resourcePath(std::string_view language);

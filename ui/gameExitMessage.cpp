@@ -16,6 +16,6 @@ void gameExitMessage::noAction() {
 }
 
 void gameExitMessage::yesAction() {
-    scene::device().quit();
-    engine().quit();
+    device().quit();
+    engine().loop().quit();
 }

@@ -4,8 +4,8 @@
 
 namespace {
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::find(name);
+scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
+    scene::GameObject* o = screen.find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     if (!label)
         scene::log(std::string("Rules screen: no text label named ") + name);
@@ -14,15 +14,15 @@ scene::TextLabel* labelOf(const char* name) {
 
 void fill(scene::TextLabel* label, const char* key) {
     if (label)
-        label->setText(Velmora::Localization::GetString(key));
+        label->setText(Velmora::Localization::GetString(label->engine(), key));
 }
 
 } // namespace
 
 void help::setup() {
-    helpHeader = labelOf("helpHeader");
-    helpText1 = labelOf("helpText1");
-    helpText2 = labelOf("helpText2");
+    helpHeader = labelOf(*this, "helpHeader");
+    helpText1 = labelOf(*this, "helpText1");
+    helpText2 = labelOf(*this, "helpText2");
     fill(helpHeader, "gameRules");
     fill(helpText1, "rulesPart1");
     fill(helpText2, "rulesPart2");

@@ -15,4 +15,4 @@ void levelExitMessage::noAction() {
     if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) controller->closeLevelExitMessage();
 }
 
-void levelExitMessage::yesAction() { scene::loadScene("newGame"); }
+void levelExitMessage::yesAction() { loadScene("newGame"); }

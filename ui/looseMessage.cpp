@@ -9,6 +9,6 @@ std::vector<std::pair<scene::TextLabel*, std::string>> looseMessage::texts() {
     return {{headerText, "youLoose"}, {playAgainText, "wantPlayAgain"}};
 }
 
-void looseMessage::noAction() { scene::loadScene("newGame"); }
+void looseMessage::noAction() { loadScene("newGame"); }
 
-void looseMessage::yesAction() { scene::loadScene("dualSideGame"); }
+void looseMessage::yesAction() { loadScene("dualSideGame"); }

@@ -33,17 +33,17 @@ void mainMenu::configure(scene::ComponentConfig& config) {
 }
 
 void mainMenu::setup() {
-    scene::device().keepAwake(true);
-    myCamera = scene::mainCamera();
-    mainmenu_playbutton = scene::findOrLog("mainmenu_playbutton", "Main menu");
-    mainmenu_soundbutton = scene::findOrLog("mainmenu_soundbutton", "Main menu");
-    mainmenu_disablesound = scene::findOrLog("mainmenu_disablesound", "Main menu");
-    mainmenu_helpbutton = scene::findOrLog("mainmenu_helpbutton", "Main menu");
-    mainmenu_moregames = scene::findOrLog("mainmenu_moregames", "Main menu");
+    device().keepAwake(true);
+    myCamera = mainCamera();
+    mainmenu_playbutton = findOrLog("mainmenu_playbutton", "Main menu");
+    mainmenu_soundbutton = findOrLog("mainmenu_soundbutton", "Main menu");
+    mainmenu_disablesound = findOrLog("mainmenu_disablesound", "Main menu");
+    mainmenu_helpbutton = findOrLog("mainmenu_helpbutton", "Main menu");
+    mainmenu_moregames = findOrLog("mainmenu_moregames", "Main menu");
 
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(device().dataFolder());
 
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     if (!prefs.hasKey(GameSettings::kSoundKey))
         prefs.setInt(GameSettings::kSoundKey, 1);
     if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
@@ -54,12 +54,12 @@ void mainMenu::setup() {
     }
 
     if (loadingText)
-        loadingText->setText(Velmora::Localization::GetString("loading"));
+        loadingText->setText(Velmora::Localization::GetString(engine(), "loading"));
     rateSystem();
 }
 
 void mainMenu::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.backPressed()) {
         if (helpScreen && helpScreen->activeSelf())
             helpScreen->setActive(false);
@@ -69,7 +69,7 @@ void mainMenu::update() {
 
     if (!input.primaryPressed() || !myCamera)
         return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit)
         return;
     const std::string name = hit->name();
@@ -102,7 +102,7 @@ void mainMenu::update() {
 }
 
 void mainMenu::switchSound() {
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     if (soundDisabled) {
         scene::playAnimation(mainmenu_disablesound, "hideSoundDisable");
         soundDisabled = false;
@@ -120,9 +120,9 @@ void mainMenu::switchSound() {
 
 scene::Routine mainMenu::newGame() {
     co_await scene::wait(kButtonDelay);
-    scene::setShown(scene::find("content"), false);
+    scene::setShown(find("content"), false);
     scene::setShown(Loading, true);
-    scene::loadScene("newGame");
+    loadScene("newGame");
 }
 
 scene::Routine mainMenu::showHelpScreen() {
@@ -132,7 +132,7 @@ scene::Routine mainMenu::showHelpScreen() {
 
 scene::Routine mainMenu::openMoreGames() {
     co_await scene::wait(kButtonDelay);
-    scene::device().openLink(kPublisherLink);
+    device().openLink(kPublisherLink);
 }
 
 void mainMenu::showGameExitMessage() {
@@ -142,7 +142,7 @@ void mainMenu::showGameExitMessage() {
         scene::log("Main menu: no quit dialog template");
         return;
     }
-    if (scene::GameObject* copy = scene::instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
+    if (scene::GameObject* copy = instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kExitDialogName);
         scene::setShown(transparentLock, true);
         gameExitMessageShowed = true;
@@ -156,7 +156,7 @@ void mainMenu::showRateMessage() {
         scene::log("Main menu: no rate dialog template");
         return;
     }
-    if (scene::GameObject* copy = scene::instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
+    if (scene::GameObject* copy = instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kRateDialogName);
         scene::setShown(transparentLock, true);
         gameRateMessageShowed = true;
@@ -164,13 +164,13 @@ void mainMenu::showRateMessage() {
 }
 
 void mainMenu::closeGameExitMessage() {
-    scene::destroy(scene::find(kExitDialogName));
+    destroy(find(kExitDialogName));
     scene::setShown(transparentLock, false);
     gameExitMessageShowed = false;
 }
 
 void mainMenu::closeGameRateMessage() {
-    scene::destroy(scene::find(kRateDialogName));
+    destroy(find(kRateDialogName));
     scene::setShown(transparentLock, false);
     gameRateMessageShowed = false;
 }
@@ -178,7 +178,7 @@ void mainMenu::closeGameRateMessage() {
 // Every step reads the counter afresh, so one set-up may pass several steps: the prompt opens on
 // the third and the sixteenth visit, and the counter rests at 21 from then on.
 void mainMenu::rateSystem() {
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
     if (count() <= kLastCountBeforeFirst)
         prefs.setInt(kRateCounterKey, count() + 1);

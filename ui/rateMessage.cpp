@@ -25,5 +25,5 @@ void rateMessage::noAction() {
 }
 
 void rateMessage::yesAction() {
-    scene::device().openLink(storeLink());
+    device().openLink(storeLink());
 }

@@ -13,5 +13,5 @@ void splashes::setup() {
 
 scene::Routine splashes::setSplashTexture() {
     co_await scene::wait(kShowSeconds);
-    scene::loadScene("mainmenu");
+    loadScene("mainmenu");
 }

@@ -38,7 +38,7 @@ std::vector<std::pair<scene::TextLabel*, std::string>> winMessage::texts() {
 }
 
 void winMessage::afterTexts() {
-    if (timeTextOutput) timeTextOutput->setText(Velmora::Localization::GetString("pyramidSolvedFor") + " " + timeValue);
+    if (timeTextOutput) timeTextOutput->setText(Velmora::Localization::GetString(engine(), "pyramidSolvedFor") + " " + timeValue);
     if (CurrentState::levels) {
         if (!CurrentState::gui_switcher2)
             markSolved(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber);
@@ -57,13 +57,13 @@ void winMessage::recordWin() {
         scene::log("Win: the time '" + timeValue + "' is not a play time; the win is not recorded");
         return;
     }
-    const auto outcome = GameSettings::PlayRecords::countWin(*seconds);
+    const auto outcome = GameSettings::PlayRecords::countWin(device().dataFolder(), *seconds);
     if (!outcome || !bestTimeOutput) return;
     const char* key = outcome->newBest ? "newBestTime" : "bestTime";
-    bestTimeOutput->setText(Velmora::Localization::GetString(key) + " " +
+    bestTimeOutput->setText(Velmora::Localization::GetString(engine(), key) + " " +
                             SolveTime::format(static_cast<float>(outcome->bestTime)));
 }
 
-void winMessage::noAction() { scene::loadScene("newGame"); }
+void winMessage::noAction() { loadScene("newGame"); }
 
-void winMessage::yesAction() { scene::loadScene("dualSideGame"); }
+void winMessage::yesAction() { loadScene("dualSideGame"); }

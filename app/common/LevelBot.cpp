@@ -34,23 +34,23 @@ template <class Entry> std::optional<int> numberOf(const std::vector<Entry>& ent
 }
 
 std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
+    scene::GameObject* o = engine.tree().find(name);
     auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     return label ? label->text() : std::string();
 }
 
 } // namespace
 
-bool selectLevel(const std::string& fileName, bool singleSided, std::string& error) {
+bool selectLevel(scene::Engine& engine, const std::string& fileName, bool singleSided, std::string& error) {
     CurrentState::reset();
     auto catalogue = std::make_shared<levels::MahjongLevels>();
-    if (!catalogue->initializeLevels()) {
+    if (!catalogue->initializeLevels(engine.resources())) {
         error = "the level catalogue could not be read";
         return false;
     }
     CurrentState::levels = catalogue;
     CurrentState::gui_switcher2 = singleSided;
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(engine.device().dataFolder());
     if (singleSided) {
         const auto n = numberOf(*catalogue->SingleLevels, fileName);
         if (!n) {
@@ -126,14 +126,14 @@ void LevelBot::tap(const std::string& objectName) {
 
 // --- reading the scene ------------------------------------------------------------------------------------
 
-bool LevelBot::decided() const { return engine_.find("winMessage") || engine_.find("looseMessage"); }
+bool LevelBot::decided() const { return engine_.tree().find("winMessage") || engine_.tree().find("looseMessage"); }
 
 // Waits for the turn and the shuffle lock to pass; false when they never do.
 bool LevelBot::settle() {
     for (int i = 0; i < kSettleFrames; ++i) {
-        scene::GameObject* container = engine_.find("LevelContainer");
-        const bool turning = container && engine_.anyAnimationPlaying(*container);
-        const bool locked = engine_.find("transparentLock") != nullptr;
+        scene::GameObject* container = engine_.tree().find("LevelContainer");
+        const bool turning = container && engine_.loop().anyAnimationPlaying(*container);
+        const bool locked = engine_.tree().find("transparentLock") != nullptr;
         if (!turning && (!locked || decided())) return true;
         frames(1);
     }
@@ -141,14 +141,14 @@ bool LevelBot::settle() {
 }
 
 bool LevelBot::onBack() const {
-    scene::GameObject* pyramid = engine_.find("pyramid");
+    scene::GameObject* pyramid = engine_.tree().find("pyramid");
     if (!pyramid) return false;
     return (pyramid->transform().rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y < 0.0f;
 }
 
 std::vector<LevelBot::Tile> LevelBot::liveTiles() const {
     std::vector<Tile> tiles;
-    for (scene::GameObject* o : engine_.findAllWithTag("block")) {
+    for (scene::GameObject* o : engine_.tree().findAllWithTag("block")) {
         auto* collider = o->getComponent<scene::Collider>();
         if (o->dying() || !collider || !collider->enabled()) continue; // removed, shrinking
         if (auto at = currentLevel::parseTileName(o->name())) tiles.push_back({o, *at, false, false});
@@ -160,7 +160,7 @@ std::vector<LevelBot::Tile> LevelBot::liveTiles() const {
 
 // Taps the middle of the tile's visible face, or another point of it when a neighbour hides the middle.
 bool LevelBot::tapTile(const Tile& tile) {
-    const scene::Camera* camera = engine_.mainCamera();
+    const scene::Camera* camera = engine_.world().mainCamera();
     if (!camera) return false;
     const float s = tile.object->transform().lossyScale().y;
     const scene::Vec3 top = tile.object->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
@@ -173,7 +173,7 @@ bool LevelBot::tapTile(const Tile& tile) {
         const scene::Vec3 p = camera->worldToScreenPoint(top + o);
         if (p.z <= 0.0f) continue;
         const scene::Vec2 point(p.x, p.y);
-        if (engine_.pick(*camera, point) != tile.object) continue;
+        if (engine_.world().pick(*camera, point) != tile.object) continue;
         tapAt(point);
         return true;
     }
@@ -224,7 +224,7 @@ bool LevelBot::playHint() {
     for (int i = 0; i < kSettleFrames && shown.size() < 2; ++i) {
         frames(1);
         shown.clear();
-        for (scene::GameObject* o : engine_.findAllWithTag("block"))
+        for (scene::GameObject* o : engine_.tree().findAllWithTag("block"))
             if (o->getComponent<showPair>()) shown.push_back(o);
     }
     if (shown.size() < 2) return false;
@@ -238,7 +238,7 @@ bool LevelBot::playHint() {
 }
 
 BotResult LevelBot::play() {
-    startFrame_ = engine_.frameCount();
+    startFrame_ = engine_.loop().frameCount();
     out_ = {};
     const std::string file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile.value_or("")
                                                           : CurrentState::SelectedDualLevelFile.value_or("");
@@ -254,9 +254,9 @@ BotResult LevelBot::play() {
         scene::log("LevelBot: no layout Levels/" + file + "; the bot does not play");
     }
     frames(1); // set-up
-    while (layout && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {
+    while (layout && !decided() && engine_.loop().timeSinceLevelLoad() < options_.timeLimit) {
         // Dismiss the tutorial first: a tap on it does nothing else.
-        if (engine_.find("Gestures")) {
+        if (engine_.tree().find("Gestures")) {
             tap("Gestures");
             continue;
         }
@@ -344,13 +344,13 @@ BotResult LevelBot::play() {
     }
     frames(1);
     flush(out_.script, pendingFrames_);
-    if (engine_.find("winMessage")) out_.result = "win";
-    else if (engine_.find("looseMessage")) out_.result = "lose";
+    if (engine_.tree().find("winMessage")) out_.result = "win";
+    else if (engine_.tree().find("looseMessage")) out_.result = "lose";
     else out_.result = "stuck";
     if (out_.result != "stuck")
         out_.script += std::string("expect-active ") + (out_.result == "win" ? "winMessage" : "looseMessage") + " true\n";
-    out_.frames = engine_.frameCount() - startFrame_;
-    out_.seconds = engine_.timeSinceLevelLoad();
+    out_.frames = engine_.loop().frameCount() - startFrame_;
+    out_.seconds = engine_.loop().timeSinceLevelLoad();
     return out_;
 }
 

@@ -14,7 +14,7 @@ namespace app {
 // Points the shared game state at one level: a fresh catalogue probed from the engine's assets,
 // the mode, the level's number and file, and a settings editor. False with `error` set when the
 // catalogue has no level of that file name.
-bool selectLevel(const std::string& fileName, bool singleSided, std::string& error);
+bool selectLevel(scene::Engine& engine, const std::string& fileName, bool singleSided, std::string& error);
 
 struct BotOptions {
     // Ask the help button for every pair instead of choosing pairs itself.

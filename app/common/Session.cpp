@@ -13,10 +13,14 @@
 namespace app {
 
 void prepareRun(const CommonOptions& options, bool echoLog) {
-    registerGameComponents();
-    if (options.seed) scene::Random::seed(*options.seed);
-    else scene::Random::seedFromDevice();
+    (void)options;
     scene::Log::setEcho(echoLog);
+}
+
+void prepareEngine(scene::Engine& engine, const CommonOptions& options) {
+    registerGameComponents(engine.registry());
+    if (options.seed) engine.random().seed(*options.seed);
+    else engine.random().seedFromDevice();
 }
 
 void openLogFile(const std::string& dataFolder) {
@@ -28,7 +32,7 @@ void openLogFile(const std::string& dataFolder) {
 
 bool startGame(scene::Engine& engine) {
     try {
-        engine.loadSceneNow(kFirstScene);
+        engine.loader().loadSceneNow(kFirstScene);
         return true;
     } catch (const scene::LoadError& e) {
         std::fprintf(stderr, "tessora: %s\n", e.what());

@@ -7,9 +7,12 @@
 
 namespace app {
 
-// Registers the game's components, seeds the random generator (from --seed or the device) and
-// echoes the debug log when asked.
+// Echoes the debug log when asked.
 void prepareRun(const CommonOptions& options, bool echoLog);
+
+// Readies an engine for the game: registers the game's components with it and seeds its random
+// generator (from --seed or the device).
+void prepareEngine(scene::Engine& engine, const CommonOptions& options);
 
 // The debug log goes to tessora.log in the data folder (a line on stderr when it cannot).
 void openLogFile(const std::string& dataFolder);

@@ -103,7 +103,7 @@ private:
 };
 
 std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
+    scene::GameObject* o = engine.tree().find(name);
     auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     return label ? label->text() : std::string();
 }
@@ -111,7 +111,7 @@ std::string labelText(const scene::Engine& engine, const char* name) {
 // What a replayed script left on screen, in the bot's terms where the scene tells them.
 app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
     app::BotResult r;
-    r.result = engine.find("winMessage") ? "win" : engine.find("looseMessage") ? "lose" : "stuck";
+    r.result = engine.tree().find("winMessage") ? "win" : engine.tree().find("looseMessage") ? "lose" : "stuck";
     // A label that does not read as a number leaves its count at 0 and says so.
     try {
         r.pairs = (startTiles - std::stoi(labelText(engine, "blockCountText"))) / 2;
@@ -119,10 +119,10 @@ app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
     } catch (const std::exception&) {
         std::fputs("tessora-tool play: the counters on screen are not numbers\n", stderr);
     }
-    scene::GameObject* camera = engine.findAny("Main Camera");
+    scene::GameObject* camera = engine.tree().findAny("Main Camera");
     if (const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) r.undos = controller->undosUsed();
-    r.frames = engine.frameCount();
-    r.seconds = engine.timeSinceLevelLoad();
+    r.frames = engine.loop().frameCount();
+    r.seconds = engine.loop().timeSinceLevelLoad();
     return r;
 }
 
@@ -139,7 +139,6 @@ int playCommand(const app::CommonOptions& options) {
         std::fprintf(stderr, "tessora-tool play: --script replays one game; it takes no --script-out or --seeds\n");
         return 1;
     }
-    app::registerGameComponents();
     scene::Log::setEcho(false);
     DataFolder data(options.dataDir);
     const std::uint64_t firstSeed = options.seed.value_or(1);
@@ -148,14 +147,15 @@ int playCommand(const app::CommonOptions& options) {
         const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(game);
         scene::HeadlessPlatform platform(data.path(), options.language.value_or("English"));
         scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
+        app::registerGameComponents(engine.registry());
         scene::Log::clear();
-        scene::Random::seed(seed);
-        if (!app::selectLevel(play.file, play.single, error)) {
+        engine.random().seed(seed);
+        if (!app::selectLevel(engine, play.file, play.single, error)) {
             std::fprintf(stderr, "tessora-tool play: %s\n", error.c_str());
             return 2;
         }
         try {
-            engine.loadSceneNow("dualSideGame");
+            engine.loader().loadSceneNow("dualSideGame");
         } catch (const scene::LoadError& e) {
             std::fprintf(stderr, "tessora-tool play: %s\n", e.what());
             return 2;

@@ -22,7 +22,7 @@ std::unique_ptr<scene::Engine> engine;
 
 const char* hookScene() {
     static std::string name;
-    name = engine ? engine->sceneName() : std::string();
+    name = engine ? engine->loader().sceneName() : std::string();
     return name.c_str();
 }
 
@@ -46,7 +46,7 @@ const char* hookNames(const char* tag) {
     static std::string names;
     names.clear();
     if (engine)
-        for (const scene::GameObject* object : engine->findAllWithTag(tag)) {
+        for (const scene::GameObject* object : engine->tree().findAllWithTag(tag)) {
             if (!names.empty())
                 names += '\n';
             names += object->name();
@@ -115,6 +115,7 @@ void start() {
     }
     app::prepareRun(options, true);
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
+    app::prepareEngine(*engine, options);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
     if (!app::startGame(*engine))
         return;

@@ -52,7 +52,6 @@ protected:
     }
 
     void start(const LevelStart& how) {
-        app::registerGameComponents();
         std::string root = scene::Resources::defaultRoot();
         if (how.layout) {
             assets_ = std::make_unique<TempDir>();
@@ -64,11 +63,12 @@ protected:
             root = assets_->str();
         }
         game_ = std::make_unique<HeadlessGame>(root, "English", how.platform);
+        app::registerGameComponents(engine().registry());
         Velmora::Localization::reset();
         using GameSettings::CurrentState;
         CurrentState::reset();
         CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        CurrentState::levels->initializeLevels();
+        CurrentState::levels->initializeLevels(engine().resources());
         CurrentState::gui_switcher1 = how.secondSkin;
         CurrentState::gui_switcher2 = how.single;
         if (how.single) {
@@ -78,29 +78,29 @@ protected:
             CurrentState::SelectedDualLevelNumber = how.number;
             CurrentState::SelectedDualLevelFile = how.file;
         }
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-        scene::prefs().setInt(GameSettings::kSoundKey, 1);
-        engine().loadSceneNow("dualSideGame");
+        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game_->dataDir());
+        engine().prefs().setInt(GameSettings::kSoundKey, 1);
+        engine().loader().loadSceneNow("dualSideGame");
     }
 
     scene::Engine& engine() { return game_->engine(); }
     scene::Driver& driver() { return game_->driver(); }
     HeadlessGame& game() { return *game_; }
-    levelBuild& controller() { return *engine().findAny("Main Camera")->getComponent<levelBuild>(); }
+    levelBuild& controller() { return *engine().tree().findAny("Main Camera")->getComponent<levelBuild>(); }
     const currentLevel& board() { return *controller().board(); }
 
     std::string label(const std::string& name) {
-        scene::GameObject* o = engine().findAny(name);
+        scene::GameObject* o = engine().tree().findAny(name);
         return o && o->getComponent<scene::TextLabel>() ? o->getComponent<scene::TextLabel>()->text() : "<none>";
     }
-    bool active(const std::string& name) { return engine().find(name) != nullptr; }
+    bool active(const std::string& name) { return engine().tree().find(name) != nullptr; }
     int count(const std::string& name) {
         int n = 0;
-        for (const auto* root : engine().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
+        for (const auto* root : engine().tree().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
         return n;
     }
     scene::Animation& animationOf(const std::string& name) {
-        return *engine().findAny(name)->getComponent<scene::Animation>();
+        return *engine().tree().findAny(name)->getComponent<scene::Animation>();
     }
     std::string side() { return board().currentSide; }
 
@@ -131,7 +131,7 @@ protected:
     scene::Vec2 screenPointOf(scene::GameObject* tile) {
         const float s = tile->transform().lossyScale().y;
         const scene::Vec3 top = tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(top);
+        const scene::Vec3 p = engine().world().mainCamera()->worldToScreenPoint(top);
         return {p.x, p.y};
     }
     // A whole tap on a tile; the tap ends in the second frame.
@@ -140,7 +140,7 @@ protected:
     // Taps and waits until the pyramid has stopped turning.
     void swipe(const std::string& direction) { driver().swipe(direction, driver().screenCenter()); }
     void settle() {
-        for (int i = 0; i < 120 && engine().anyAnimationPlaying(*engine().findAny("LevelContainer")); ++i)
+        for (int i = 0; i < 120 && engine().loop().anyAnimationPlaying(*engine().tree().findAny("LevelContainer")); ++i)
             driver().frame();
     }
     void dismissGestures() {

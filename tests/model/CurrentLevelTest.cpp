@@ -18,7 +18,7 @@ protected:
     currentLevel readExample() {
         writeLevel("d1", kWorkedExample);
         CurrentState::SelectedDualLevelFile = "d1";
-        currentLevel level;
+        currentLevel level(engine());
         level.readLevelFromAssets();
         return level;
     }
@@ -27,10 +27,10 @@ protected:
     currentLevel freeRow(const std::vector<int>& faces) {
         std::string row;
         for (std::size_t i = 0; i < faces.size(); ++i) row += i == 0 ? "1" : "01";
-        currentLevel level;
+        currentLevel level(engine());
         level.setLayout(LayoutFile::parse("Row\n1\n1\n" + std::to_string(row.size()) + "\n4\n" + row + "\n"));
         for (std::size_t i = 0; i < faces.size(); ++i) {
-            auto& tile = engine().createObject(
+            auto& tile = engine().tree().createObject(
                 currentLevel::tileName(0, 0, static_cast<int>(2 * i), faces[i], static_cast<int>(i)));
             tile.setTag("block");
             level.blocksOnLevel.push_back(&tile);
@@ -72,7 +72,7 @@ TEST_F(CurrentLevelTest, WorkedExampleBuildsNamesAndPlacesTiles) {
         scene::GameObject* tile = level.blocksOnLevel[static_cast<std::size_t>(n)];
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->tag(), "block");
-        EXPECT_EQ(tile->parent(), scene::find("pyramid"));
+        EXPECT_EQ(tile->parent(), engine().tree().find("pyramid"));
         const auto parts = currentLevel::parseTileName(tile->name());
         ASSERT_TRUE(parts) << tile->name();
         EXPECT_EQ(parts->layer, e.layer);
@@ -119,7 +119,7 @@ TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
     // A tower: from the front only its top is free, from the back only its bottom.
     writeLevel("d1", "Tower\n3\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n");
     CurrentState::gui_switcher2 = false;
-    currentLevel tower;
+    currentLevel tower(engine());
     tower.readLevelFromAssets();
     EXPECT_EQ(tower.freeTileCount(), 2);
     CurrentState::gui_switcher2 = true;
@@ -140,7 +140,7 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainer) {
     currentLevel level = readExample();
     level.currentSide = "back";
     level.buildLevel();
-    const scene::Vec3 e = scene::find("pyramid")->transform().eulerAngles();
+    const scene::Vec3 e = engine().tree().find("pyramid")->transform().eulerAngles();
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
     EXPECT_NEAR(e.y, 0.0f, 1e-3f);
     EXPECT_NEAR(e.z, 180.0f, 1e-3f);
@@ -151,7 +151,7 @@ TEST_F(CurrentLevelTest, SingleSidedDealsFacesInPairsFromNineteen) {
     writeLevel("s1", "Eight\n1\n2\n4\n4\n1111\n1111\n");
     CurrentState::SelectedSingleLevelFile = "s1";
     for (int round = 0; round < 50; ++round) {
-        currentLevel level;
+        currentLevel level(engine());
         level.readLevelFromAssets();
         scene::Log::clear();
         level.buildLevel();
@@ -172,13 +172,13 @@ TEST_F(CurrentLevelTest, SingleSidedDealsFacesInPairsFromNineteen) {
 
 TEST_F(CurrentLevelTest, RandomizeArrayGivesOneCycle) {
     std::vector<int> two = {1, 2};
-    currentLevel::RandomizeArray(two);
+    currentLevel::RandomizeArray(two, engine().random());
     EXPECT_EQ(two, (std::vector<int>{2, 1}));
     for (int n : {3, 5, 12}) {
         for (int round = 0; round < 100; ++round) {
             std::vector<int> a(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = i;
-            currentLevel::RandomizeArray(a);
+            currentLevel::RandomizeArray(a, engine().random());
             int length = 0, at = 0;
             do {
                 at = a[static_cast<std::size_t>(at)];
@@ -188,8 +188,8 @@ TEST_F(CurrentLevelTest, RandomizeArrayGivesOneCycle) {
         }
     }
     std::vector<int> none, one = {7};
-    currentLevel::RandomizeArray(none);
-    currentLevel::RandomizeArray(one);
+    currentLevel::RandomizeArray(none, engine().random());
+    currentLevel::RandomizeArray(one, engine().random());
     EXPECT_EQ(one, (std::vector<int>{7}));
 }
 
@@ -209,14 +209,14 @@ TEST_F(CurrentLevelTest, RemovedCellsStayEmptyOnRebuild) {
         EXPECT_EQ(p->layer, 0);
         EXPECT_EQ(p->number, n);
     }
-    EXPECT_EQ(engine().findAllWithTag("block").size(), 6u);
+    EXPECT_EQ(engine().tree().findAllWithTag("block").size(), 6u);
 }
 
 TEST_F(CurrentLevelTest, ClearWithoutTilesDoesNothing) {
-    currentLevel level;
+    currentLevel level(engine());
     level.clearBlocksOnScene();
     endFrame();
-    EXPECT_NE(scene::find("pyramid"), nullptr);
+    EXPECT_NE(engine().tree().find("pyramid"), nullptr);
     EXPECT_EQ(level.countFreePair(), 0);
     EXPECT_EQ(level.availableBlocksCount, 0);
 }
@@ -224,7 +224,7 @@ TEST_F(CurrentLevelTest, ClearWithoutTilesDoesNothing) {
 TEST_F(CurrentLevelTest, OddTileCountBuildsNothing) {
     writeLevel("d1", "Odd\n1\n1\n3\n4\n111\n");
     CurrentState::SelectedDualLevelFile = "d1";
-    currentLevel level;
+    currentLevel level(engine());
     level.readLevelFromAssets();
     try {
         level.buildLevel();
@@ -232,7 +232,7 @@ TEST_F(CurrentLevelTest, OddTileCountBuildsNothing) {
     } catch (const LayoutError& e) {
         EXPECT_EQ(e.fault(), LayoutFault::OddTileCount);
     }
-    EXPECT_TRUE(engine().findAllWithTag("block").empty());
+    EXPECT_TRUE(engine().tree().findAllWithTag("block").empty());
     EXPECT_TRUE(scene::Log::contains("cannot be dealt in pairs"));
 }
 
@@ -247,7 +247,7 @@ TEST_F(CurrentLevelTest, ReadFailuresLogAndThrow) {
         if (c.text) writeLevel(c.file, c.text);
         CurrentState::SelectedDualLevelFile = c.file;
         scene::Log::clear();
-        currentLevel level;
+        currentLevel level(engine());
         try {
             level.readLevelFromAssets();
             ADD_FAILURE() << c.file;
@@ -273,7 +273,7 @@ TEST_F(CurrentLevelTest, CensusPairsEqualFaces) {
         EXPECT_EQ(std::count_if(level.FreeBlocks.begin(), level.FreeBlocks.end(), [](const FreePair& p) { return p.free; }),
                   c.flagged);
         EXPECT_TRUE(std::is_sorted(level.FreeBlocks.begin(), level.FreeBlocks.end(), CompFreePair()));
-        for (auto* tile : level.blocksOnLevel) scene::destroy(tile);
+        for (auto* tile : level.blocksOnLevel) engine().tree().destroy(tile);
         endFrame();
     }
     const CompFreePair cmp;

@@ -38,30 +38,30 @@ protected:
     }
     std::string path() const { return game_.dataDir() + "/records.json"; }
     void writeRaw(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-    static LevelRecord stored(const char* mode, const char* file) { return PlayRecords::load()->get(mode, file); }
+    LevelRecord stored(const char* mode, const char* file) { return PlayRecords::load(game_.dataDir())->get(mode, file); }
 
     testing_support::HeadlessGame game_;
 };
 
 TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
-    PlayRecords::countStart();
-    PlayRecords::countWin(125);
-    PlayRecords::countStart();
-    PlayRecords::countLoss();
-    PlayRecords::countStart();
-    const auto slower = PlayRecords::countWin(130);
+    PlayRecords::countStart(game_.dataDir());
+    PlayRecords::countWin(game_.dataDir(), 125);
+    PlayRecords::countStart(game_.dataDir());
+    PlayRecords::countLoss(game_.dataDir());
+    PlayRecords::countStart(game_.dataDir());
+    const auto slower = PlayRecords::countWin(game_.dataDir(), 130);
     ASSERT_TRUE(slower);
     EXPECT_EQ(slower->bestTime, 125);
     EXPECT_FALSE(slower->newBest);
-    const auto equal = PlayRecords::countWin(125);
+    const auto equal = PlayRecords::countWin(game_.dataDir(), 125);
     EXPECT_FALSE(equal->newBest);
-    const auto faster = PlayRecords::countWin(61);
+    const auto faster = PlayRecords::countWin(game_.dataDir(), 61);
     EXPECT_EQ(faster->bestTime, 61);
     EXPECT_TRUE(faster->newBest);
 
     choose(true, "d3"); // the same file name in the other mode is another level
-    PlayRecords::countStart();
-    const auto first = PlayRecords::countWin(500);
+    PlayRecords::countStart(game_.dataDir());
+    const auto first = PlayRecords::countWin(game_.dataDir(), 500);
     EXPECT_TRUE(first->newBest);
 
     EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(3, 4, 1, 61));
@@ -72,8 +72,8 @@ TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
     // No level chosen: nothing counted, nothing written.
     CurrentState::reset();
     const auto before = scene::readWholeFile(path());
-    PlayRecords::countStart();
-    EXPECT_FALSE(PlayRecords::countWin(1));
+    PlayRecords::countStart(game_.dataDir());
+    EXPECT_FALSE(PlayRecords::countWin(game_.dataDir(), 1));
     EXPECT_EQ(scene::readWholeFile(path()), before);
     EXPECT_TRUE(scene::Log::contains("records: no level chosen"));
 }
@@ -100,7 +100,7 @@ TEST_F(PlayRecordsTest, ADamagedFileIsSetAsideWholeAndCountingStartsAfresh) {
         SCOPED_TRACE(c.name);
         scene::Log::clear();
         writeRaw(c.bytes);
-        PlayRecords::countStart();
+        PlayRecords::countStart(game_.dataDir());
         const std::string aside = path() + ".bad-" + std::to_string(++n);
         EXPECT_EQ(scene::readWholeFile(aside), c.bytes);
         EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 0, 0, std::nullopt));
@@ -112,8 +112,8 @@ TEST_F(PlayRecordsTest, ADamagedFileIsSetAsideWholeAndCountingStartsAfresh) {
 }
 
 TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnIt) {
-    PlayRecords::countStart();
-    PlayRecords::countWin(90);
+    PlayRecords::countStart(game_.dataDir());
+    PlayRecords::countWin(game_.dataDir(), 90);
     const auto before = scene::readWholeFile(path());
     ASSERT_TRUE(before);
 
@@ -121,8 +121,8 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
     {
         const testing_support::TinyStorage tiny;
         ASSERT_TRUE(tiny.ok());
-        PlayRecords::countStart();
-        outcome = PlayRecords::countWin(30);
+        PlayRecords::countStart(game_.dataDir());
+        outcome = PlayRecords::countWin(game_.dataDir(), 30);
     }
 
     EXPECT_TRUE(outcome && outcome->newBest); // the dialog still tells the player
@@ -131,7 +131,7 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
     for (const auto& entry : std::filesystem::directory_iterator(game_.dataDir()))
         EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
 
-    PlayRecords::countLoss();
+    PlayRecords::countLoss(game_.dataDir());
     EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 1, 1, 90));
 }
 
@@ -140,8 +140,8 @@ TEST_F(PlayRecordsTest, AFileThatCannotBeReadIsNeitherCountedIntoNorReplaced) {
         SCOPED_TRACE(kind.name);
         scene::Log::clear();
         if (!kind.make(path())) continue; // root reads every file
-        PlayRecords::countStart();
-        EXPECT_FALSE(PlayRecords::countWin(10));
+        PlayRecords::countStart(game_.dataDir());
+        EXPECT_FALSE(PlayRecords::countWin(game_.dataDir(), 10));
         EXPECT_TRUE(testing_support::stillThere(path(), kind));
         EXPECT_TRUE(scene::Log::contains("records: the start of d3 is not counted"));
         testing_support::removeThing(path());

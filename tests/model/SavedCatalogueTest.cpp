@@ -32,14 +32,14 @@ class SavedCatalogueTest : public BoardFixture {
         BoardFixture::SetUp();
         std::filesystem::create_directories(dataDir());
     }
-    std::string dataDir() const { return scene::device().dataFolder(); }
-    std::string path() const { return SettingsEditor::settingsPath(); }
+    std::string dataDir() { return engine().device().dataFolder(); }
+    std::string path() { return SettingsEditor(dataDir()).settingsPath(); }
 
     // What the new-game screen does at every set-up: build from the layout files, then load.
     void openNewGame() {
         CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        CurrentState::levels->initializeLevels();
-        CurrentState::editor = std::make_shared<SettingsEditor>();
+        CurrentState::levels->initializeLevels(engine().resources());
+        CurrentState::editor = std::make_shared<SettingsEditor>(dataDir());
         CurrentState::editor->LoadSettingsFromDisk();
     }
     void restart() {
@@ -89,7 +89,7 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     CurrentState::SelectedDualLevelNumber = 2;
     CurrentState::SelectedDualLevelFile = "d4";
     CurrentState::editor->SaveSettingsToDisk();
-    std::filesystem::remove(std::filesystem::path(scene::resources().root()) / "Levels" / "d4.txt");
+    std::filesystem::remove(std::filesystem::path(engine().resources().root()) / "Levels" / "d4.txt");
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3"}));
     EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);

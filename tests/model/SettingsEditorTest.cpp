@@ -38,7 +38,7 @@ class SettingsEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CurrentState::reset();
-        CurrentState::editor = std::make_shared<SettingsEditor>();
+        CurrentState::editor = std::make_shared<SettingsEditor>(game_.dataDir());
     }
     void TearDown() override { CurrentState::reset(); }
 
@@ -63,7 +63,7 @@ TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
 
     // A new run: fresh state, a catalogue built from more layout files than were saved.
     CurrentState::reset();
-    CurrentState::editor = std::make_shared<SettingsEditor>();
+    CurrentState::editor = std::make_shared<SettingsEditor>(game_.dataDir());
     CurrentState::levels = builtCatalogue(4, 2);
     CurrentState::editor->LoadSettingsFromDisk();
 

@@ -21,8 +21,8 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 
 class EngineScene : public ::testing::Test {
 protected:
-    void SetUp() override { scene::ComponentRegistry::instance().add<Probe>("Probe");
-        scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe"); }
+    void SetUp() override { engine.registry().add<Probe>("Probe");
+        engine.registry().add<testing_support::LabelProbe>("LabelProbe"); }
     HeadlessGame game{kAssets};
     scene::Engine& engine = game.engine();
 };
@@ -49,7 +49,7 @@ TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
     };
     for (const auto& c : cases) {
         try {
-            engine.loadSceneNow(c.scene);
+            engine.loader().loadSceneNow(c.scene);
             ADD_FAILURE() << c.scene << " loaded";
         } catch (const scene::LoadError& e) {
             for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
@@ -85,26 +85,26 @@ TEST_F(EngineScene, NestingBeyondTheLimitIsALoadErrorNotAStackOverflow) {
 }
 
 TEST_F(EngineScene, ReferencesResolveWithinTheFile) {
-    engine.loadSceneNow("sample");
-    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
-    EXPECT_EQ(probe->other, engine.find("near"));
-    auto* early = engine.find("early")->getComponent<testing_support::LabelProbe>();
+    engine.loader().loadSceneNow("sample");
+    auto* probe = engine.tree().find("Main Camera")->getComponent<Probe>();
+    EXPECT_EQ(probe->other, engine.tree().find("near"));
+    auto* early = engine.tree().find("early")->getComponent<testing_support::LabelProbe>();
     ASSERT_NE(early->caption, nullptr) << "a label later in the file resolves";
     EXPECT_EQ(early->caption->text(), "late");
     ASSERT_NE(probe->spawn, nullptr);
-    auto* a = engine.instantiate(*probe->spawn, {1, 2, 3}, scene::Vec3(0, 90, 0));
-    auto* b = engine.instantiate(*probe->spawn, {0, 0, 0}, scene::Vec3(0));
+    auto* a = engine.loader().instantiate(*probe->spawn, {1, 2, 3}, scene::Vec3(0, 90, 0));
+    auto* b = engine.loader().instantiate(*probe->spawn, {0, 0, 0}, scene::Vec3(0));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->getComponent<Probe>()->other, a->child("lid")) << "each copy refers to its own objects";
     EXPECT_EQ(b->getComponent<Probe>()->other, b->child("lid"));
     EXPECT_NEAR(glm::distance(a->transform().position(), scene::Vec3(1, 2, 3)), 0.0f, 1e-5f);
-    EXPECT_EQ(engine.findAllWithTag("crate").size(), 2u);
-    EXPECT_EQ(engine.loadTemplate("things/crate"), probe->spawn) << "templates are cached";
+    EXPECT_EQ(engine.tree().findAllWithTag("crate").size(), 2u);
+    EXPECT_EQ(engine.loader().loadTemplate("things/crate"), probe->spawn) << "templates are cached";
 }
 
 TEST_F(EngineScene, EulerAnglesReadBackInRangeAndReparentingKeepsWorldPlacement) {
-    engine.loadSceneNow("sample");
-    auto& parent = engine.createObject("parent");
+    engine.loader().loadSceneNow("sample");
+    auto& parent = engine.tree().createObject("parent");
     parent.transform().setLocalPosition({1, 0, 0});
     parent.transform().setLocalEulerAngles({0, 0, 180});
     parent.transform().setLocalScale(scene::Vec3(2.0f));
@@ -119,7 +119,7 @@ TEST_F(EngineScene, EulerAnglesReadBackInRangeAndReparentingKeepsWorldPlacement)
         EXPECT_LT(back[i], 360.0f);
     }
 
-    auto& child = engine.createObject("child");
+    auto& child = engine.tree().createObject("child");
     child.transform().setLocalPosition({0, 3, 0});
     child.setParent(&parent, true);
     EXPECT_NEAR(glm::distance(child.transform().position(), scene::Vec3(0, 3, 0)), 0.0f, 1e-4f);
@@ -129,25 +129,25 @@ TEST_F(EngineScene, EulerAnglesReadBackInRangeAndReparentingKeepsWorldPlacement)
 }
 
 TEST_F(EngineScene, PickingHitsTheNearestActiveColliderAndSkipsHiddenOrDisabledOnes) {
-    engine.loadSceneNow("sample");
+    engine.loader().loadSceneNow("sample");
     game.driver().frame();
     const scene::Vec2 centre = game.driver().screenCenter();
-    EXPECT_EQ(engine.pick(centre), engine.find("near")) << "near (y = 2) is closer to the camera than far";
-    engine.find("near")->getComponent<scene::BoxCollider>()->setEnabled(false);
-    EXPECT_EQ(engine.pick(centre), engine.find("far"));
-    engine.find("far")->setActive(false);
-    EXPECT_EQ(engine.pick(centre), nullptr);
+    EXPECT_EQ(engine.world().pick(centre), engine.tree().find("near")) << "near (y = 2) is closer to the camera than far";
+    engine.tree().find("near")->getComponent<scene::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(engine.world().pick(centre), engine.tree().find("far"));
+    engine.tree().find("far")->setActive(false);
+    EXPECT_EQ(engine.world().pick(centre), nullptr);
 
-    auto hidden = engine.findAny("hidden");
-    auto* cam = engine.mainCamera();
+    auto hidden = engine.tree().findAny("hidden");
+    auto* cam = engine.world().mainCamera();
     const scene::Vec3 s = cam->worldToScreenPoint(hidden->transform().position());
-    EXPECT_EQ(engine.pick({s.x, s.y}), nullptr);
+    EXPECT_EQ(engine.world().pick({s.x, s.y}), nullptr);
     hidden->setActive(true);
-    EXPECT_EQ(engine.pick({s.x, s.y}), hidden);
+    EXPECT_EQ(engine.world().pick({s.x, s.y}), hidden);
 
     auto panel = game.driver().screenPointOf("panel");
     ASSERT_TRUE(panel);
-    EXPECT_EQ(engine.pick(*panel), engine.find("panel")) << "quad colliders are hit face on";
+    EXPECT_EQ(engine.world().pick(*panel), engine.tree().find("panel")) << "quad colliders are hit face on";
 }
 
 TEST_F(EngineScene, PreferencesPersistAtomicallyInTheDataFolder) {
@@ -167,8 +167,8 @@ TEST_F(EngineScene, PreferencesPersistAtomicallyInTheDataFolder) {
 }
 
 TEST_F(EngineScene, SoundsAreRecordedHeadless) {
-    engine.loadSceneNow("sample");
-    auto* speaker = engine.find("speaker")->getComponent<scene::AudioSource>();
+    engine.loader().loadSceneNow("sample");
+    auto* speaker = engine.tree().find("speaker")->getComponent<scene::AudioSource>();
     speaker->play();
     EXPECT_TRUE(speaker->isPlaying());
     speaker->stop();
@@ -186,7 +186,7 @@ TEST_F(EngineScene, ResourcePathsStayInsideTheAssetFolder) {
 }
 
 TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
-    engine.loadSceneNow("sample");
+    engine.loader().loadSceneNow("sample");
     scene::ScriptRunner runner(engine);
     std::istringstream ok("frames 2\nexpect-scene sample\nexpect-label panel Hello\nexpect-active hidden false\n"
                           "tap near\nswipe left\nswipe up on panel\nkey back\nwait 0.1\n");
@@ -202,7 +202,7 @@ TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
 }
 
 TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJunk) {
-    engine.loadSceneNow("sample");
+    engine.loader().loadSceneNow("sample");
     scene::ScriptRunner runner(engine);
     std::istringstream withMark("\xEF\xBB\xBF" "frames 1\nexpect-scene sample\n");
     EXPECT_TRUE(runner.run(withMark).ok) << runner.run(withMark).message;
@@ -211,12 +211,12 @@ TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJu
         {"frames 216001", false}, {"frames 2147483647", false}, {"frames 3abc", false}, {"frames -1", false},
         {"tap-at 3abc 4", false}, {"frames 3", true},           {"wait 0.05", true},
     };
-    const unsigned long long before = engine.frameCount();
+    const unsigned long long before = engine.loop().frameCount();
     for (const auto& [line, ok] : lines) {
         std::istringstream one(line);
         EXPECT_EQ(runner.run(one).ok, ok) << line;
     }
-    EXPECT_LT(engine.frameCount() - before, 10u) << "a refused line runs no frames";
+    EXPECT_LT(engine.loop().frameCount() - before, 10u) << "a refused line runs no frames";
 }
 
 } // namespace
@@ -224,12 +224,12 @@ TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJu
 TEST(EngineLayout, LandscapePlacementsFollowTheWindowsShape) {
     HeadlessGame game{std::string(TESSORA_TEST_DIR) + "/scene/assets"};
     scene::Engine& engine = game.engine();
-    auto where = [&](const char* name) { return engine.findAny(name)->transform().localPosition(); };
-    auto size = [&](const char* name) { return engine.findAny(name)->transform().localScale(); };
+    auto where = [&](const char* name) { return engine.tree().findAny(name)->transform().localPosition(); };
+    auto size = [&](const char* name) { return engine.tree().findAny(name)->transform().localScale(); };
 
     // Built in a landscape window: the landscape parts at once, the file's for the rest.
     game.platform().setScreenSize({960, 540});
-    engine.loadSceneNow("wide");
+    engine.loader().loadSceneNow("wide");
     EXPECT_EQ(where("panel"), scene::Vec3(5, 1, 0));
     EXPECT_EQ(size("panel"), scene::Vec3(2, 1, 1));
     EXPECT_EQ(where("label"), scene::Vec3(0.5f, 0, 0));
@@ -239,19 +239,19 @@ TEST(EngineLayout, LandscapePlacementsFollowTheWindowsShape) {
     // Turned to portrait: the file's placement, from the next frame on; and back.
     game.platform().setScreenSize({540, 960});
     game.driver().frame();
-    EXPECT_FALSE(engine.landscape());
+    EXPECT_FALSE(engine.loader().landscape());
     EXPECT_EQ(where("panel"), scene::Vec3(0, 1, 0));
     EXPECT_EQ(size("label"), scene::Vec3(1));
-    engine.destroy(engine.findAny("label"));
+    engine.tree().destroy(engine.tree().findAny("label"));
     game.driver().frame();
     game.platform().setScreenSize({960, 540});
     game.driver().frame();
     EXPECT_EQ(where("panel"), scene::Vec3(5, 1, 0));
 
     // A copy's root stays where it was put; its children follow the window.
-    const scene::Template* crate = engine.loadTemplate("things/wideCrate");
+    const scene::Template* crate = engine.loader().loadTemplate("things/wideCrate");
     ASSERT_NE(crate, nullptr);
-    engine.instantiate(*crate, {1, 2, 3}, scene::Vec3(0));
+    engine.loader().instantiate(*crate, {1, 2, 3}, scene::Vec3(0));
     EXPECT_EQ(where("wideCrate"), scene::Vec3(1, 2, 3));
     EXPECT_EQ(where("lid"), scene::Vec3(0, 2, 0));
     game.platform().setScreenSize({540, 960});

@@ -108,7 +108,7 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
         Localization::reset();
         scene::Log::clear();
         start(language, scene::Resources::defaultRoot());
-        EXPECT_NE(Localization::GetString("youWin"), Localization::unknownString);
+        EXPECT_NE(Localization::GetString(*engine_, "youWin"), Localization::unknownString);
         EXPECT_FALSE(Localization::lastLoadError().has_value());
         EXPECT_TRUE(scene::Log::lines().empty());
 
@@ -166,9 +166,9 @@ TEST_F(LocalizationTest, GermanDeviceReadsOnlyTheGermanFile) {
     writeLanguage("English", entries({{"youWin", "You win!"}, {"playText", "Play"}}));
     writeLanguage("German", entries({{"playText", "Spielen"}}));
     start("German");
-    EXPECT_EQ(Localization::GetString("playText"), "Spielen");
-    EXPECT_EQ(Localization::GetString("youWin"), "Unknown string");
-    EXPECT_EQ(Localization::GetString("PlayText"), "Unknown string"); // keys are exact
+    EXPECT_EQ(Localization::GetString(*engine_, "playText"), "Spielen");
+    EXPECT_EQ(Localization::GetString(*engine_, "youWin"), "Unknown string");
+    EXPECT_EQ(Localization::GetString(*engine_, "PlayText"), "Unknown string"); // keys are exact
     EXPECT_TRUE(scene::Log::lines().empty());
 }
 
@@ -179,8 +179,8 @@ TEST_F(LocalizationTest, UnknownOrUnshippedLanguageLoadsEnglish) {
         SCOPED_TRACE(device);
         Localization::reset();
         start(device);
-        EXPECT_EQ(Localization::DetectLanguage(), std::string(device) == "Dutch" ? "Dutch" : "Unknown");
-        EXPECT_EQ(Localization::GetString("playText"), "Play");
+        EXPECT_EQ(Localization::DetectLanguage(engine_->device()), std::string(device) == "Dutch" ? "Dutch" : "Unknown");
+        EXPECT_EQ(Localization::GetString(*engine_, "playText"), "Play");
         EXPECT_FALSE(Localization::lastLoadError().has_value());
     }
     EXPECT_TRUE(scene::Log::lines().empty()); // a missing file is no fault
@@ -191,17 +191,17 @@ TEST_F(LocalizationTest, LoadsOnFirstRequestAndThenAnswersFromTheTable) {
                   entries({{"gameRules", "How to play"}, {"rulesPart1", "one\ntwo &amp; <b>three</b>"}}));
     start("English");
     EXPECT_TRUE(Localization::CurrentLanguage.empty());
-    EXPECT_EQ(Localization::GetString("rulesPart1"), "one\ntwo & three");
+    EXPECT_EQ(Localization::GetString(*engine_, "rulesPart1"), "one\ntwo & three");
     removeLanguage("English");
-    EXPECT_EQ(Localization::GetString("rulesPart1"), "one\ntwo & three");
-    EXPECT_EQ(Localization::GetString("gameRules"), "How to play");
+    EXPECT_EQ(Localization::GetString(*engine_, "rulesPart1"), "one\ntwo & three");
+    EXPECT_EQ(Localization::GetString(*engine_, "gameRules"), "How to play");
 
     // A new device language only counts after a reload.
     platform_->headlessDevice().setLanguage("German");
     writeLanguage("German", entries({{"gameRules", "Spielregeln"}}));
-    EXPECT_EQ(Localization::GetString("gameRules"), "How to play");
+    EXPECT_EQ(Localization::GetString(*engine_, "gameRules"), "How to play");
     Localization::reset();
-    EXPECT_EQ(Localization::GetString("gameRules"), "Spielregeln");
+    EXPECT_EQ(Localization::GetString(*engine_, "gameRules"), "Spielregeln");
 }
 
 TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
@@ -245,8 +245,8 @@ TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
         start(c.device);
 
         for (int request = 0; request < 3; ++request) {
-            EXPECT_EQ(Localization::GetString("playText"), c.playText);
-            EXPECT_EQ(Localization::GetString("youWin"), "Unknown string");
+            EXPECT_EQ(Localization::GetString(*engine_, "playText"), c.playText);
+            EXPECT_EQ(Localization::GetString(*engine_, "youWin"), "Unknown string");
         }
         ASSERT_TRUE(Localization::lastLoadError().has_value());
         EXPECT_EQ(Localization::lastLoadError()->fault, c.fault);
@@ -259,7 +259,7 @@ TEST_F(LocalizationTest, LogLineNamesFileLineAndReason) {
     writeLanguage("English", entries({{"playText", "Play"}}));
     writeLanguage("German", "<strings>\n  <string name=\"a\">x</string>\n  <!-- note -->\n</strings>\n");
     start("German");
-    EXPECT_EQ(Localization::GetString("playText"), "Play");
+    EXPECT_EQ(Localization::GetString(*engine_, "playText"), "Play");
     ASSERT_EQ(scene::Log::lines().size(), 1u);
     const std::string& line = scene::Log::lines().front();
     EXPECT_NE(line.find("Localization/German.xml"), std::string::npos) << line;
