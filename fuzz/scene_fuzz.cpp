@@ -64,11 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The same bytes as a template, copied twice (copies are configured one by one).
-    try {
-        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", scene::parseTemplateFile("fuzz/input.json", text, engine));
+    if (auto root = scene::parseTemplateFile("fuzz/input.json", text, engine)) {
+        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", std::move(root.value()));
         for (int i = 0; i < 2; ++i) engine.loader().instantiate(*tmpl, scene::Vec3(0.0f), scene::Vec3(0.0f));
         engine.loader().loadSceneNow("empty"); // before the template it was copied from goes
-    } catch (const scene::LoadError&) {
     }
     engine.loader().loadSceneNow("empty");
     return 0;

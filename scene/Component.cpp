@@ -3,7 +3,7 @@
 #include "scene/Animation.h"
 #include "scene/Engine.h"
 #include "scene/GameObject.h"
-#include "scene/Log.h"
+#include "scene/Report.h"
 
 namespace scene {
 
@@ -16,7 +16,7 @@ GameObject* Component::find(std::string_view name) const { return engine().tree(
 
 GameObject* Component::findOrLog(const char* name, const char* screen) const {
     GameObject* o = find(name);
-    if (!o) log(std::string(screen) + ": no scene object named " + name);
+    presentOrLog(o, std::string(screen) + ": no scene object named " + name);
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include "scene/Engine.h"
 #include "scene/FileIo.h"
 #include "scene/Log.h"
+#include "scene/Report.h"
 #include "scene/SceneFile.h"
 #include "scene/Template.h"
 
@@ -61,7 +62,7 @@ void attachComponents(Engine& engine, std::vector<PendingComponent>& pending, co
         try {
             component->configure(config);
         } catch (const nlohmann::json::exception& e) {
-            throw LoadError(contextOf(p) + ": " + e.what());
+            throw LoadError(SceneFileFault::BadValue, contextOf(p) + ": " + e.what());
         }
         config.checkAllRead();
         component->setEnabled(p.desc->enabled);
@@ -79,22 +80,16 @@ void SceneLoader::clearTemplates() { templates_.clear(); }
 const Template* SceneLoader::loadTemplate(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     const std::string file = engine_.resources().find(path, {".json"});
-    if (file.empty()) {
-        log("Template not found: " + std::string(path));
-        return nullptr;
-    }
+    if (!presentOrLog(!file.empty(), "Template not found: " + std::string(path))) return nullptr;
     const auto text = readWholeFile(file);
-    try {
-        if (!text) throw LoadError(file + ": cannot be read");
-        auto root = parseTemplateFile(std::string(path) + ".json", *text, engine_);
-        auto tmpl = std::make_unique<Template>(std::string(path), std::move(root));
-        const Template* raw = tmpl.get();
-        templates_.emplace(std::string(path), std::move(tmpl));
-        return raw;
-    } catch (const LoadError& e) {
-        log(std::string("Template failed to load: ") + e.what());
-        return nullptr;
-    }
+    if (!presentOrLog(text, "Template failed to load: " + file + ": cannot be read")) return nullptr;
+    auto root = parseTemplateFile(std::string(path) + ".json", *text, engine_);
+    auto* desc = valueOrLog(root, "Template failed to load");
+    if (!desc) return nullptr;
+    auto tmpl = std::make_unique<Template>(std::string(path), std::move(*desc));
+    const Template* raw = tmpl.get();
+    templates_.emplace(std::string(path), std::move(tmpl));
+    return raw;
 }
 
 GameObject* SceneLoader::instantiate(const Template& tmpl, Vec3 position, Vec3 eulerDegrees) {
@@ -176,15 +171,16 @@ void SceneLoader::clearScene() {
 void SceneLoader::buildScene(const std::string& name) {
     const std::string path = "scenes/" + name;
     const std::string file = engine_.resources().find(path, {".json"});
-    if (file.empty()) throw LoadError("scene '" + name + "' not found (" + path + ".json)");
+    if (file.empty()) throw LoadError(SceneFileFault::NotFound, "scene '" + name + "' not found (" + path + ".json)");
     const auto text = readWholeFile(file);
-    if (!text) throw LoadError(file + ": cannot be read");
+    if (!text) throw LoadError(SceneFileFault::Unreadable, file + ": cannot be read");
     const std::string fileName = path + ".json";
     auto roots = parseSceneFile(fileName, *text, engine_);
+    if (!roots) throw LoadError(roots.reason(), roots.message());
     updateLayout();
     CopyResolver resolver;
     std::vector<PendingComponent> pending;
-    for (const auto& r : roots) buildObjects(engine_, *r, nullptr, resolver, pending, fileName);
+    for (const auto& r : *roots) buildObjects(engine_, *r, nullptr, resolver, pending, fileName);
     attachComponents(engine_, pending, resolver);
 }
 

@@ -28,30 +28,33 @@ protected:
 };
 
 TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
+    using F = scene::SceneFileFault;
     struct Case {
         const char* scene;
+        F fault;
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"badComponent", {"badComponent.json", "'thing'", "NoSuchThing"}},
-        {"badField", {"badField.json", "'thing'", "sise"}},
-        {"badLandscape", {"badLandscape.json", "'thing'", "landscape", "size"}},
-        {"badReference", {"badReference.json", "'thing'", "nobody"}},
-        {"badTemplate", {"badTemplate.json", "'thing'", "things/missing"}},
-        {"doesNotExist", {"doesNotExist"}},
-        {"badTagType", {"badTagType.json", "'thing'", "'tag'"}},
-        {"badEnabled", {"badEnabled.json", "'thing'", "BoxCollider", "'enabled'"}},
-        {"hugeNumber", {"hugeNumber.json", "1e400"}},
-        {"floatOverflow", {"floatOverflow.json", "'thing'", "'scale'"}},
-        {"intOverflow", {"intOverflow.json", "'thing'", "'order'"}},
-        {"badTrackTarget", {"badTrackTarget.json", "'thing'", "target"}},
-        {"badKeyValue", {"badKeyValue.json", "'thing'", "[x, y, z]"}},
+        {"badComponent", F::UnknownComponent, {"badComponent.json", "'thing'", "NoSuchThing"}},
+        {"badField", F::UnknownField, {"badField.json", "'thing'", "sise"}},
+        {"badLandscape", F::UnknownField, {"badLandscape.json", "'thing'", "landscape", "size"}},
+        {"badReference", F::BadReference, {"badReference.json", "'thing'", "nobody"}},
+        {"badTemplate", F::BadReference, {"badTemplate.json", "'thing'", "things/missing"}},
+        {"doesNotExist", F::NotFound, {"doesNotExist"}},
+        {"badTagType", F::Malformed, {"badTagType.json", "'thing'", "'tag'"}},
+        {"badEnabled", F::Malformed, {"badEnabled.json", "'thing'", "BoxCollider", "'enabled'"}},
+        {"hugeNumber", F::NotJson, {"hugeNumber.json", "1e400"}},
+        {"floatOverflow", F::BadValue, {"floatOverflow.json", "'thing'", "'scale'"}},
+        {"intOverflow", F::BadValue, {"intOverflow.json", "'thing'", "'order'"}},
+        {"badTrackTarget", F::BadValue, {"badTrackTarget.json", "'thing'", "target"}},
+        {"badKeyValue", F::BadValue, {"badKeyValue.json", "'thing'", "[x, y, z]"}},
     };
     for (const auto& c : cases) {
         try {
             engine.loader().loadSceneNow(c.scene);
             ADD_FAILURE() << c.scene << " loaded";
         } catch (const scene::LoadError& e) {
+            EXPECT_EQ(e.fault(), c.fault) << c.scene << ": " << e.what();
             for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
     }
@@ -69,12 +72,10 @@ TEST_F(EngineScene, NestingBeyondTheLimitIsALoadErrorNotAStackOverflow) {
                                 close + "}]}]}";
     };
     const auto fails = [&](const std::string& text) {
-        try {
-            scene::parseSceneFile("scenes/deep.json", text, engine);
-            return std::string();
-        } catch (const scene::LoadError& e) {
-            return std::string(e.what());
-        }
+        const auto parsed = scene::parseSceneFile("scenes/deep.json", text, engine);
+        if (parsed) return std::string();
+        EXPECT_EQ(parsed.reason(), scene::SceneFileFault::TooDeep) << parsed.message();
+        return parsed.message();
     };
     EXPECT_EQ(fails(nested(20, true)), "") << "scenes nest as deep as they need";
     for (const bool asChildren : {true, false}) {
