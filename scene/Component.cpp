@@ -8,7 +8,6 @@
 namespace scene {
 
 Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
 void Component::startRoutine(Routine routine) { engine().routines().start(*this, std::move(routine)); }
 
 SceneTree& Component::scene() const { return engine().tree(); }

@@ -48,7 +48,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isSetUp() const { return setUp_; }
@@ -96,6 +96,7 @@ private:
     friend class RoutineScheduler;
     friend class SceneTree;
     GameObject* owner_ = nullptr;
+    Engine* engine_ = nullptr; // the owner's, kept at hand: every context call goes through it
     bool enabled_ = true;
     bool setUp_ = false;
     bool dying_ = false;

@@ -92,6 +92,7 @@ GameObject* GameObject::descendant(std::string_view path) const {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->engine_ = &engine_;
     component->setUp_ = false;
     component->dying_ = false;
     component->destroyed_ = false;
