@@ -6,6 +6,7 @@
 #include "scene/Log.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace scene {
 namespace {

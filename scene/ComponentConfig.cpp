@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace scene {
+
+bool ComponentConfig::has(const char* key) const { return fields_.contains(key); }
 
 std::optional<float> finiteFloat(const nlohmann::json& value) {
     if (!value.is_number()) return std::nullopt;

@@ -3,7 +3,7 @@
 // knows; whatever it leaves unread is an unknown field and fails the load.
 #include "scene/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -58,7 +58,7 @@ public:
     ComponentConfig(const nlohmann::json& fields, const ObjectResolver& resolver, Engine& engine,
                     std::string context);
 
-    bool has(const char* key) const { return fields_.contains(key); }
+    bool has(const char* key) const;
     // Each reader leaves `out` untouched when the field is absent.
     void read(const char* key, float& out);
     void read(const char* key, int& out);

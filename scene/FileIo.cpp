@@ -1,13 +1,16 @@
 #include "scene/FileIo.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace scene {
@@ -23,6 +26,34 @@ std::string errnoText(const std::string& what) { return what + ": " + std::strer
 std::string parentOf(const std::string& path) {
     const std::filesystem::path p(path);
     return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+// "<pid>-<n>-<random>": never the name of another live writer's temporary, even where process ids
+// are reused or come from another machine or container sharing the folder.
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    return std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" + std::to_string(salt);
+}
+
+constexpr std::chrono::milliseconds kSaveLockCourtesy{4};
+
+std::chrono::steady_clock::time_point& lastRelease() {
+    static std::chrono::steady_clock::time_point at;
+    return at;
+}
+
+// Creates the temporary with O_EXCL and takes its lock, so that removeStaleTemporaries leaves it be.
+int createTemporary(const std::string& target, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + kTempMarker + uniqueSuffix();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -122,8 +153,8 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
     const std::string& target = *resolved;
     const std::string dir = parentOf(target);
     makeDirectories(dir);
-    const std::string temp = target + kTempMarker + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    const int fd = createTemporary(target, temp);
     if (fd < 0) return fail("cannot create " + temp);
     auto abandon = [&](const std::string& what) {
         const int saved = errno;
@@ -169,23 +200,102 @@ std::optional<std::string> moveAside(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> copyAside(const std::string& path, std::string_view bytes) {
+    const std::string source = resolveLinks(path).value_or(path);
+    std::optional<std::string> last;
+    for (int n = 1; n <= kMaxAsideFiles; ++n) {
+        const std::string target = source + ".bad-" + std::to_string(n);
+        struct stat st{};
+        if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) {
+            last = target;
+            continue;
+        }
+        if (last) {
+            const FileRead previous = readRegularFile(*last, bytes.size());
+            if (previous.status == ReadStatus::Ok && previous.bytes == bytes) return last;
+        }
+        // O_EXCL: a copy another process makes at the same moment is never written over.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            written += static_cast<std::size_t>(w);
+        }
+        const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        if (whole) return target;
+        ::unlink(target.c_str());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> removeStaleTemporaries(const std::string& path) {
     std::vector<std::string> removed;
     const std::filesystem::path target(resolveLinks(path).value_or(path));
     const std::string prefix = target.filename().string() + kTempMarker;
+    const auto now = std::chrono::system_clock::now();
     std::error_code ec;
     std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 10) continue;
-        const auto pid = static_cast<pid_t>(std::min<long long>(std::stoll(digits), std::numeric_limits<pid_t>::max()));
-        // Another running game may be writing it this very moment.
-        if (pid != ::getpid() && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
-        if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path().string());
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st{};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+        // A writer holds this lock for as long as it writes; a file from the future (a clock set back)
+        // is not old.
+        if (regular && now - modified >= kStaleTemporaryAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(it->path().c_str()) == 0)
+            removed.push_back(it->path().string());
+        ::close(fd);
     }
     return removed;
+}
+
+SaveLock::SaveLock(const std::string& path, std::chrono::milliseconds patience) {
+    const std::string lockPath = parentOf(path) + "/" + kSaveLockName;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error_ = errnoText("cannot open " + lockPath);
+        return;
+    }
+    // A process that takes the lock again at once would leave one that polls for it no gap to find it
+    // free: it lets the others go first for a moment.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRelease() < kSaveLockCourtesy) std::this_thread::sleep_for(kSaveLockCourtesy - (now - lastRelease()));
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error_ = errnoText("cannot lock " + lockPath);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            error_ = lockPath + " is held by another process for more than " +
+                     std::to_string(patience.count()) + " ms";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+}
+
+SaveLock::~SaveLock() {
+    if (fd_ < 0) return;
+    ::close(fd_); // closing releases the lock
+    lastRelease() = std::chrono::steady_clock::now();
 }
 
 } // namespace scene

@@ -187,7 +187,7 @@ void LevelSelect::showRecord(const std::string& fileName) {
     }
     using Velmora::Localization;
     setLabel(bestTimeText_, Localization::GetString(engine(), "bestTime") + " " +
-                                GameSettings::SolveTime::format(static_cast<float>(*r.bestTime)) + "   " +
+                                GameSettings::SolveTime::format(*r.bestTime) + "   " +
                                 Localization::GetString(engine(), "winsCount") + " " + std::to_string(r.won));
 }
 

@@ -36,10 +36,16 @@ bool probe(MahjongLevels& catalogue, const scene::Resources& resources, const ch
     }
 }
 
+// Stored entries (listed or unlisted) over the built list; what is stored but not built goes to
+// `unlisted`.
 template <class Entry>
-std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vector<Entry>& built) {
+std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std::vector<Entry>& storedUnlisted,
+                              const std::vector<Entry>& built, std::vector<Entry>& unlisted) {
+    std::vector<const Entry*> stored;
+    for (const Entry& e : storedListed) stored.push_back(&e);
+    for (const Entry& e : storedUnlisted) stored.push_back(&e);
     std::unordered_map<std::string_view, const Entry*> byFile;
-    for (const Entry& e : stored) byFile.emplace(e.fileName, &e);
+    for (const Entry* e : stored) byFile.emplace(e->fileName, e);
     std::vector<Entry> out;
     out.reserve(built.size());
     for (const Entry& shipped : built) {
@@ -56,10 +62,26 @@ std::vector<Entry> mergedList(const std::vector<Entry>& stored, const std::vecto
         }
         out.push_back(std::move(entry));
     }
-    for (const Entry& e : stored)
-        if (byFile.count(e.fileName))
-            scene::log("Level catalogue: stored level " + e.fileName + " (" + e.levelName +
-                       ") has no layout file any more; it is dropped");
+    unlisted.clear();
+    std::string names;
+    for (const Entry* e : stored) {
+        if (!byFile.erase(e->fileName)) continue; // listed, or a second entry of the same file
+        names += (names.empty() ? "" : ", ") + e->fileName + " (" + e->levelName + ")";
+        unlisted.push_back(*e);
+    }
+    if (!names.empty())
+        scene::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
+                   (unlisted.size() == 1 ? " has" : " have") +
+                   " no layout file now; kept, hidden, with their progress until the file returns");
+    return out;
+}
+
+template <class Entry>
+std::optional<std::vector<Entry>> withUnlisted(const std::optional<std::vector<Entry>>& listed,
+                                               const std::vector<Entry>& unlisted) {
+    if (unlisted.empty()) return listed;
+    std::vector<Entry> out = listed.value_or(std::vector<Entry>{});
+    out.insert(out.end(), unlisted.begin(), unlisted.end());
     return out;
 }
 
@@ -79,10 +101,19 @@ bool MahjongLevels::sensibleSize(float size) {
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
     MahjongLevels out = stored;
-    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}),
-                                built.DualLevels.value_or(std::vector<DualLevel>{}));
-    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}),
-                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}));
+    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}), stored.UnlistedDual,
+                                built.DualLevels.value_or(std::vector<DualLevel>{}), out.UnlistedDual);
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}), stored.UnlistedSingle,
+                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}), out.UnlistedSingle);
+    return out;
+}
+
+MahjongLevels MahjongLevels::forFile() const {
+    MahjongLevels out = *this;
+    out.DualLevels = withUnlisted(DualLevels, UnlistedDual);
+    out.SingleLevels = withUnlisted(SingleLevels, UnlistedSingle);
+    out.UnlistedDual.clear();
+    out.UnlistedSingle.clear();
     return out;
 }
 

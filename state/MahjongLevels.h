@@ -26,6 +26,12 @@ public:
     int currentHeight = 0; // never assigned
     float currentSize = 0.0f;
 
+    // Stored entries whose layout file is not listed now (missing for this run, damaged, or behind a
+    // gap in the numbers): never shown, kept with their solved flags and written back with the file
+    // (after the listed entries of their list), so that they return with their layout file.
+    std::vector<DualLevel> UnlistedDual;
+    std::vector<SingleLevel> UnlistedSingle;
+
     // Builds both lists afresh; the first number without a file ends a list. Returns false when a
     // layout file that exists cannot be read or sized: that level is left out (with a log line) and
     // the later ones are listed.
@@ -38,9 +44,11 @@ public:
 
     // The stored catalogue over the one just built from the layout files: every level shipped now, in
     // the built order, keeping the stored name, size and solved flag of its file name; a stored size
-    // that is not sensible gives way to the computed one. Stored entries whose file is gone are
-    // dropped with a log line. The scratch values are the stored ones.
+    // that is not sensible gives way to the computed one. Stored entries that are not built now are
+    // kept unlisted, with a log line. The scratch values are the stored ones.
     static MahjongLevels merged(const MahjongLevels& stored, const MahjongLevels& built);
+    // The catalogue as the settings file holds it: each list followed by its unlisted entries.
+    MahjongLevels forFile() const;
     // A finite factor within the size table's range.
     static bool sensibleSize(float size);
 };

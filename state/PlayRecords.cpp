@@ -4,11 +4,11 @@
 #include "scene/Device.h"
 #include "scene/FileIo.h"
 #include "state/CurrentState.h"
+#include "state/SaveMerge.h"
 
 #include <climits>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 namespace GameSettings {
 namespace {
@@ -22,12 +22,17 @@ constexpr const char* kBestTime = "bestTime";
 // A record per level and mode takes well under a kilobyte; anything this large is no records file.
 constexpr std::size_t kMaxFileBytes = 1 << 22;
 
-int count(const json& entry, const char* key, const std::string& where) {
+bool isCount(const json& v) {
+    return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= INT_MAX;
+}
+
+// The count under `key`, 0 when absent; one that is not a count is 0 and named in `setAside`.
+int count(const json& entry, const char* key, const std::string& where, std::vector<std::string>& setAside) {
     const auto it = entry.find(key);
     if (it == entry.end()) return 0;
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > INT_MAX)
-        throw std::invalid_argument(where + "." + key + " is not a count");
-    return it->get<int>();
+    if (isCount(*it)) return it->get<int>();
+    setAside.push_back(where + "." + key + " is not a count");
+    return 0;
 }
 
 int plusOne(int n) { return n < INT_MAX ? n + 1 : n; }
@@ -44,20 +49,30 @@ std::optional<Key> chosenLevel() {
     return Key{single ? PlayRecords::kSingle : PlayRecords::kDual, *file};
 }
 
-// Loads, changes the chosen level's record and saves; false when there was nothing to change.
-bool update(const std::string& dataFolder, const char* what, const std::function<void(LevelRecord&)>& change) {
+void logUnlocked(const scene::SaveLock& lock) {
+    if (!lock.held()) scene::log("records: working without the save lock: " + lock.error());
+}
+
+// Loads, changes the chosen level's record and saves, under the save lock; false when there was
+// nothing to change. `saved` tells whether the change reached the file.
+bool update(const std::string& dataFolder, const char* what, const std::function<void(LevelRecord&)>& change,
+            bool* saved = nullptr) {
     const auto key = chosenLevel();
     if (!key) {
         scene::log(std::string("records: no level chosen; the ") + what + " is not counted");
         return false;
     }
-    auto records = PlayRecords::load(dataFolder);
+    const scene::SaveLock lock(PlayRecords::recordsPath(dataFolder));
+    logUnlocked(lock);
+    auto records = PlayRecords::read(dataFolder);
     if (!records) {
-        scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted");
+        scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
         return false;
     }
-    change(records->at(key->mode, key->file));
-    records->save(dataFolder);
+    PlayRecords mine = *records;
+    change(mine.at(key->mode, key->file));
+    const bool written = mine.saveOver(dataFolder, *records);
+    if (saved) *saved = written;
     return true;
 }
 
@@ -88,54 +103,85 @@ std::string PlayRecords::toJson() const {
     return doc.dump(2) + "\n";
 }
 
-PlayRecords PlayRecords::fromJson(std::string_view text) {
+base::Result<PlayRecords, RecordsFault> PlayRecords::fromJson(std::string_view text,
+                                                              std::vector<std::string>* setAside) {
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw std::invalid_argument("not JSON");
-    if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
+    if (doc.is_discarded()) return base::Result<PlayRecords, RecordsFault>::fail(RecordsFault::NotJson, "not JSON");
+    if (!doc.is_object())
+        return base::Result<PlayRecords, RecordsFault>::fail(RecordsFault::NotAnObject, "not a JSON object");
+    std::vector<std::string> left;
     PlayRecords records;
     for (const auto& [mode, levels] : doc.items()) {
-        if (!levels.is_object()) throw std::invalid_argument(mode + " is not an object");
+        if (!levels.is_object()) {
+            left.push_back(mode + " is not an object");
+            continue;
+        }
         for (const auto& [file, entry] : levels.items()) {
             const std::string where = mode + "." + file;
-            if (!entry.is_object()) throw std::invalid_argument(where + " is not an object");
+            if (!entry.is_object()) {
+                left.push_back(where + " is not an object");
+                continue;
+            }
             LevelRecord r;
-            r.started = count(entry, kStarted, where);
-            r.won = count(entry, kWon, where);
-            r.lost = count(entry, kLost, where);
+            r.started = count(entry, kStarted, where, left);
+            r.won = count(entry, kWon, where, left);
+            r.lost = count(entry, kLost, where, left);
             if (const auto it = entry.find(kBestTime); it != entry.end() && !it->is_null()) {
-                if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > INT_MAX)
-                    throw std::invalid_argument(where + ".bestTime is not a time in seconds");
-                r.bestTime = it->get<int>();
+                if (isCount(*it) && it->get<int>() > 0) r.bestTime = it->get<int>();
+                else left.push_back(where + ".bestTime is not a time in seconds above 0");
             }
             records.modes_[mode][file] = r;
         }
     }
+    if (setAside) *setAside = std::move(left);
     return records;
 }
 
-std::optional<PlayRecords> PlayRecords::load(const std::string& dataFolder) {
+base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dataFolder) {
+    using Answer = base::Result<PlayRecords, RecordsFault>;
     const std::string path = recordsPath(dataFolder);
     for (const std::string& stale : scene::removeStaleTemporaries(path))
         scene::log("records: removed " + stale + ", left by an interrupted save");
     const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
     if (file.status == scene::ReadStatus::Missing) return PlayRecords{};
-    if (file.status == scene::ReadStatus::Unreadable) {
-        scene::log("records: cannot read " + path + " (" + file.error + "); it is left as it is");
-        return std::nullopt;
-    }
-    try {
-        if (file.status == scene::ReadStatus::TooLarge) throw std::invalid_argument(file.error);
-        return fromJson(file.bytes);
-    } catch (const std::invalid_argument& e) {
+    if (file.status == scene::ReadStatus::Unreadable)
+        return Answer::fail(RecordsFault::Unreadable, "cannot read " + path + " (" + file.error + ")");
+    if (file.status == scene::ReadStatus::TooLarge) {
+        // Nothing of it is read, so nothing is kept in its place.
         const auto aside = scene::moveAside(path);
-        if (!aside) {
-            // Kept in place: a save would replace it.
-            scene::log("records: " + path + " is damaged (" + e.what() + ") and could not be moved aside");
-            return std::nullopt;
-        }
-        scene::log("records: " + path + " is damaged (" + e.what() + "); moved to " + *aside + "; starting afresh");
+        if (!aside)
+            return Answer::fail(RecordsFault::NotSetAside,
+                                path + " is not a records file (" + file.error + ") and could not be moved aside");
+        scene::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
+                   "; starting afresh");
         return PlayRecords{};
     }
+    std::vector<std::string> setAside;
+    auto parsed = fromJson(file.bytes, &setAside);
+    if (parsed && setAside.empty()) return parsed;
+    std::string why = parsed ? std::string() : parsed.message();
+    for (const std::string& s : setAside) why += (why.empty() ? "" : "; ") + s;
+    const auto aside = scene::copyAside(path, file.bytes);
+    if (!aside)
+        return Answer::fail(RecordsFault::NotSetAside,
+                            path + " is damaged (" + why + ") and no copy of it could be made");
+    PlayRecords kept = parsed ? std::move(parsed).value() : PlayRecords{};
+    std::size_t entries = 0;
+    for (const auto& [mode, levels] : kept.modes_) entries += levels.size();
+    scene::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
+               (entries ? "the " + std::to_string(entries) + " entries that read are kept" : std::string("starting afresh")));
+    // Written back at once, so that the damage is told once; a file that keeps it is copied no more.
+    kept.save(dataFolder);
+    return kept;
+}
+
+std::optional<PlayRecords> PlayRecords::load(const std::string& dataFolder) {
+    const scene::SaveLock lock(recordsPath(dataFolder));
+    logUnlocked(lock);
+    auto records = read(dataFolder);
+    if (records) return std::move(records).value();
+    scene::log("records: " + records.message() + "; it is left as it is");
+    return std::nullopt;
 }
 
 bool PlayRecords::save(const std::string& dataFolder) const {
@@ -144,6 +190,14 @@ bool PlayRecords::save(const std::string& dataFolder) const {
     if (scene::writeFileAtomic(path, toJson(), &error)) return true;
     scene::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
     return false;
+}
+
+bool PlayRecords::saveOver(const std::string& dataFolder, const PlayRecords& base) const {
+    // Under the save lock the file holds `base`; without it another process may have written since.
+    const scene::FileRead file = scene::readRegularFile(recordsPath(dataFolder), kMaxFileBytes);
+    if (file.status == scene::ReadStatus::Ok)
+        if (auto stored = fromJson(file.bytes)) return mergeRecords(base, *this, *stored).save(dataFolder);
+    return save(dataFolder);
 }
 
 void PlayRecords::countStart(const std::string& dataFolder) {
@@ -156,12 +210,18 @@ void PlayRecords::countLoss(const std::string& dataFolder) {
 
 std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, int seconds) {
     std::optional<WinOutcome> outcome;
-    update(dataFolder, "win", [&](LevelRecord& r) {
-        r.won = plusOne(r.won);
-        const bool newBest = !r.bestTime || seconds < *r.bestTime;
-        if (newBest) r.bestTime = seconds;
-        outcome = WinOutcome{*r.bestTime, newBest};
-    });
+    bool saved = false;
+    const bool counted = update(
+        dataFolder, "win",
+        [&](LevelRecord& r) {
+            r.won = plusOne(r.won);
+            // Less than a second is no time a player can take: counted, but no best time.
+            const bool newBest = seconds > 0 && (!r.bestTime || seconds < *r.bestTime);
+            if (newBest) r.bestTime = seconds;
+            outcome = WinOutcome{r.bestTime.value_or(0), newBest};
+        },
+        &saved);
+    if (counted && outcome) outcome->saved = saved;
     return outcome;
 }
 

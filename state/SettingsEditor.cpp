@@ -6,9 +6,12 @@
 #include "scene/Log.h"
 #include "state/CurrentState.h"
 #include "state/nrbf/ReadError.h"
+#include "state/SaveMerge.h"
 #include "state/nrbf/SettingsCodec.h"
 
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace GameSettings {
@@ -50,6 +53,42 @@ void reselect(const std::vector<Entry>& list, int& number, const std::optional<s
     if (number < 0 || static_cast<std::size_t>(number) >= list.size() || file) number = 0;
 }
 
+// The shared state as a settings record; the catalogue is the shared object itself.
+std::shared_ptr<FormattedSetting> snapshot() {
+    auto record = std::make_shared<FormattedSetting>();
+    record->levels = CurrentState::levels;
+    record->SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
+    record->SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
+    record->SelectedSingleLevelFile = CurrentState::SelectedSingleLevelFile;
+    record->SelectedSingleLevelNumber = CurrentState::SelectedSingleLevelNumber;
+    record->gui_switcher2 = CurrentState::gui_switcher2;
+    record->gui_switcher1 = CurrentState::gui_switcher1;
+    return record;
+}
+
+FormattedSetting choicesOf(const FormattedSetting& record) {
+    FormattedSetting choices = record;
+    choices.levels.reset();
+    return choices;
+}
+
+// What the file holds now, when it reads as a playable record.
+std::optional<FormattedSetting> storedRecord(const std::string& path) {
+    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
+    if (file.status != scene::ReadStatus::Ok) return std::nullopt;
+    try {
+        FormattedSetting record = SettingsEditor::BytesToSettings(file.bytes);
+        checkPlayable(record);
+        return record;
+    } catch (const nrbf::ReadError&) {
+        return std::nullopt; // this save replaces it
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // lengths the file claims that memory cannot hold
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::string SettingsEditor::settingsPath() const {
@@ -65,26 +104,33 @@ FormattedSetting SettingsEditor::BytesToSettings(std::string_view data) {
 }
 
 void SettingsEditor::SaveSettingsToDisk() {
-    auto record = std::make_shared<FormattedSetting>();
-    record->levels = CurrentState::levels;
-    record->SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
-    record->SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
-    record->SelectedSingleLevelFile = CurrentState::SelectedSingleLevelFile;
-    record->SelectedSingleLevelNumber = CurrentState::SelectedSingleLevelNumber;
-    record->gui_switcher2 = CurrentState::gui_switcher2;
-    record->gui_switcher1 = CurrentState::gui_switcher1;
+    const auto record = snapshot();
     Settings = record;
 
     const std::string path = settingsPath();
     if (refusedPaths().count(path))
         return; // reported when it was found unreadable
+    scene::makeDirectories(dataFolder_);
+    const scene::SaveLock lock(path);
+    if (!lock.held())
+        scene::log("settings: saving without the save lock: " + lock.error());
+    FormattedSetting merged = *record;
+    if (const auto stored = storedRecord(path))
+        merged = mergeSettings(synced_, *record, *stored);
     std::string error;
     try {
-        const std::string bytes = SettingsToBytes(*record);
-        scene::makeDirectories(dataFolder_);
-        if (scene::writeFileAtomic(path, bytes, &error))
+        FormattedSetting forFile = merged;
+        if (merged.levels)
+            forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
+        const std::string bytes = SettingsToBytes(forFile);
+        if (scene::writeFileAtomic(path, bytes, &error)) {
+            // Wins of other copies show here too; this copy's choices stay its own.
+            if (CurrentState::levels && merged.levels && merged.levels != CurrentState::levels)
+                *CurrentState::levels = *merged.levels;
+            synced_ = choicesOf(*record);
             return;
-    } catch (const std::exception& e) {
+        }
+    } catch (const std::invalid_argument& e) {
         error = e.what();
     }
     scene::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
@@ -96,6 +142,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
         scene::log("settings: removed " + stale + ", left by an interrupted save");
     const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
     if (file.status != scene::ReadStatus::Unreadable) reportedPaths().erase(path);
+    synced_ = choicesOf(*snapshot()); // until a file says otherwise
     if (file.status == scene::ReadStatus::Missing) {
         refusedPaths().erase(path);
         return;
@@ -138,6 +185,7 @@ void SettingsEditor::LoadSettingsFromDisk() {
     CurrentState::SelectedSingleLevelNumber = record.SelectedSingleLevelNumber;
     CurrentState::gui_switcher2 = record.gui_switcher2;
     CurrentState::gui_switcher1 = record.gui_switcher1;
+    synced_ = choicesOf(record);
 }
 
 } // namespace GameSettings

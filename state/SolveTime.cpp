@@ -7,12 +7,12 @@
 
 namespace GameSettings {
 
-std::string SolveTime::format(float t) {
-    const auto hours = static_cast<long long>(std::floor(t / 3600.0f));
-    const auto minutes = static_cast<long long>(std::floor(t / 60.0f)) - 60 * hours;
-    const auto seconds = static_cast<long long>(std::floor(t)) - 60 * static_cast<long long>(std::floor(t / 60.0f));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, minutes, seconds);
+std::string SolveTime::format(double t) {
+    long long total = 0;
+    if (t >= static_cast<double>(kMaxSeconds)) total = kMaxSeconds;
+    else if (t > 0) total = static_cast<long long>(std::floor(t)); // NaN compares false: 0
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     return buffer;
 }
 

@@ -7,8 +7,12 @@
 namespace GameSettings {
 
 struct SolveTime {
-    // Hours, minutes and seconds of t, each at least two digits.
-    static std::string format(float t);
+    // The longest time shown: INT_MAX seconds, "596523:14:07"; a longer one shows as this.
+    static constexpr long long kMaxSeconds = 2147483647;
+    // Hours, minutes and seconds of the whole seconds of t, each at least two digits, worked out in
+    // whole numbers so that no field goes wrong at any size. Less than 0 (or not a number) shows as
+    // "00:00:00", more than kMaxSeconds as kMaxSeconds.
+    static std::string format(double t);
     // Whole seconds of a text in that form; nullopt for anything else.
     static std::optional<int> parse(std::string_view text);
 };

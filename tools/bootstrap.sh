@@ -2,7 +2,7 @@
 # Installs the Debian packages Tessora needs when any of them is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build clang-format pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev
   libglm-dev libstb-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev

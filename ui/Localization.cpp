@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string_view>
 #include <unordered_set>
 

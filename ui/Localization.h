@@ -6,14 +6,15 @@
 // name whose children are the entries. Each entry is an element of any name with a "name" attribute
 // (the key); its text is the element's whole text content. Nothing else may stand among the entries,
 // and a key occurs once.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace pugi {
+class xml_document;
+}
 namespace scene {
 class Device;
 class Engine;

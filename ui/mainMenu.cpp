@@ -181,15 +181,15 @@ void mainMenu::rateSystem() {
     auto& prefs = this->prefs();
     auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
     if (count() <= kLastCountBeforeFirst)
-        prefs.setInt(kRateCounterKey, count() + 1);
+        prefs.addInt(kRateCounterKey, 1);
     if (count() == kFirstPrompt) {
         showRateMessage();
-        prefs.setInt(kRateCounterKey, count() + 1);
+        prefs.addInt(kRateCounterKey, 1);
     }
     if (count() <= kLastCountBeforeSecond)
-        prefs.setInt(kRateCounterKey, count() + 1);
+        prefs.addInt(kRateCounterKey, 1);
     if (count() == kSecondPrompt) {
         showRateMessage();
-        prefs.setInt(kRateCounterKey, count() + 1);
+        prefs.addInt(kRateCounterKey, 1);
     }
 }

@@ -59,9 +59,11 @@ void winMessage::recordWin() {
     }
     const auto outcome = GameSettings::PlayRecords::countWin(device().dataFolder(), *seconds);
     if (!outcome || !bestTimeOutput) return;
+    // A win the records file could not take names no best time: the dialog shows the run's own time
+    // (above), not a record the file does not hold.
+    if (!outcome->saved || outcome->bestTime <= 0) return;
     const char* key = outcome->newBest ? "newBestTime" : "bestTime";
-    bestTimeOutput->setText(Velmora::Localization::GetString(engine(), key) + " " +
-                            SolveTime::format(static_cast<float>(outcome->bestTime)));
+    bestTimeOutput->setText(Velmora::Localization::GetString(engine(), key) + " " + SolveTime::format(outcome->bestTime));
 }
 
 void winMessage::noAction() { loadScene("newGame"); }

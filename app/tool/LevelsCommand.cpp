@@ -212,7 +212,7 @@ int levelsCommand(const app::CommonOptions& options) {
     if (failing > 0) std::printf("%d levels break the rules\n", failing);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("report took %.1f s on %d threads; solver %.2f ms per deal on average\n", seconds,
-                app::LevelSurvey::threadCount(opts.survey.threads), solved > 0 ? solveSeconds * 1000.0 / solved : 0.0);
+                app::LevelSurvey::threadCount(opts.survey.threads), solved > 0 ? solveSeconds * 1000.0 / static_cast<double>(solved) : 0.0);
     return ok ? 0 : 1;
 }
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -92,8 +94,9 @@ class Fields {
     }
     float single(const char* key) {
         const json& v = at(key);
-        if (!v.is_number())
-            throw std::runtime_error(where_ + "." + key + " must be a number");
+        // Larger than a 32-bit float holds, a number would turn into an infinity the writer refuses.
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
+            throw std::runtime_error(where_ + "." + key + " must be a number a 32-bit float holds");
         return v.get<float>();
     }
     std::string string(const char* key) {
@@ -196,8 +199,15 @@ int write(const std::string& jsonFile, const std::string& out) {
     } catch (const std::exception& e) {
         return fail(jsonFile + ": " + e.what());
     }
+    std::string bytes;
+    try {
+        bytes = GameSettings::SettingsEditor::SettingsToBytes(record);
+    } catch (const std::invalid_argument& e) {
+        // What the game would refuse to read back (a text that is not UTF-8).
+        return fail(jsonFile + ": " + e.what());
+    }
     std::string error;
-    if (!scene::writeFileAtomic(out, GameSettings::SettingsEditor::SettingsToBytes(record), &error)) {
+    if (!scene::writeFileAtomic(out, bytes, &error)) {
         return fail(error);
     }
     return 0;

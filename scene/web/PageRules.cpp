@@ -14,8 +14,8 @@ bool isPageRelativePath(const std::string& path) {
     if (path.find(':') != std::string::npos || path.find("//") != std::string::npos ||
         path.find('\\') != std::string::npos)
         return false;
-    for (unsigned char c : path)
-        if (c < 0x20 || c == 0x7f)
+    for (const char ch : path)
+        if (const auto c = static_cast<unsigned char>(ch); c < 0x20 || c == 0x7f)
             return false;
     size_t start = 0;
     while (start <= path.size()) {

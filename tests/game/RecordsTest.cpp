@@ -107,9 +107,11 @@ TEST_F(RecordsTest, AWinThatCannotBeWrittenKeepsTheRecordsOfEarlierGames) {
     {
         const testing_support::TinyStorage tiny;
         ASSERT_TRUE(tiny.ok());
-        winAfter(0.5f);
+        winAfter(1.0f);
     }
-    EXPECT_EQ(run().label("bestTimeOutput"), "New best time: 00:00:00"); // the player is told all the same
+    // The run's own time, and no best time the file does not hold (it keeps 2 s).
+    EXPECT_EQ(run().label("timeTextOutput"), "Pyramid solved in 00:00:01");
+    EXPECT_EQ(run().label("bestTimeOutput"), "");
     EXPECT_TRUE(scene::Log::contains("records: cannot save"));
     EXPECT_EQ(scene::readWholeFile(data_.str() + "/records.json"), before);
 
@@ -117,6 +119,21 @@ TEST_F(RecordsTest, AWinThatCannotBeWrittenKeepsTheRecordsOfEarlierGames) {
     openScreen();
     EXPECT_EQ(run().label("bestTimeText"), "Best time: 00:00:02   Wins: 1");
     EXPECT_EQ(stored(), record(2, 1, 0, 2));
+}
+
+TEST_F(RecordsTest, TheCarouselShowsAnyStoredTimeSanelyAndNoneOfZeroOrLess) {
+    const std::string path = data_.str() + "/records.json";
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"2147483647", "Best time: 596523:14:07   Wins: 3"},
+                          Case{"125829173", "Best time: 34952:32:53   Wins: 3"}, Case{"0", ""}, Case{"-40", ""}}) {
+        std::ofstream(path) << R"({"dual": {"d1": {"started": 3, "won": 3, "bestTime": )" << c.stored << "}}}";
+        restart();
+        openScreen();
+        EXPECT_EQ(run().label("bestTimeText"), c.shown) << c.stored;
+    }
 }
 
 } // namespace

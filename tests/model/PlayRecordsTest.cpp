@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 namespace {
@@ -25,6 +27,11 @@ using GameSettings::SolveTime;
 LevelRecord record(int started, int won, int lost, std::optional<int> bestTime) {
     return {.started = started, .won = won, .lost = lost, .bestTime = bestTime};
 }
+
+struct RecordsKept {
+    LevelRecord d3;
+    LevelRecord d4;
+};
 
 class PlayRecordsTest : public ::testing::Test {
 protected:
@@ -78,20 +85,30 @@ TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
     EXPECT_TRUE(scene::Log::contains("records: no level chosen"));
 }
 
-TEST_F(PlayRecordsTest, ADamagedFileIsSetAsideWholeAndCountingStartsAfresh) {
+TEST_F(PlayRecordsTest, ADamagedFileIsCopiedAsideAndTheEntriesThatReadAreKept) {
     struct Case {
         const char* name;
         const char* bytes;
+        RecordsKept kept; // d3 after one more start, and d4 as it reads
     };
     const Case cases[] = {
-        {"not JSON", "{\"dual\": {\"d3\": {\"started\": 2"},
-        {"not an object", "[1, 2, 3]"},
-        {"a mode that is no object", "{\"dual\": 7}"},
-        {"an entry that is no object", "{\"dual\": {\"d3\": \"fast\"}}"},
-        {"a negative count", "{\"dual\": {\"d3\": {\"started\": -1, \"won\": 0, \"lost\": 0}}}"},
-        {"a count too large", "{\"dual\": {\"d3\": {\"started\": 4294967296}}}"},
-        {"a time that is text", "{\"dual\": {\"d3\": {\"started\": 1, \"won\": 1, \"bestTime\": \"00:01:00\"}}}"},
-        {"empty", ""},
+        {"not JSON", "{\"dual\": {\"d3\": {\"started\": 2", {record(1, 0, 0, std::nullopt), {}}},
+        {"not an object", "[1, 2, 3]", {record(1, 0, 0, std::nullopt), {}}},
+        {"empty", "", {record(1, 0, 0, std::nullopt), {}}},
+        {"a mode that is no object", "{\"dual\": 7, \"single\": {\"s1\": {\"won\": 1}}}",
+         {record(1, 0, 0, std::nullopt), {}}},
+        {"an entry that is no object", "{\"dual\": {\"d3\": \"fast\", \"d4\": {\"won\": 2, \"bestTime\": 50}}}",
+         {record(1, 0, 0, std::nullopt), record(0, 2, 0, 50)}},
+        {"a negative count", "{\"dual\": {\"d3\": {\"started\": -1, \"won\": 3, \"bestTime\": 40}, \"d4\": {\"won\": 1}}}",
+         {record(1, 3, 0, 40), record(0, 1, 0, std::nullopt)}},
+        {"a count too large", "{\"dual\": {\"d3\": {\"started\": 4294967296, \"lost\": 2}}}",
+         {record(1, 0, 2, std::nullopt), {}}},
+        {"a time that is text", "{\"dual\": {\"d3\": {\"started\": 1, \"won\": 1, \"bestTime\": \"00:01:00\"}}}",
+         {record(2, 1, 0, std::nullopt), {}}},
+        {"a best time of zero", "{\"dual\": {\"d3\": {\"started\": 4, \"won\": 1, \"bestTime\": 0}}}",
+         {record(5, 1, 0, std::nullopt), {}}},
+        {"a best time below zero", "{\"dual\": {\"d3\": {\"won\": 1, \"bestTime\": -12}, \"d4\": {\"bestTime\": 9}}}",
+         {record(1, 1, 0, std::nullopt), record(0, 0, 0, 9)}},
     };
     writeRaw("an older damaged file");
     ASSERT_EQ(scene::moveAside(path()), std::optional<std::string>(path() + ".bad-1"));
@@ -103,12 +120,46 @@ TEST_F(PlayRecordsTest, ADamagedFileIsSetAsideWholeAndCountingStartsAfresh) {
         PlayRecords::countStart(game_.dataDir());
         const std::string aside = path() + ".bad-" + std::to_string(++n);
         EXPECT_EQ(scene::readWholeFile(aside), c.bytes);
-        EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 0, 0, std::nullopt));
+        EXPECT_EQ(stored(PlayRecords::kDual, "d3"), c.kept.d3);
+        EXPECT_EQ(stored(PlayRecords::kDual, "d4"), c.kept.d4);
         ASSERT_EQ(scene::Log::lines().size(), 1u);
         EXPECT_NE(scene::Log::lines()[0].find("is damaged"), std::string::npos) << scene::Log::lines()[0];
         EXPECT_NE(scene::Log::lines()[0].find(aside), std::string::npos) << scene::Log::lines()[0];
+        // Told once: the file now holds what read, and is copied no more.
+        scene::Log::clear();
+        PlayRecords::countLoss(game_.dataDir());
+        EXPECT_TRUE(scene::Log::lines().empty()) << scene::Log::lines()[0];
+        EXPECT_FALSE(scene::fileExists(path() + ".bad-" + std::to_string(n + 1)));
     }
     EXPECT_EQ(scene::readWholeFile(path() + ".bad-1"), "an older damaged file");
+}
+
+TEST_F(PlayRecordsTest, TheReaderTellsWhyNothingReadAndNamesWhatItLeftOut) {
+    const auto notJson = PlayRecords::fromJson("{");
+    ASSERT_FALSE(notJson);
+    EXPECT_EQ(notJson.reason(), GameSettings::RecordsFault::NotJson);
+    const auto list = PlayRecords::fromJson("[]");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.reason(), GameSettings::RecordsFault::NotAnObject);
+    std::vector<std::string> left;
+    const auto some = PlayRecords::fromJson(R"({"dual": {"d1": {"won": "x", "lost": 2}, "d2": 5}})", &left);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->get(PlayRecords::kDual, "d1"), record(0, 0, 2, std::nullopt));
+    EXPECT_EQ(left, (std::vector<std::string>{"dual.d1.won is not a count", "dual.d2 is not an object"}));
+
+    // A damaged file that no copy can be made of is neither counted into nor replaced.
+    writeRaw(R"({"dual": {"d3": {"won": "x", "started": 9}}})");
+    const auto before = scene::readWholeFile(path());
+    {
+        const testing_support::TinyStorage tiny(4); // the copy cannot be written
+        ASSERT_TRUE(tiny.ok());
+        const auto read = PlayRecords::read(game_.dataDir());
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.reason(), GameSettings::RecordsFault::NotSetAside);
+        PlayRecords::countStart(game_.dataDir());
+    }
+    EXPECT_EQ(scene::readWholeFile(path()), before);
+    EXPECT_FALSE(scene::fileExists(path() + ".bad-1"));
 }
 
 TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnIt) {
@@ -125,7 +176,8 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
         outcome = PlayRecords::countWin(game_.dataDir(), 30);
     }
 
-    EXPECT_TRUE(outcome && outcome->newBest); // the dialog still tells the player
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->saved); // so the dialog claims no best time the file does not hold
     EXPECT_EQ(scene::readWholeFile(path()), before);
     EXPECT_TRUE(scene::Log::contains("records: cannot save"));
     for (const auto& entry : std::filesystem::directory_iterator(game_.dataDir()))
@@ -155,6 +207,16 @@ TEST(SolveTime, ReadsBackWhatTheTimerShows) {
         EXPECT_EQ(SolveTime::parse(text), seconds) << text;
     }
     EXPECT_EQ(SolveTime::format(187.0f), "00:03:07");
+    // Every field is right at any size a time can have, and what no clock holds shows at the ends.
+    struct Shown {
+        double t;
+        const char* text;
+    };
+    for (const Shown& c : {Shown{125829173, "34952:32:53"}, Shown{2147483647, "596523:14:07"},
+                           Shown{1e30, "596523:14:07"}, Shown{-5, "00:00:00"}, Shown{std::nan(""), "00:00:00"},
+                           Shown{-std::numeric_limits<double>::infinity(), "00:00:00"}})
+        EXPECT_EQ(SolveTime::format(c.t), c.text) << c.t;
+    EXPECT_EQ(SolveTime::parse("596523:14:07"), 2147483647);
     for (const char* bad : {"", "3:07", "00:03", "00:03:7", "00:60:00", "00:00:60", "-1:00:00", "00:03:07 ", "a:b:c"})
         EXPECT_FALSE(SolveTime::parse(bad)) << bad;
 }

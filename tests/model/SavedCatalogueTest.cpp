@@ -10,6 +10,9 @@
 #include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
 
+#include "support/TwoProcesses.h"
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -82,7 +85,7 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 1);
     EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
     EXPECT_TRUE(scene::Log::contains("Levels/d2"));
-    EXPECT_TRUE(scene::Log::contains("stored level d2 (Level d2) has no layout file any more"));
+    EXPECT_TRUE(scene::Log::contains("stored level d2 (Level d2) has no layout file now"));
     EXPECT_EQ(CurrentState::levels->SingleLevels->size(), 1u);
 
     // d4 is gone; the selection on it starts at the first level.
@@ -93,7 +96,14 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3"}));
     EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
-    EXPECT_TRUE(scene::Log::contains("stored level d4"));
+    EXPECT_TRUE(scene::Log::contains("stored levels d4 (Level d4), d2 (Level d2) have no layout file now"));
+
+    // d2 is mended: it is back in its place, won, though saves were made while it was out.
+    CurrentState::editor->SaveSettingsToDisk();
+    writeLevel("d2", std::string("Level d2") + kLevel);
+    restart();
+    EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3"}));
+    EXPECT_TRUE(dual(1).solved);
 }
 
 TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
@@ -195,6 +205,7 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     std::filesystem::create_symlink("synced/game.settings", path());
     const std::string stale = target + ".tmp-2147483647";
     std::ofstream(stale) << "half a save";
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     openNewGame();
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -205,6 +216,116 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     EXPECT_TRUE(scene::fileExists(target));
     restart();
     EXPECT_TRUE(dual(0).solved);
+}
+
+TEST_F(SavedCatalogueTest, ALevelFileMissingForOneRunTakesNoProgressWithIt) {
+    constexpr int kLevels = 12;
+    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    openNewGame();
+    for (auto& e : *CurrentState::levels->DualLevels) e.solved = true;
+    CurrentState::editor->SaveSettingsToDisk();
+
+    // d5 is missing for a run: the gap ends the list, and a skin switch saves.
+    const auto d5 = std::filesystem::path(engine().resources().root()) / "Levels" / "d5.txt";
+    std::filesystem::rename(d5, d5.string() + ".away");
+    restart();
+    EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
+    EXPECT_TRUE(scene::Log::contains("stored levels d5 (Level d5), d6 (Level d6)"));
+    CurrentState::gui_switcher1 = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    restart(); // and another run without it
+    CurrentState::editor->SaveSettingsToDisk();
+
+    // Back with the file, every level is there again, solved.
+    std::filesystem::rename(d5.string() + ".away", d5);
+    restart();
+    ASSERT_EQ(CurrentState::levels->DualLevels->size(), static_cast<std::size_t>(kLevels));
+    for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
+    EXPECT_TRUE(CurrentState::gui_switcher1);
+    EXPECT_TRUE(CurrentState::levels->UnlistedDual.empty());
+}
+
+// One copy of the game's shared state and editor, so that two can take turns in one test.
+struct Copy {
+    GameSettings::FormattedSetting state;
+    std::shared_ptr<SettingsEditor> editor;
+    void enter() const {
+        CurrentState::levels = state.levels;
+        CurrentState::SelectedDualLevelNumber = state.SelectedDualLevelNumber;
+        CurrentState::SelectedDualLevelFile = state.SelectedDualLevelFile;
+        CurrentState::gui_switcher1 = state.gui_switcher1;
+        CurrentState::gui_switcher2 = state.gui_switcher2;
+        CurrentState::editor = editor;
+    }
+    void leave() {
+        state.levels = CurrentState::levels;
+        state.SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
+        state.SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
+        state.gui_switcher1 = CurrentState::gui_switcher1;
+        state.gui_switcher2 = CurrentState::gui_switcher2;
+        editor = CurrentState::editor;
+    }
+};
+
+TEST_F(SavedCatalogueTest, AWinInOneCopyOutlivesASkinSwitchInAnotherThatReadTheFileBefore) {
+    for (const char* f : {"d1", "d2", "d3"}) writeLevel(f, std::string("Level ") + f + kLevel);
+    Copy first, second;
+    openNewGame();
+    first.leave();
+    CurrentState::reset();
+    openNewGame();
+    second.leave();
+
+    first.enter(); // plays d2 and wins it
+    CurrentState::SelectedDualLevelNumber = 1;
+    CurrentState::SelectedDualLevelFile = "d2";
+    CurrentState::editor->SaveSettingsToDisk();
+    CurrentState::levels->DualLevels->at(1).solved = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    first.leave();
+
+    second.enter(); // still shows d2 unsolved, and switches the skin
+    CurrentState::gui_switcher1 = true;
+    CurrentState::editor->SaveSettingsToDisk();
+    EXPECT_TRUE(dual(1).solved) << "the other copy's win shows here too";
+    second.leave();
+
+    first.enter(); // a second win: its skin is the one the other copy chose, its level its own
+    CurrentState::levels->DualLevels->at(2).solved = true;
+    CurrentState::editor->SaveSettingsToDisk();
+
+    restart();
+    EXPECT_TRUE(dual(1).solved);
+    EXPECT_TRUE(dual(2).solved);
+    EXPECT_FALSE(dual(0).solved);
+    EXPECT_TRUE(CurrentState::gui_switcher1);
+    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d2");
+}
+
+TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
+    constexpr int kLevels = 30;
+    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    openNewGame();
+    CurrentState::editor->SaveSettingsToDisk();
+    // One process wins the odd levels, the other the even ones, each saving after each win, as the
+    // win dialog does; the second also switches the skin back and forth.
+    auto winEvery = [this](int first) {
+        return [this, first] {
+            openNewGame();
+            for (int i = first; i < kLevels; i += 2) {
+                CurrentState::levels->DualLevels->at(static_cast<std::size_t>(i)).solved = true;
+                CurrentState::editor->SaveSettingsToDisk();
+                if (first == 1) {
+                    CurrentState::gui_switcher1 = !CurrentState::gui_switcher1;
+                    CurrentState::editor->SaveSettingsToDisk();
+                }
+            }
+        };
+    };
+    ASSERT_TRUE(testing_support::runAtOnce({winEvery(0), winEvery(1)}));
+    restart();
+    for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
+    EXPECT_TRUE(CurrentState::gui_switcher1) << "switched fifteen times";
 }
 
 } // namespace

@@ -24,10 +24,10 @@ std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
     c->SingleLevels.emplace();
     for (int i = 1; i <= dual; ++i)
         c->DualLevels->push_back(
-            {false, 0.0f, "Level " + std::to_string(i), "d" + std::to_string(i), 1.0f / i});
+            {false, 0.0f, "Level " + std::to_string(i), "d" + std::to_string(i), 1.0f / static_cast<float>(i)});
     for (int i = 1; i <= single; ++i)
         c->SingleLevels->push_back(
-            {false, 0.0f, "Solo " + std::to_string(i), "s" + std::to_string(i), 2.0f / i});
+            {false, 0.0f, "Solo " + std::to_string(i), "s" + std::to_string(i), 2.0f / static_cast<float>(i)});
     c->currentName = "Solo " + std::to_string(single);
     c->currentLayers = 3;
     c->currentSize = 0.5f;

@@ -102,7 +102,7 @@ TEST_F(EngineIdle, TheLoopKeepsStepping) {
          [](EngineIdle& t) { t.engine().input().frame().held[static_cast<int>(scene::Key::Left)] = true; }},
         {"while something moves each frame",
          [](EngineIdle& t) {
-             for (int i = 0; i < 10; ++i) t.engine().tree().find("near")->transform().setLocalPosition({0.0f, 0.0f, 0.1f * i});
+             for (int i = 0; i < 10; ++i) t.engine().tree().find("near")->transform().setLocalPosition({0.0f, 0.0f, 0.1f * static_cast<float>(i)});
          }},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The preference store and the file layer under every save: files that exist but cannot be read,
 // files set aside, interrupted saves, and saves reached through a symbolic link.
 #include "support/TempDir.h"
+#include "support/TwoProcesses.h"
 #include "support/UnreadableFiles.h"
 
 #include "scene/FileIo.h"
@@ -10,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,20 +64,51 @@ TEST(SaveFile, EveryDamagedPreferenceFileSetAsideIsKept) {
     EXPECT_EQ(scene::Preferences(file).getInt("Sound"), 1);
 }
 
-TEST(SaveFile, TemporariesOfInterruptedSavesAreRemovedAtTheNextStart) {
+TEST(SaveFile, TemporariesOfInterruptedSavesAreRemovedAtTheNextStartAndNoWriterLosesItsOwn) {
     TempDir dir;
     const std::string file = dir.str() + "/preferences.json";
-    // No process has pid 0x7fffffff; pid 1 always runs and might be another game writing.
-    const std::string stale = file + ".tmp-2147483647";
-    const std::string live = file + ".tmp-1";
-    const std::string other = dir.str() + "/game.settings.tmp-2147483647";
-    for (const auto& f : {stale, live, other}) std::ofstream(f) << "half";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool aged;
+        bool locked;
+        bool removed;
+    };
+    // pid 1 always runs: a name that a live process holds now tells nothing of who wrote it.
+    const Case cases[] = {
+        {"named after no live process", file + ".tmp-2147483647", true, false, true},
+        {"named after a live process", file + ".tmp-1", true, false, true},
+        {"of this kind of name", file + ".tmp-1-0-7", true, false, true},
+        {"just made by a writer that has not locked it yet", file + ".tmp-1-1-7", false, false, false},
+        {"locked by a writer that is still writing", file + ".tmp-1-2-7", true, true, false},
+        {"of another file", dir.str() + "/game.settings.tmp-2147483647", true, false, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        std::ofstream(c.path) << "half";
+        if (c.aged) std::filesystem::last_write_time(c.path, old);
+        if (c.locked) {
+            locks.push_back(::open(c.path.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
     scene::Log::clear();
     scene::Preferences prefs(file);
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(live));
-    EXPECT_TRUE(std::filesystem::exists(other)) << "only the store's own temporaries";
-    EXPECT_TRUE(scene::Log::contains("removed " + stale));
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(c.path), !c.removed) << c.name;
+        EXPECT_EQ(scene::Log::contains("removed " + c.path), c.removed) << c.name;
+    }
+    for (int fd : locks) ::close(fd);
+
+    // A save leaves no temporary of its own behind.
+    prefs.setInt("Sound", 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().starts_with("preferences.json.tmp-")) {
+            EXPECT_TRUE(entry.path().string() == cases[3].path || entry.path().string() == cases[4].path)
+                << entry.path();
+        }
+    }
 }
 
 TEST(SaveFile, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
@@ -120,6 +157,54 @@ TEST(SaveFile, ReadsTellMissingFromUnreadableFromTooLarge) {
     const scene::FileRead whole = scene::readRegularFile(dir.str() + "/ten", 10);
     EXPECT_EQ(whole.status, scene::ReadStatus::Ok);
     EXPECT_EQ(whole.bytes, "0123456789");
+}
+
+TEST(SaveFile, TwoProcessesOnOnePreferenceFileAddUpTheirCountsAndKeepEachOthersChoices) {
+    TempDir dir;
+    const std::string file = dir.str() + "/preferences.json";
+    constexpr int kLaunches = 100;
+    auto launch = [&](int sound) {
+        return [&file, sound] {
+            scene::Preferences prefs(file); // read once at start, as the game does
+            prefs.setInt(sound ? "SoundA" : "SoundB", sound);
+            for (int i = 0; i < kLaunches; ++i) prefs.addInt("GameLaunch", 1);
+        };
+    };
+    ASSERT_TRUE(testing_support::runAtOnce({launch(1), launch(0)}));
+    const scene::Preferences after(file);
+    EXPECT_EQ(after.getInt("GameLaunch"), 2 * kLaunches);
+    EXPECT_EQ(after.getInt("SoundA", -1), 1);
+    EXPECT_EQ(after.getInt("SoundB", -1), 0);
+
+    // Two copies started before either wrote: one switches the sound off, the other counts a launch.
+    scene::Preferences first(file), second(file);
+    first.setInt("Sound", 0);
+    second.addInt("GameLaunch", 1);
+    EXPECT_EQ(second.getInt("Sound", -1), 0) << "the other copy's choice is read with the merge";
+    const scene::Preferences last(file);
+    EXPECT_EQ(last.getInt("Sound", -1), 0);
+    EXPECT_EQ(last.getInt("GameLaunch"), 2 * kLaunches + 1);
+}
+
+TEST(SaveFile, PreferenceMergeRules) {
+    using V = scene::Preferences::Values;
+    struct Case {
+        const char* name;
+        V base, mine, stored, merged;
+    };
+    const std::set<std::string, std::less<>> counters = {"GameLaunch"};
+    const Case cases[] = {
+        {"counts add", {{"GameLaunch", 3}}, {{"GameLaunch", 5}}, {{"GameLaunch", 4}}, {{"GameLaunch", 6}}},
+        {"a count from nothing", {}, {{"GameLaunch", 1}}, {{"GameLaunch", 9}}, {{"GameLaunch", 10}}},
+        {"my changed choice wins", {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 1}}, {{"Sound", 0}}},
+        {"an unchanged choice is the stored one", {{"Sound", 1}}, {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 0}}},
+        {"a key I deleted stays deleted", {{"Sound", 1}}, {}, {{"Sound", 1}}, {}},
+        {"a key the other added is kept", {}, {}, {{"Sound", 0}}, {{"Sound", 0}}},
+        {"counts stay within int", {{"GameLaunch", 0}}, {{"GameLaunch", 2}}, {{"GameLaunch", INT_MAX}},
+         {{"GameLaunch", INT_MAX}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scene::Preferences::merged(c.base, c.mine, c.stored, counters), c.merged) << c.name;
 }
 
 } // namespace

@@ -93,7 +93,8 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
         ASSERT_FALSE(picture.empty());
         std::set<std::uint32_t> colours;
         for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4 * 97)
-            colours.insert(picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+            colours.insert(std::uint32_t{picture.rgba[i]} << 16 | std::uint32_t{picture.rgba[i + 1]} << 8 |
+                           std::uint32_t{picture.rgba[i + 2]});
         EXPECT_GT(colours.size(), 50u) << "the picture is not blank";
 
         const auto* controller = engine.tree().find("Main Camera")->getComponent<levelBuild>();

@@ -71,7 +71,7 @@ void expectSame(const std::vector<TileShading::Shade>& kept, const std::vector<T
         // The same tiles in the slots; their order among equally near ones does not matter.
         EXPECT_EQ(used(kept[i].top), used(afresh[i].top));
         EXPECT_EQ(used(kept[i].bottom), used(afresh[i].bottom));
-        for (int k = 0; k < TileShading::kSlots; ++k) {
+        for (std::size_t k = 0; k < kept[i].top.size(); ++k) {
             EXPECT_TRUE(has(afresh[i].top, kept[i].top[k]));
             EXPECT_TRUE(has(afresh[i].bottom, kept[i].bottom[k]));
         }

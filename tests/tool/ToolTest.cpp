@@ -208,4 +208,59 @@ TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose
     EXPECT_NE(verbose.out.find("Stat: "), std::string::npos) << verbose.out;
 }
 
+TEST(Tool, SettingsWriteRefusesWhatASettingsFileCannotHoldAndWritesNothing) {
+    testing_support::TempDir dir;
+    auto settings = [](const std::string& size, const std::string& solveTime = "0") {
+        return R"({"SelectedDualLevelNumber": 0, "SelectedDualLevelFile": "d1", "SelectedSingleLevelNumber": 0,
+                   "SelectedSingleLevelFile": null, "gui_switcher2": false, "gui_switcher1": true,
+                   "levels": {"DualLevels": [{"solved": true, "solveTime": )" + solveTime +
+               R"(, "levelName": "One", "fileName": "d1", "size": )" + size + R"(}], "SingleLevels": [],
+                   "currentName": null, "currentLayers": 0, "currentWidth": 0, "currentHeight": 0,
+                   "currentSize": 0}, "soundEnabled": false})";
+    };
+    const std::string out = dir.str() + "/game.settings";
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a size larger than a float holds", settings("1e39"), "levels.DualLevels[0].size"},
+        {"a size below what a float holds", settings("-1e39"), "levels.DualLevels[0].size"},
+        {"a solve time larger than a float holds", settings("1", "3.5e38"), "levels.DualLevels[0].solveTime"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = tool("settings write " + write(dir, "in.json", c.json) + " " + out);
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(c.told), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+    // What it holds is written and reads back.
+    ASSERT_EQ(tool("settings write " + write(dir, "in.json", settings("1.5")) + " " + out).status, 0);
+    const ToolRun dump = tool("settings dump " + out);
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["levels"]["DualLevels"][0]["size"], 1.5);
+}
+
+TEST(Tool, TwoGamesOnOneDataFolderLoseNoLevelStart) {
+    testing_support::TempDir dir;
+    constexpr int kStarts = 25;
+    std::string script = "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\nexpect-scene newGame\n";
+    for (int i = 0; i < kStarts; ++i)
+        script += "tap gui_pushGameButton\nwait 0.5\nexpect-scene dualSideGame\nkey back\nwait 0.2\n"
+                  "tap messageOkButton\nwait 0.5\nexpect-scene newGame\ntap gui_switcher1\nwait 0.1\n";
+    const std::string path = write(dir, "starts.txt", script);
+    const std::string one = std::string(TESSORA_GAME_PATH) + " --headless --data-dir " + dir.str() + "/data --script " + path;
+    const ToolRun both = run("(" + one + "; echo first=$?) & (" + one + "; echo second=$?) & wait");
+    EXPECT_NE(both.out.find("first=0"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find("second=0"), std::string::npos) << both.out;
+    std::ifstream records(dir.str() + "/data/records.json");
+    const auto stored = nlohmann::json::parse(records, nullptr, false);
+    ASSERT_FALSE(stored.is_discarded());
+    EXPECT_EQ(stored["dual"]["d1"]["started"], 2 * kStarts);
+    std::ifstream prefs(dir.str() + "/data/preferences.json");
+    // One start alone leaves the launch counter at 2 (the rate rule's first steps); neither start is lost.
+    EXPECT_EQ(nlohmann::json::parse(prefs, nullptr, false)["GameLaunch"], 4);
+}
+
 } // namespace

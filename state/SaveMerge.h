@@ -1,0 +1,32 @@
+#pragma once
+// How one copy of the game writes its save over what another copy (a second process, a second browser
+// tab) stored meanwhile, so that no update is lost. Pure functions over the saved values; the callers
+// read what is stored and write the result under a lock.
+//
+// The names of the three inputs: `base` is what this copy last read from the file or wrote to it,
+// `mine` what it holds now, `stored` what the file holds now.
+#include "state/FormattedSetting.h"
+#include "state/MahjongLevels.h"
+#include "state/PlayRecords.h"
+
+#include <optional>
+
+namespace GameSettings {
+
+// Per level and mode: each count is the stored one plus what this copy added since `base` (never
+// less than the stored one, at most INT_MAX); the best time is the lower of this copy's and the
+// stored one (times of zero or less are no times). Levels only one side knows are kept.
+PlayRecords mergeRecords(const PlayRecords& base, const PlayRecords& mine, const PlayRecords& stored);
+
+// This copy's listed levels, in its order, with the solved flag of each set when either side has it
+// set; every entry the stored catalogue has and this copy lists nowhere is kept among the unlisted
+// ones. Names, sizes and the scratch values are this copy's.
+levels::MahjongLevels mergeCatalogue(const levels::MahjongLevels& mine, const levels::MahjongLevels& stored);
+
+// The catalogue as mergeCatalogue has it. Each choice (the level of each mode with its file name, the
+// mode, the skin) is this copy's where it changed it since `base`, else the stored one; without a
+// `base` every choice is this copy's. An absent catalogue on one side gives the other's.
+FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, const FormattedSetting& mine,
+                               const FormattedSetting& stored);
+
+} // namespace GameSettings

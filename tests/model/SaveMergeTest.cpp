@@ -1,0 +1,170 @@
+// Two copies of the game on one data folder: the merge rules on their own, then two processes counting
+// and saving at the same time, and a lock that cannot be had.
+#include "support/HeadlessGame.h"
+#include "support/TwoProcesses.h"
+
+#include "scene/FileIo.h"
+#include "scene/Log.h"
+#include "state/CurrentState.h"
+#include "state/PlayRecords.h"
+#include "state/SaveMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+using GameSettings::CurrentState;
+using GameSettings::LevelRecord;
+using GameSettings::PlayRecords;
+
+LevelRecord record(int started, int won, int lost, std::optional<int> bestTime) {
+    return {.started = started, .won = won, .lost = lost, .bestTime = bestTime};
+}
+
+PlayRecords one(const LevelRecord& r) {
+    PlayRecords out;
+    out.at(PlayRecords::kDual, "d1") = r;
+    return out;
+}
+
+TEST(SaveMerge, RecordsAddUpWhatEachCopyCountedAndKeepTheLowerTime) {
+    struct Case {
+        const char* name;
+        LevelRecord base, mine, stored, merged;
+    };
+    const Case cases[] = {
+        {"only this copy counted", record(2, 1, 0, 50), record(3, 2, 0, 40), record(2, 1, 0, 50),
+         record(3, 2, 0, 40)},
+        {"only the other counted", record(2, 1, 0, 50), record(2, 1, 0, 50), record(4, 1, 1, 50),
+         record(4, 1, 1, 50)},
+        {"both counted", record(2, 1, 0, 50), record(4, 2, 1, 45), record(5, 3, 0, 30), record(7, 4, 1, 30)},
+        {"this copy's time is lower", record(0, 0, 0, {}), record(1, 1, 0, 20), record(1, 1, 0, 35),
+         record(2, 2, 0, 20)},
+        {"the other has the only time", record(0, 0, 0, {}), record(1, 0, 0, {}), record(0, 1, 0, 35),
+         record(1, 1, 0, 35)},
+        {"times of zero or less are none", record(0, 0, 0, {}), record(0, 1, 0, 0), record(0, 1, 0, -3),
+         record(0, 2, 0, {})},
+        {"counts stop at the largest int", record(0, 0, 0, {}), record(INT_MAX, 0, 0, {}),
+         record(5, 0, 0, {}), record(INT_MAX, 0, 0, {})},
+        {"a count this copy lowered lowers nothing", record(5, 0, 0, {}), record(1, 0, 0, {}),
+         record(5, 0, 0, {}), record(5, 0, 0, {})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            GameSettings::mergeRecords(one(c.base), one(c.mine), one(c.stored)).get(PlayRecords::kDual, "d1"),
+            c.merged)
+            << c.name;
+
+    // Levels only one side knows are kept, in either mode.
+    PlayRecords mine, stored;
+    mine.at(PlayRecords::kSingle, "s2") = record(1, 0, 0, {});
+    stored.at(PlayRecords::kDual, "d9") = record(3, 1, 0, 12);
+    const PlayRecords merged = GameSettings::mergeRecords(PlayRecords{}, mine, stored);
+    EXPECT_EQ(merged.get(PlayRecords::kSingle, "s2"), record(1, 0, 0, {}));
+    EXPECT_EQ(merged.get(PlayRecords::kDual, "d9"), record(3, 1, 0, 12));
+}
+
+levels::MahjongLevels catalogue(std::initializer_list<std::pair<const char*, bool>> dual) {
+    levels::MahjongLevels c;
+    c.DualLevels.emplace();
+    c.SingleLevels.emplace();
+    for (const auto& [file, solved] : dual) {
+        levels::DualLevel e;
+        e.fileName = file;
+        e.levelName = std::string("Level ") + file;
+        e.solved = solved;
+        c.DualLevels->push_back(e);
+    }
+    return c;
+}
+
+std::vector<std::pair<std::string, bool>> entries(const std::vector<levels::DualLevel>& list) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const auto& e : list)
+        out.emplace_back(e.fileName, e.solved);
+    return out;
+}
+
+TEST(SaveMerge, ASolvedFlagIsNeverUnsetAndNoStoredLevelIsDropped) {
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    levels::MahjongLevels mine = catalogue({{"d1", false}, {"d2", true}, {"d3", false}});
+    mine.UnlistedDual.push_back(catalogue({{"d7", true}}).DualLevels->front());
+    // The other copy won d1 and d3, lists d4 (an update it has), and wrote d7 and d8 among its list.
+    const levels::MahjongLevels stored =
+        catalogue({{"d1", true}, {"d2", false}, {"d3", true}, {"d4", true}, {"d7", false}, {"d8", true}});
+    const levels::MahjongLevels merged = GameSettings::mergeCatalogue(mine, stored);
+    EXPECT_EQ(entries(*merged.DualLevels), (Entries{{"d1", true}, {"d2", true}, {"d3", true}}));
+    EXPECT_EQ(entries(merged.UnlistedDual), (Entries{{"d7", true}, {"d4", true}, {"d8", true}}));
+    // As the file holds it: the unlisted ones after the listed ones.
+    EXPECT_EQ(entries(*merged.forFile().DualLevels),
+              (Entries{{"d1", true}, {"d2", true}, {"d3", true}, {"d7", true}, {"d4", true}, {"d8", true}}));
+}
+
+TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
+    GameSettings::FormattedSetting base;
+    base.SelectedDualLevelNumber = 1;
+    base.SelectedDualLevelFile = "d2";
+    GameSettings::FormattedSetting mine = base, stored = base;
+    mine.SelectedDualLevelNumber = 4; // this copy started d5
+    mine.SelectedDualLevelFile = "d5";
+    stored.gui_switcher1 = true; // the other switched the skin and the mode
+    stored.gui_switcher2 = true;
+    stored.SelectedSingleLevelNumber = 2;
+    stored.SelectedSingleLevelFile = "s3";
+    const auto merged = GameSettings::mergeSettings(base, mine, stored);
+    EXPECT_EQ(merged.SelectedDualLevelFile, "d5");
+    EXPECT_EQ(merged.SelectedDualLevelNumber, 4);
+    EXPECT_TRUE(merged.gui_switcher1);
+    EXPECT_TRUE(merged.gui_switcher2);
+    EXPECT_EQ(merged.SelectedSingleLevelFile, "s3");
+    // Without a base every choice is this copy's.
+    const auto unknown = GameSettings::mergeSettings(std::nullopt, mine, stored);
+    EXPECT_FALSE(unknown.gui_switcher1);
+    EXPECT_FALSE(unknown.SelectedSingleLevelFile);
+}
+
+class TwoCopiesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CurrentState::reset();
+        CurrentState::SelectedDualLevelFile = "d1";
+    }
+    void TearDown() override { CurrentState::reset(); }
+    testing_support::HeadlessGame game_;
+};
+
+TEST_F(TwoCopiesTest, TwoProcessesCountingAtOnceLoseNoStartAndNoWin) {
+    constexpr int kGames = 100;
+    auto play = [this](int slowest) {
+        return [this, slowest] {
+            for (int i = 0; i < kGames; ++i) {
+                PlayRecords::countStart(game_.dataDir());
+                PlayRecords::countWin(game_.dataDir(), slowest - i);
+            }
+            for (const auto& line : scene::Log::lines())
+                std::fprintf(stderr, "second process: %s\n", line.c_str());
+        };
+    };
+    ASSERT_TRUE(testing_support::runAtOnce({play(1000), play(700)}));
+    EXPECT_EQ(PlayRecords::load(game_.dataDir())->get(PlayRecords::kDual, "d1"),
+              record(2 * kGames, 2 * kGames, 0, 700 - kGames + 1));
+}
+
+TEST_F(TwoCopiesTest, ALockThatCannotBeHadIsToldAndTheCountStillReachesTheFile) {
+    PlayRecords::countStart(game_.dataDir());
+    {
+        const scene::SaveLock other(PlayRecords::recordsPath(game_.dataDir())); // another process holding on to it
+        ASSERT_TRUE(other.held());
+        const auto began = std::chrono::steady_clock::now();
+        PlayRecords::countStart(game_.dataDir());
+        EXPECT_GE(std::chrono::steady_clock::now() - began, scene::kSaveLockPatience);
+    }
+    EXPECT_TRUE(scene::Log::contains("records: working without the save lock"));
+    EXPECT_EQ(PlayRecords::load(game_.dataDir())->get(PlayRecords::kDual, "d1").started, 2);
+}
+
+} // namespace
