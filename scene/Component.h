@@ -128,7 +128,9 @@ public:
     void enlist(Engine& engine) override;
 };
 
-template <class T> void CloneableComponent<T>::enlist(Engine& engine) { enlistPart(engine, static_cast<T&>(*this)); }
+template <class T> void CloneableComponent<T>::enlist(Engine& engine) {
+    enlistPart(engine, static_cast<T&>(*this));
+}
 
 // Null-safe steps the screens take on the objects their scene gives them.
 void playAnimation(GameObject* object, const char* clip);

@@ -39,11 +39,23 @@ void Engine::onAttached(GameObject& object, Component& component) {
     world_.touchVisuals();
 }
 
-void enlistPart(Engine& engine, Camera& c) { engine.world().enlist(c); }
-void enlistPart(Engine& engine, Light& c) { engine.world().enlist(c); }
-void enlistPart(Engine& engine, MeshRenderer& c) { engine.world().enlist(c); }
-void enlistPart(Engine& engine, TextLabel& c) { engine.world().enlist(c); }
-void enlistPart(Engine& engine, Animation& c) { engine.enlist(c); }
-void Collider::enlist(Engine& engine) { engine.world().enlist(*this); }
+void enlistPart(Engine& engine, Camera& c) {
+    engine.world().enlist(c);
+}
+void enlistPart(Engine& engine, Light& c) {
+    engine.world().enlist(c);
+}
+void enlistPart(Engine& engine, MeshRenderer& c) {
+    engine.world().enlist(c);
+}
+void enlistPart(Engine& engine, TextLabel& c) {
+    engine.world().enlist(c);
+}
+void enlistPart(Engine& engine, Animation& c) {
+    engine.enlist(c);
+}
+void Collider::enlist(Engine& engine) {
+    engine.world().enlist(*this);
+}
 
 } // namespace scene

@@ -135,7 +135,8 @@ bool FrameLoop::step() {
     frame(dt);
     if (!engine_.loader().sceneReady()) return !quit_;
     // A clip held still under a hidden parent moves nothing.
-    const bool moving = std::any_of(animations_.begin(), animations_.end(), [this](auto* a) { return advances(*a); });
+    const bool moving =
+        std::any_of(animations_.begin(), animations_.end(), [this](auto* a) { return advances(*a); });
     RenderWorld& world = engine_.world();
     const bool changed = moving || world.visualVersion() != renderedVersion_;
     renderedVersion_ = world.visualVersion();

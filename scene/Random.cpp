@@ -17,7 +17,8 @@ __extension__ typedef unsigned __int128 Wide;
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     Wide product = static_cast<Wide>(generator_()) * span;
     std::uint64_t low = static_cast<std::uint64_t>(product);
     if (low < span) {
@@ -27,7 +28,8 @@ int Random::range(int minInclusive, int maxExclusive) {
             low = static_cast<std::uint64_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 64));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(product >> 64));
 }
 
 } // namespace scene

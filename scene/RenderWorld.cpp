@@ -13,7 +13,8 @@ namespace scene {
 
 Camera* RenderWorld::mainCamera() const {
     for (auto* c : cameras_)
-        if (!c->dying() && c->enabled() && !c->gameObject().dying() && c->gameObject().activeInHierarchy()) return c;
+        if (!c->dying() && c->enabled() && !c->gameObject().dying() && c->gameObject().activeInHierarchy())
+            return c;
     return nullptr;
 }
 

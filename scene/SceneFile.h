@@ -46,10 +46,10 @@ template <class T> using SceneFileResult = base::Result<T, SceneFileFault>;
 
 // The objects of a scene file, or why not: the reason, and a message naming the file, the object
 // and the name at fault. Engine parts are configured once here, from the engine's registry.
-SceneFileResult<std::vector<std::unique_ptr<ObjectDesc>>> parseSceneFile(const std::string& file,
-                                                                         const std::string& text, Engine& engine);
+SceneFileResult<std::vector<std::unique_ptr<ObjectDesc>>>
+parseSceneFile(const std::string& file, const std::string& text, Engine& engine);
 // The root object of a template file, or why not.
-SceneFileResult<std::unique_ptr<ObjectDesc>> parseTemplateFile(const std::string& file, const std::string& text,
-                                                               Engine& engine);
+SceneFileResult<std::unique_ptr<ObjectDesc>> parseTemplateFile(const std::string& file,
+                                                               const std::string& text, Engine& engine);
 
 } // namespace scene

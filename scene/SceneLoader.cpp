@@ -75,7 +75,9 @@ void attachComponents(Engine& engine, std::vector<PendingComponent>& pending, co
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 SceneLoader::~SceneLoader() = default;
 
-void SceneLoader::clearTemplates() { templates_.clear(); }
+void SceneLoader::clearTemplates() {
+    templates_.clear();
+}
 
 const Template* SceneLoader::loadTemplate(std::string_view path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
@@ -126,7 +128,8 @@ void SceneLoader::placeAsFileSays(GameObject& o, const ObjectDesc& desc) {
     o.transform().setLocalScale(desc.scale);
     if (!desc.landscape) return;
     const LandscapePlacement& l = *desc.landscape;
-    placements_.push_back({o.handle(), desc.position, desc.rotation, desc.scale, l.position, l.rotation, l.scale});
+    placements_.push_back(
+        {o.handle(), desc.position, desc.rotation, desc.scale, l.position, l.rotation, l.scale});
     if (landscape_) apply(placements_.back());
 }
 
@@ -171,7 +174,8 @@ void SceneLoader::clearScene() {
 void SceneLoader::buildScene(const std::string& name) {
     const std::string path = "scenes/" + name;
     const std::string file = engine_.resources().find(path, {".json"});
-    if (file.empty()) throw LoadError(SceneFileFault::NotFound, "scene '" + name + "' not found (" + path + ".json)");
+    if (file.empty())
+        throw LoadError(SceneFileFault::NotFound, "scene '" + name + "' not found (" + path + ".json)");
     const auto text = readWholeFile(file);
     if (!text) throw LoadError(SceneFileFault::Unreadable, file + ": cannot be read");
     const std::string fileName = path + ".json";
@@ -184,7 +188,9 @@ void SceneLoader::buildScene(const std::string& name) {
     attachComponents(engine_, pending, resolver);
 }
 
-void SceneLoader::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void SceneLoader::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void SceneLoader::loadSceneNow(const std::string& name) {
     if (engine_.loop().inFrame() || walking_ > 0) {

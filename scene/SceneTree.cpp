@@ -212,7 +212,8 @@ void SceneTree::sweep(const std::vector<Component*>& deadComponents) {
     for (auto* c : deadComponents) {
         auto& list = c->owner_->components_;
         if (c->owner_->inScene_)
-            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
     }
     // Objects: drop dead ones from the indexes and from their living parents, then free them.
     auto deadObject = [](const GameObject* o) { return !o->inScene_; };

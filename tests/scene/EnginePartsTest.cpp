@@ -51,7 +51,8 @@ TEST(SceneTreeHandles, ALaterDestroyOfAnObjectGoneWithItsParentSparesWhateverToo
     std::vector<scene::GameObject*> made;
     for (int i = 0; i < 4; ++i) made.push_back(&tree.createObject("new" + std::to_string(i)));
     game.driver().wait(1.0f);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(tree.findAny("new" + std::to_string(i)), made[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tree.findAny("new" + std::to_string(i)), made[static_cast<size_t>(i)]) << i;
 }
 
 TEST(EngineIsolation, EnginesSideBySideShareNoRegistryRandomSourceOrClock) {
@@ -86,7 +87,8 @@ TEST(EngineIsolation, EnginesSideBySideShareNoRegistryRandomSourceOrClock) {
     EXPECT_EQ(a.engine().loop().frameCount(), 0u);
     const auto ticked = [] {
         const auto& events = testing_support::ProbeLog::events();
-        return std::any_of(events.begin(), events.end(), [](const std::string& e) { return e.rfind("tick@", 0) == 0; });
+        return std::any_of(events.begin(), events.end(),
+                           [](const std::string& e) { return e.rfind("tick@", 0) == 0; });
     };
     EXPECT_FALSE(ticked()) << "b's frames do not move a's routines";
     a.driver().frames(10);
