@@ -2,7 +2,6 @@
 #include "support/HeadlessGame.h"
 
 #include "board/currentLevel.h"
-#include "state/CurrentState.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -17,10 +16,8 @@ struct BoardRig {
     currentLevel board{game.engine()};
 
     explicit BoardRig(bool single, const std::string& file) {
-        GameSettings::CurrentState::reset();
-        GameSettings::CurrentState::gui_switcher2 = single;
-        (single ? GameSettings::CurrentState::SelectedSingleLevelFile : GameSettings::CurrentState::SelectedDualLevelFile) =
-            file;
+        board.singleSided = single;
+        board.layoutFileName = file;
         game.engine().tree().createObject("pyramid");
         board.readLevelFromAssets();
         board.buildLevel();

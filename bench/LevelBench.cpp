@@ -1,12 +1,8 @@
 // The level scene and the new-game screen headless: deals on every shipped level, frames, loads.
-#include "support/HeadlessGame.h"
+#include "support/SessionGame.h"
 
-#include "app/GameComponents.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
-#include "ui/Localization.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -17,26 +13,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void selectLevel(testing_support::HeadlessGame& game, const std::string& file) {
-    using GameSettings::CurrentState;
-    CurrentState::reset();
-    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels(game.engine().resources());
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game.dataDir());
-    const bool single = file[0] == 's';
-    const int number = std::stoi(file.substr(1)) - 1;
-    CurrentState::gui_switcher2 = single;
-    (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) = number;
-    (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
-}
-
 struct LevelRig {
-    testing_support::HeadlessGame game;
+    testing_support::SessionGame game;
     levelBuild* controller = nullptr;
     explicit LevelRig(const std::string& file) {
-        app::registerGameComponents(game.engine().registry());
-        Velmora::Localization::reset();
-        selectLevel(game, file);
+        testing_support::chooseLevel(game.session(), file);
         game.engine().loader().loadSceneNow("dualSideGame");
         game.engine().loop().frame(kFrame);
         controller = game.engine().tree().find("Main Camera")->getComponent<levelBuild>();
@@ -109,11 +90,7 @@ void loadLevelScene(benchmark::State& state) {
 }
 
 void loadNewGame(benchmark::State& state) {
-    testing_support::HeadlessGame game;
-    app::registerGameComponents(game.engine().registry());
-    Velmora::Localization::reset();
-    GameSettings::CurrentState::reset();
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game.dataDir());
+    testing_support::SessionGame game;
     for (auto _ : state) {
         game.engine().loader().loadSceneNow("newGame");
         game.engine().loop().frame(kFrame); // set-ups: catalogue, settings, three previews
@@ -133,10 +110,8 @@ void towerSetUp(benchmark::State& state) {
     for (int i = 0; i < tiles; ++i) layout += "1\n1\n4\n1\n";
     std::ofstream(assets.path() / "Levels" / "s1.txt") << layout;
 
-    testing_support::HeadlessGame game(assets.str());
-    app::registerGameComponents(game.engine().registry());
-    Velmora::Localization::reset();
-    selectLevel(game, "s1");
+    testing_support::SessionGame game(assets.str());
+    testing_support::chooseLevel(game.session(), "s1");
     for (auto _ : state) {
         game.engine().loader().loadSceneNow("dualSideGame");
         game.engine().loop().frame(kFrame); // the set-up deals

@@ -1,7 +1,7 @@
 // Frames of the desktop renderer, offscreen: a lit board of 144 tiles with the game's face pictures
 // and sky, at phone sizes; and the processor time an idle scene costs at the display rate.
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "scene/Camera.h"
 #include "scene/Engine.h"
 #include "scene/Light.h"
@@ -77,16 +77,16 @@ struct Offscreen {
             return;
         engine = std::make_unique<scene::Engine>(*platform);
         if (scene == kNewGame) {
-            app::registerGameComponents(engine->registry());
-            if (!app::selectLevel(*engine, "d1", false, error)) {
+            session = app::openSession(*engine);
+            if (!app::selectLevel(*session, "d1", false, error)) {
                 platform.reset();
                 return;
             }
             engine->loader().loadSceneNow("newGame");
             for (int i = 0; i < 90; ++i) engine->loop().frame(1.0f / 60.0f); // the screen settles
         } else if (scene == kLevel) {
-            app::registerGameComponents(engine->registry());
-            if (!app::selectLevel(*engine, "d40", false, error)) {
+            session = app::openSession(*engine);
+            if (!app::selectLevel(*session, "d40", false, error)) {
                 platform.reset();
                 return;
             }
@@ -100,6 +100,7 @@ struct Offscreen {
         }
     }
     ~Offscreen() {
+        session.reset();
         engine.reset();
         platform.reset();
         std::filesystem::remove_all(data);
@@ -108,6 +109,7 @@ struct Offscreen {
         std::filesystem::temp_directory_path() / ("tessora-bench-" + std::to_string(getpid()));
     std::unique_ptr<scene::SdlPlatform> platform;
     std::unique_ptr<scene::Engine> engine;
+    std::unique_ptr<game::GameSession> session;
 };
 
 void renderFrame(benchmark::State& state) {

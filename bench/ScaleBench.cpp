@@ -3,7 +3,6 @@
 #include "support/SquareLayers.h"
 
 #include "board/currentLevel.h"
-#include "state/CurrentState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +31,6 @@ struct ScaleRig {
     testing_support::HeadlessGame game;
     currentLevel board{game.engine()};
     explicit ScaleRig(int64_t size) {
-        GameSettings::CurrentState::reset();
         game.engine().tree().createObject("pyramid");
         board.setLayout(layoutOfSize(size));
         board.buildLevel();

@@ -8,7 +8,6 @@
 #include "board/LayoutFile.h"
 #include "board/TilePlacer.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,8 +19,6 @@ namespace {
 constexpr const char* kContainerName = "pyramid";
 constexpr const char* kBlockTag = "block";
 constexpr const char* kMarkTemplate = "blocks/mark";
-
-bool singleSided() { return GameSettings::CurrentState::gui_switcher2; }
 
 char* appendInt(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
 
@@ -48,8 +45,7 @@ currentLevel::currentLevel(scene::Engine& engine)
 FreedomRules currentLevel::rules() const { return FreedomRules(LayerZ, LayerX, LayerShift, LevelMatrix); }
 
 void currentLevel::readLevelFromAssets() {
-    const auto& file = singleSided() ? GameSettings::CurrentState::SelectedSingleLevelFile
-                                     : GameSettings::CurrentState::SelectedDualLevelFile;
+    const auto& file = layoutFileName;
     const std::string path = "Levels/" + file.value_or("");
     try {
         const auto text = file ? engine_->resources().text(path) : std::nullopt;
@@ -137,7 +133,7 @@ std::vector<int> currentLevel::dealFaces() {
     // The cells are the truth; the counter follows them should the two ever disagree.
     blocksCount = tiles;
     std::vector<int> faces = FaceDeal::pairs(
-        blocksCount, singleSided(), [this](int lo, int hi) { return engine_->random().range(lo, hi); },
+        blocksCount, singleSided, [this](int lo, int hi) { return engine_->random().range(lo, hi); },
         [](int face) {
             char line[24] = "Stat: ";
             char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
@@ -174,7 +170,7 @@ void currentLevel::placeTiles(const std::vector<int>& faces) {
 void currentLevel::buildLevel() { placeTiles(dealFaces()); }
 
 template <class OnFree> void currentLevel::forEachFreeCell(OnFree&& onFree) const {
-    const bool single = singleSided();
+    const bool single = singleSided;
     const FreedomRules r = rules();
     int number = 0; // in the order TilePlacer numbers the tiles
     for (std::size_t l = 0; l < LevelMatrix.size(); ++l) {
@@ -261,7 +257,7 @@ bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
 int currentLevel::countFreePair() {
     const scene::Template* mark = engine_->loader().loadTemplate(kMarkTemplate);
     FreeBlocks.clear();
-    const bool single = singleSided();
+    const bool single = singleSided;
     const FreedomRules r = rules();
     for (scene::GameObject* tile : blocksOnLevel) {
         if (!tile || tile->dying()) continue;

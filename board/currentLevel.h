@@ -43,11 +43,14 @@ public:
     std::string currentSide = "front";
     std::vector<scene::GameObject*> blocksOnLevel;
     float localSize = 1.0f;
+    // The mode and the chosen level's file name ("d7"), as the session had them when the level started.
+    bool singleSided = false;
+    std::optional<std::string> layoutFileName;
 
     std::vector<FreePair> FreeBlocks;
     int availableBlocksCount = 0;
 
-    // Reads the layout of the level chosen in the shared state. Throws LayoutError (after a log
+    // Reads the layout of `layoutFileName`. Throws LayoutError (after a log
     // line) when the file is missing or malformed; the fields are then left as they were.
     void readLevelFromAssets();
     // Fills the fields from layout data already read (the tool, tests).

@@ -29,6 +29,6 @@ target_link_options(tessora PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/scene/web/tessora-web.js"
-  -lopenal -lidbfs.js -lhtml5)
+  -lopenal -lhtml5)
 set_target_properties(tessora PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/scene/web/tessora-web.js")

@@ -3,11 +3,13 @@
 // the game's components trust the scene they are given once it has loaded.
 #include "app/GameComponents.h"
 #include "scene/ComponentConfig.h"
+#include "scene/ComponentRegistry.h"
 #include "scene/Engine.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
 #include "scene/SceneFile.h"
 #include "scene/Template.h"
+#include "session/GameSession.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +33,11 @@ struct World {
         std::ofstream(root / "scenes" / "empty.json") << R"({"objects": []})";
         platform = std::make_unique<scene::HeadlessPlatform>((root / "data").string());
         engine = std::make_unique<scene::Engine>(*platform, root.string());
-        app::registerGameComponents(engine->registry());
+        session = std::make_unique<game::GameSession>(engine->resources(), engine->device());
+        app::registerGameComponents(engine->registry(), *session);
     }
     ~World() {
+        session.reset();
         engine.reset();
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -41,6 +45,7 @@ struct World {
     fs::path root;
     std::unique_ptr<scene::HeadlessPlatform> platform;
     std::unique_ptr<scene::Engine> engine;
+    std::unique_ptr<game::GameSession> session;
 };
 
 World& world() {

@@ -5,18 +5,16 @@
 #include "play/showPair.h"
 #include "scene/Camera.h"
 #include "scene/Device.h"
-#include "selection/touchControl.h"
-#include "state/CurrentState.h"
+#include "selection/TouchControl.h"
+#include "session/GameSession.h"
+#include "session/SoundPreference.h"
 #include "state/PlayRecords.h"
 #include "state/SolveTime.h"
-#include "state/SoundPreference.h"
 
 #include <cmath>
 #include <exception>
 
 namespace {
-
-using GameSettings::CurrentState;
 
 constexpr const char* kFront = "front";
 constexpr const char* kBack = "back";
@@ -43,7 +41,7 @@ const std::string& textOf(const scene::TextLabel* label) {
     return label ? label->text() : none;
 }
 
-// The catalogue entry's size factor, or 1 when the shared state has no such entry.
+// The catalogue entry's size factor, or 1 when the session's catalogue has no such entry.
 template <class Entry>
 float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
@@ -81,20 +79,16 @@ void levelBuild::setup() {
     device().keepAwake(true);
     applySkin();
 
-    if (!CurrentState::gui_switcher2) {
-        scene::setShown(Gestures, true);
-        localSize = CurrentState::levels ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
-                                         : 1.0f;
-    } else {
-        localSize = CurrentState::levels
-                        ? sizeOf(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber)
-                        : 1.0f;
-    }
+    const GameSettings::PlayerChoices& choices = session_.choices;
+    if (!choices.singleSided()) scene::setShown(Gestures, true);
+    localSize = session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
     myCamera = mainCamera();
-    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
 
     LoadedLevel = std::make_unique<currentLevel>(engine());
+    LoadedLevel->singleSided = choices.singleSided();
+    LoadedLevel->layoutFileName = choices.chosen().file;
     LoadedLevel->localSize = localSize;
     try {
         LoadedLevel->readLevelFromAssets();
@@ -122,7 +116,7 @@ void levelBuild::setup() {
     buttons = find("buttons");
     directLight = find("Directional light");
     menuShowed = false;
-    if (boardReady_) GameSettings::PlayRecords::countStart(device().dataFolder());
+    if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
 }
 
 void levelBuild::onDestroy() {
@@ -132,7 +126,7 @@ void levelBuild::onDestroy() {
 void levelBuild::applySkin() {
     scene::GameObject* sky = find("skyBox");
     scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
-    if (!CurrentState::gui_switcher1) {
+    if (session_.choices.skin == GameSettings::Skin::BambooWoods) {
         greenTexture = "textures/texture";
         if (skyMaterial) skyMaterial->setTexture(greenTexture);
         if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 244.0f});
@@ -222,7 +216,7 @@ void levelBuild::update() {
     if (input().backPressed()) showLevelExitMessage();
 
     if (!gestures_) return;
-    const std::string word = gestures_->touchDetected();
+    const Gesture gesture = gestures_->touchDetected();
     if (dialogTouch_) {
         const auto& input = this->input();
         const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
@@ -230,7 +224,7 @@ void levelBuild::update() {
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (word == "tap" && myCamera && input().touchCount() > 0) {
+    if (gesture == Gesture::Tap && myCamera && input().touchCount() > 0) {
         if (scene::GameObject* hit = engine().world().pick(*myCamera, input().touch(0).position)) {
             const std::string name = hit->name();
             if (name == "Gestures") {
@@ -253,8 +247,8 @@ void levelBuild::update() {
             }
         }
     }
-    if (CurrentState::gui_switcher2) return;
-    if (word == "left" || word == "right") turnPyramid(word, true);
+    if (session_.choices.singleSided()) return;
+    if (gesture == Gesture::Left || gesture == Gesture::Right) turnPyramid(gestureName(gesture), true);
 }
 
 void levelBuild::turnPyramid(const std::string& direction, bool withSound) {
@@ -306,7 +300,7 @@ void levelBuild::showWinMessage() {
 
 void levelBuild::showLooseMessage() {
     if (openDialog(*this, youLooseMessage, "lose")) scene::setShown(transparentLock, true);
-    GameSettings::PlayRecords::countLoss(device().dataFolder());
+    GameSettings::PlayRecords::countLoss(session_.dataFolder(), session_.choices);
 }
 
 void levelBuild::showLevelExitMessage() {

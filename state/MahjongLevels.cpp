@@ -3,7 +3,7 @@
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
-#include "scene/Api.h"
+#include "scene/Log.h"
 #include "scene/Utf8.h"
 
 #include <algorithm>
@@ -16,8 +16,7 @@ namespace levels {
 namespace {
 
 // Returns false when a file had to be left out.
-template <class Entry>
-bool probe(MahjongLevels& catalogue, const scene::Resources& resources, const char* prefix, std::vector<Entry>& list) {
+bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* prefix, MahjongLevels::List& list) {
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
@@ -28,7 +27,7 @@ bool probe(MahjongLevels& catalogue, const scene::Resources& resources, const ch
             whole = false;
             continue;
         }
-        Entry entry;
+        CatalogueLevel entry;
         entry.fileName = fileName;
         entry.levelName = catalogue.currentName.value_or("");
         entry.size = catalogue.currentSize;
@@ -36,11 +35,12 @@ bool probe(MahjongLevels& catalogue, const scene::Resources& resources, const ch
     }
 }
 
+using Entry = CatalogueLevel;
+using List = MahjongLevels::List;
+
 // Stored entries (listed or unlisted) over the built list; what is stored but not built goes to
 // `unlisted`.
-template <class Entry>
-std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std::vector<Entry>& storedUnlisted,
-                              const std::vector<Entry>& built, std::vector<Entry>& unlisted) {
+List mergedList(const List& storedListed, const List& storedUnlisted, const List& built, List& unlisted) {
     std::vector<const Entry*> stored;
     for (const Entry& e : storedListed) stored.push_back(&e);
     for (const Entry& e : storedUnlisted) stored.push_back(&e);
@@ -76,18 +76,16 @@ std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std:
     return out;
 }
 
-template <class Entry>
-std::optional<std::vector<Entry>> withUnlisted(const std::optional<std::vector<Entry>>& listed,
-                                               const std::vector<Entry>& unlisted) {
+std::optional<List> withUnlisted(const std::optional<List>& listed, const List& unlisted) {
     if (unlisted.empty()) return listed;
-    std::vector<Entry> out = listed.value_or(std::vector<Entry>{});
+    List out = listed.value_or(List{});
     out.insert(out.end(), unlisted.begin(), unlisted.end());
     return out;
 }
 
 } // namespace
 
-bool MahjongLevels::initializeLevels(const scene::Resources& resources) {
+bool MahjongLevels::initializeLevels(const ResourceText& resources) {
     DualLevels.emplace();
     SingleLevels.emplace();
     const bool dualWhole = probe(*this, resources, "d", *DualLevels);
@@ -101,10 +99,10 @@ bool MahjongLevels::sensibleSize(float size) {
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
     MahjongLevels out = stored;
-    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}), stored.UnlistedDual,
-                                built.DualLevels.value_or(std::vector<DualLevel>{}), out.UnlistedDual);
-    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}), stored.UnlistedSingle,
-                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}), out.UnlistedSingle);
+    out.DualLevels = mergedList(stored.DualLevels.value_or(List{}), stored.UnlistedDual,
+                                built.DualLevels.value_or(List{}), out.UnlistedDual);
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(List{}), stored.UnlistedSingle,
+                                  built.SingleLevels.value_or(List{}), out.UnlistedSingle);
     return out;
 }
 
@@ -117,8 +115,8 @@ MahjongLevels MahjongLevels::forFile() const {
     return out;
 }
 
-bool MahjongLevels::readCurrentLevel(const scene::Resources& resources, const std::string& LevelName) {
-    const auto text = resources.text(LevelName);
+bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::string& levelName) {
+    const auto text = resources(levelName);
     if (!text) return false;
     if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);

@@ -1,9 +1,7 @@
 #include "state/PlayRecords.h"
 
-#include "scene/Api.h"
-#include "scene/Device.h"
 #include "scene/FileIo.h"
-#include "state/CurrentState.h"
+#include "scene/Log.h"
 #include "state/SaveMerge.h"
 
 #include <climits>
@@ -42,11 +40,10 @@ struct Key {
     std::string file;
 };
 
-std::optional<Key> chosenLevel() {
-    const bool single = CurrentState::gui_switcher2;
-    const auto& file = single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+std::optional<Key> chosenLevel(const PlayerChoices& choices) {
+    const auto& file = choices.chosen().file;
     if (!file || file->empty()) return std::nullopt;
-    return Key{single ? PlayRecords::kSingle : PlayRecords::kDual, *file};
+    return Key{PlayRecords::keyOf(choices.mode), *file};
 }
 
 void logUnlocked(const scene::SaveLock& lock) {
@@ -55,9 +52,9 @@ void logUnlocked(const scene::SaveLock& lock) {
 
 // Loads, changes the chosen level's record and saves, under the save lock; false when there was
 // nothing to change. `saved` tells whether the change reached the file.
-bool update(const std::string& dataFolder, const char* what, const std::function<void(LevelRecord&)>& change,
-            bool* saved = nullptr) {
-    const auto key = chosenLevel();
+bool update(const std::string& dataFolder, const PlayerChoices& choices, const char* what,
+            const std::function<void(LevelRecord&)>& change, bool* saved = nullptr) {
+    const auto key = chosenLevel(choices);
     if (!key) {
         scene::log(std::string("records: no level chosen; the ") + what + " is not counted");
         return false;
@@ -200,19 +197,20 @@ bool PlayRecords::saveOver(const std::string& dataFolder, const PlayRecords& bas
     return save(dataFolder);
 }
 
-void PlayRecords::countStart(const std::string& dataFolder) {
-    update(dataFolder, "start", [](LevelRecord& r) { r.started = plusOne(r.started); });
+void PlayRecords::countStart(const std::string& dataFolder, const PlayerChoices& choices) {
+    update(dataFolder, choices, "start", [](LevelRecord& r) { r.started = plusOne(r.started); });
 }
 
-void PlayRecords::countLoss(const std::string& dataFolder) {
-    update(dataFolder, "loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
+void PlayRecords::countLoss(const std::string& dataFolder, const PlayerChoices& choices) {
+    update(dataFolder, choices, "loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
 }
 
-std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, int seconds) {
+std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, const PlayerChoices& choices,
+                                              int seconds) {
     std::optional<WinOutcome> outcome;
     bool saved = false;
     const bool counted = update(
-        dataFolder, "win",
+        dataFolder, choices, "win",
         [&](LevelRecord& r) {
             r.won = plusOne(r.won);
             // Less than a second is no time a player can take: counted, but no best time.

@@ -2,6 +2,7 @@
 // The player's record of each level and mode: games started, won and lost, and the best solve time,
 // kept in <data folder>/records.json apart from the settings file.
 #include "base/Result.h"
+#include "state/PlayerChoices.h"
 
 #include <map>
 #include <optional>
@@ -36,8 +37,10 @@ enum class RecordsFault {
 
 class PlayRecords {
 public:
+    // The file's names of the two modes.
     static constexpr const char* kDual = "dual";
     static constexpr const char* kSingle = "single";
+    static const char* keyOf(Mode mode) { return mode == Mode::SingleSided ? kSingle : kDual; }
     using Levels = std::map<std::string, LevelRecord, std::less<>>;
     using Modes = std::map<std::string, Levels, std::less<>>;
 
@@ -59,6 +62,7 @@ public:
     bool saveOver(const std::string& dataFolder, const PlayRecords& base) const;
 
     LevelRecord get(std::string_view mode, std::string_view file) const;
+    LevelRecord get(Mode mode, std::string_view file) const { return get(keyOf(mode), file); }
     LevelRecord& at(const std::string& mode, const std::string& file);
     const Modes& modes() const { return modes_; }
 
@@ -69,13 +73,14 @@ public:
     static base::Result<PlayRecords, RecordsFault> fromJson(std::string_view text,
                                                             std::vector<std::string>* setAside = nullptr);
 
-    // Read, count and write for the level chosen in the shared state, in its mode, under the save lock
-    // and merged with what the file holds. Each logs and changes nothing when the shared state names no
-    // level or the file cannot be read.
-    static void countStart(const std::string& dataFolder);
-    static void countLoss(const std::string& dataFolder);
+    // Read, count and write the records in the data folder for the level chosen, in its mode, under the
+    // save lock and merged with what the file holds. Each logs and changes nothing when the choices name
+    // no level or the file cannot be read.
+    static void countStart(const std::string& dataFolder, const PlayerChoices& choices);
+    static void countLoss(const std::string& dataFolder, const PlayerChoices& choices);
     // The level's best time after this win; nullopt when the records cannot be read.
-    static std::optional<WinOutcome> countWin(const std::string& dataFolder, int seconds);
+    static std::optional<WinOutcome> countWin(const std::string& dataFolder, const PlayerChoices& choices,
+                                              int seconds);
 
 private:
     Modes modes_;

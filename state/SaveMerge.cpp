@@ -68,12 +68,6 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
     }
 }
 
-struct LevelChoice {
-    int number;
-    const std::optional<std::string>& file;
-    bool operator==(const LevelChoice& o) const { return number == o.number && file == o.file; }
-};
-
 } // namespace
 
 PlayRecords mergeRecords(const PlayRecords& base, const PlayRecords& mine, const PlayRecords& stored) {
@@ -105,21 +99,16 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
         out.levels = stored.levels;
     if (!base)
         return out;
-    const auto unchanged = [](const auto& now, const auto& then) { return now == then; };
-    if (unchanged(LevelChoice{mine.SelectedDualLevelNumber, mine.SelectedDualLevelFile},
-                  LevelChoice{base->SelectedDualLevelNumber, base->SelectedDualLevelFile})) {
-        out.SelectedDualLevelNumber = stored.SelectedDualLevelNumber;
-        out.SelectedDualLevelFile = stored.SelectedDualLevelFile;
-    }
-    if (unchanged(LevelChoice{mine.SelectedSingleLevelNumber, mine.SelectedSingleLevelFile},
-                  LevelChoice{base->SelectedSingleLevelNumber, base->SelectedSingleLevelFile})) {
-        out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
-        out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
-    }
-    if (mine.gui_switcher2 == base->gui_switcher2)
-        out.gui_switcher2 = stored.gui_switcher2;
-    if (mine.gui_switcher1 == base->gui_switcher1)
-        out.gui_switcher1 = stored.gui_switcher1;
+    const PlayerChoices& now = mine.choices;
+    const PlayerChoices& then = base->choices;
+    if (now.dual == then.dual)
+        out.choices.dual = stored.choices.dual;
+    if (now.single == then.single)
+        out.choices.single = stored.choices.single;
+    if (now.mode == then.mode)
+        out.choices.mode = stored.choices.mode;
+    if (now.skin == then.skin)
+        out.choices.skin = stored.choices.skin;
     return out;
 }
 

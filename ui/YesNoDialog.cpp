@@ -1,13 +1,13 @@
 #include "ui/YesNoDialog.h"
 
-#include "ui/Localization.h"
+#include "session/GameSession.h"
 
 void YesNoDialog::setup() {
     myCamera = mainCamera();
     camera = find("Main Camera");
     beforeTexts();
     for (auto& [label, key] : texts())
-        if (label) label->setText(Velmora::Localization::GetString(label->engine(), key));
+        if (label) label->setText(session_.strings.get(key));
     afterTexts();
 }
 

@@ -6,8 +6,7 @@
 #include "board/currentLevel.h"
 #include "play/showPair.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
+#include "session/GameSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +16,6 @@
 
 namespace app {
 
-using GameSettings::CurrentState;
-
 namespace {
 
 constexpr int kSafeBonus = 100000;
@@ -27,7 +24,7 @@ constexpr int kSameSideBonus = 1;
 // A turn takes 0.6 s and a shuffle 0.1 s; far more than either means the scene is stuck.
 constexpr int kSettleFrames = 600;
 
-template <class Entry> std::optional<int> numberOf(const std::vector<Entry>& entries, const std::string& file) {
+std::optional<int> numberOf(const levels::MahjongLevels::List& entries, const std::string& file) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].fileName == file) return static_cast<int>(i);
     return std::nullopt;
@@ -41,33 +38,23 @@ std::string labelText(const scene::Engine& engine, const char* name) {
 
 } // namespace
 
-bool selectLevel(scene::Engine& engine, const std::string& fileName, bool singleSided, std::string& error) {
-    CurrentState::reset();
+bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided, std::string& error) {
+    session.choices = {};
+    session.catalogue.reset();
     auto catalogue = std::make_shared<levels::MahjongLevels>();
-    if (!catalogue->initializeLevels(engine.resources())) {
+    if (!catalogue->initializeLevels(session.resourceText())) {
         error = "the level catalogue could not be read";
         return false;
     }
-    CurrentState::levels = catalogue;
-    CurrentState::gui_switcher2 = singleSided;
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(engine.device().dataFolder());
-    if (singleSided) {
-        const auto n = numberOf(*catalogue->SingleLevels, fileName);
-        if (!n) {
-            error = "no single-sided level with the file name '" + fileName + "'";
-            return false;
-        }
-        CurrentState::SelectedSingleLevelNumber = *n;
-        CurrentState::SelectedSingleLevelFile = fileName;
-    } else {
-        const auto n = numberOf(*catalogue->DualLevels, fileName);
-        if (!n) {
-            error = "no double-sided level with the file name '" + fileName + "'";
-            return false;
-        }
-        CurrentState::SelectedDualLevelNumber = *n;
-        CurrentState::SelectedDualLevelFile = fileName;
+    session.catalogue = catalogue;
+    session.choices.mode = singleSided ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
+    const auto n = numberOf(*catalogue->listOf(session.choices.mode), fileName);
+    if (!n) {
+        error = std::string("no ") + (singleSided ? "single" : "double") + "-sided level with the file name '" +
+                fileName + "'";
+        return false;
     }
+    session.choices.chosen() = {*n, fileName};
     return true;
 }
 
@@ -87,8 +74,8 @@ struct LevelBot::Tile {
     bool back = false;
 };
 
-LevelBot::LevelBot(scene::Engine& engine, BotOptions options)
-    : engine_(engine), driver_(engine), options_(options) {}
+LevelBot::LevelBot(scene::Engine& engine, const game::GameSession& session, BotOptions options)
+    : engine_(engine), driver_(engine), session_(session), options_(options) {}
 
 // --- inputs, each written to the script as it is made ------------------------------------------------
 
@@ -240,9 +227,8 @@ bool LevelBot::playHint() {
 BotResult LevelBot::play() {
     startFrame_ = engine_.loop().frameCount();
     out_ = {};
-    const std::string file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile.value_or("")
-                                                          : CurrentState::SelectedDualLevelFile.value_or("");
-    const bool single = CurrentState::gui_switcher2;
+    const std::string file = session_.choices.chosen().file.value_or("");
+    const bool single = session_.choices.singleSided();
     std::optional<Layout> layout;
     if (const auto text = engine_.resources().text("Levels/" + file)) {
         try {

@@ -2,6 +2,7 @@
 
 #include "app/GameComponents.h"
 #include "scene/ComponentConfig.h"
+#include "scene/ComponentRegistry.h"
 #include "scene/Log.h"
 #include "scene/Random.h"
 #include "scene/ScriptRunner.h"
@@ -18,9 +19,14 @@ void prepareRun(const CommonOptions& options, bool echoLog) {
 }
 
 void prepareEngine(scene::Engine& engine, const CommonOptions& options) {
-    registerGameComponents(engine.registry());
     if (options.seed) engine.random().seed(*options.seed);
     else engine.random().seedFromDevice();
+}
+
+std::unique_ptr<game::GameSession> openSession(scene::Engine& engine) {
+    auto session = std::make_unique<game::GameSession>(engine.resources(), engine.device());
+    registerGameComponents(engine.registry(), *session);
+    return session;
 }
 
 void openLogFile(const std::string& dataFolder) {

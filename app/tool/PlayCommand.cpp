@@ -2,8 +2,8 @@
 
 #include "app/common/Options.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "board/LayoutFile.h"
 #include "play/levelBuild.h"
 #include "scene/ComponentConfig.h"
@@ -12,7 +12,6 @@
 #include "scene/Random.h"
 #include "scene/ScriptRunner.h"
 #include "scene/TextLabel.h"
-#include "state/CurrentState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -147,10 +146,10 @@ int playCommand(const app::CommonOptions& options) {
         const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(game);
         scene::HeadlessPlatform platform(data.path(), options.language.value_or("English"));
         scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
-        app::registerGameComponents(engine.registry());
+        const auto session = app::openSession(engine);
         scene::Log::clear();
         engine.random().seed(seed);
-        if (!app::selectLevel(engine, play.file, play.single, error)) {
+        if (!app::selectLevel(*session, play.file, play.single, error)) {
             std::fprintf(stderr, "tessora-tool play: %s\n", error.c_str());
             return 2;
         }
@@ -182,7 +181,7 @@ int playCommand(const app::CommonOptions& options) {
             }
             result = replayOutcome(engine, startTiles);
         } else {
-            app::LevelBot bot(engine, {.useHints = play.hints});
+            app::LevelBot bot(engine, *session, {.useHints = play.hints});
             result = bot.play();
             if (play.scriptOut) {
                 std::ofstream out(*play.scriptOut);

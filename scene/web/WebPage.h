@@ -10,6 +10,8 @@ void tessora_web_schedule(int fast);
 void tessora_web_schedule_in(int ms);
 void tessora_web_leave();
 void tessora_web_mount_data(const char* path, void (*done)());
+// The texts of the page's notices that saves fail and that they work again.
+void tessora_web_save_texts(const char* failed, const char* works);
 int tessora_web_param(const char* name, char* buffer, int size);
 int tessora_web_languages(char* buffer, int size);
 void tessora_web_fetch_text(const char* url, void (*done)(const char* text, int ok));

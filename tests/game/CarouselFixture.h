@@ -7,7 +7,7 @@
 #include "board/currentLevel.h"
 #include "scene/Camera.h"
 #include "selection/LevelSelect.h"
-#include "selection/startNewGame.h"
+#include "selection/NewGameScreen.h"
 #include "state/SettingsEditor.h"
 
 #include <map>
@@ -21,11 +21,7 @@ using Cell = std::tuple<int, int, int>; // layer, row, column
 
 class NewGameScreenTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        run_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
-    }
+    void TearDown() override { run_.reset(); }
     GameRun& run() {
         if (!run_)
             run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
@@ -35,10 +31,9 @@ class NewGameScreenTest : public ::testing::Test {
         run_.reset();
         return run();
     }
-    // Opens the screen as the menu's play button does (the menu made the settings editor).
+    // Opens the screen as the menu's play button does.
     void openScreen() {
         run().engine().prefs().setInt("Sound", sound_);
-        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(run().engine().device().dataFolder());
         run().open("newGame");
     }
     LevelSelect& carousel() {
@@ -47,7 +42,7 @@ class NewGameScreenTest : public ::testing::Test {
             throw std::runtime_error("not on the new-game screen: " + run().engine().loader().sceneName());
         return *c;
     }
-    startNewGame& screen() { return *run().engine().tree().findAny("Main Camera")->getComponent<startNewGame>(); }
+    NewGameScreen& screen() { return *run().engine().tree().findAny("Main Camera")->getComponent<NewGameScreen>(); }
 
     // Frames until the carousel stands still.
     void settle() {
@@ -85,7 +80,7 @@ class NewGameScreenTest : public ::testing::Test {
     // The level number (from 1) whose layout the container shows, 0 when none matches.
     int levelIn(const std::string& containerName) {
         const std::set<Cell> shown = cellsIn(containerName);
-        const bool single = GameSettings::CurrentState::gui_switcher2;
+        const bool single = run().session().choices.singleSided();
         for (int n = 1; n <= 40; ++n)
             if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown)
                 return n;
@@ -111,11 +106,7 @@ class NewGameScreenTest : public ::testing::Test {
         run().engine().input().frame().held[static_cast<int>(k)] = true;
         run().driver().frame();
     }
-    int selectedNumber() const {
-        return GameSettings::CurrentState::gui_switcher2
-                   ? GameSettings::CurrentState::SelectedSingleLevelNumber
-                   : GameSettings::CurrentState::SelectedDualLevelNumber;
-    }
+    int selectedNumber() { return run().session().choices.chosen().number; }
     std::optional<GameSettings::FormattedSetting> savedSettings() {
         const std::string path = data_.str() + "/game.settings";
         std::ifstream in(path, std::ios::binary);

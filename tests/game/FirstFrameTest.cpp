@@ -2,13 +2,10 @@
 // platform that notes the scene at every draw.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/Session.h"
 #include "scene/Api.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +48,10 @@ std::string labelText(scene::Engine& e, const char* name) {
 }
 
 TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
-    GameSettings::CurrentState::reset();
-    Velmora::Localization::reset();
     testing_support::TempDir data;
     LoopPlatform platform(data.str());
     scene::Engine engine(platform);
-    app::registerGameComponents(engine.registry());
+    const auto session = app::openSession(engine);
     engine.random().seed(99);
     platform.engine = &engine;
 

@@ -155,7 +155,7 @@ TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachContro
 
     // The controls act where they are drawn.
     run().tap("gui_switcher1");
-    EXPECT_TRUE(GameSettings::CurrentState::gui_switcher1);
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     swipeFrom({onPreview.x, onPreview.y}, -300.0f);
     settle();
     EXPECT_EQ(carousel().centralNumber(), 1);

@@ -1,16 +1,12 @@
 #pragma once
 // The level scene, loaded from its real scene file, on the shipped levels or on a small layout
 // written into a temporary copy of the assets the scene needs.
-#include "support/HeadlessGame.h"
+#include "support/SessionGame.h"
 
-#include "app/GameComponents.h"
 #include "board/BoardGeometry.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
-#include "state/SoundPreference.h"
-#include "ui/Localization.h"
+#include "session/SoundPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +41,7 @@ struct LevelStart {
 
 class LevelSceneTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        game_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
-    }
+    void TearDown() override { game_.reset(); }
 
     void start(const LevelStart& how) {
         std::string root = scene::Resources::defaultRoot();
@@ -62,30 +54,23 @@ protected:
             for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(assets_->path() / "Levels" / name) << *how.layout;
             root = assets_->str();
         }
-        game_ = std::make_unique<HeadlessGame>(root, "English", how.platform);
-        app::registerGameComponents(engine().registry());
-        Velmora::Localization::reset();
-        using GameSettings::CurrentState;
-        CurrentState::reset();
-        CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        CurrentState::levels->initializeLevels(engine().resources());
-        CurrentState::gui_switcher1 = how.secondSkin;
-        CurrentState::gui_switcher2 = how.single;
-        if (how.single) {
-            CurrentState::SelectedSingleLevelNumber = how.number;
-            CurrentState::SelectedSingleLevelFile = how.file.empty() ? "" : "s" + how.file.substr(1);
-        } else {
-            CurrentState::SelectedDualLevelNumber = how.number;
-            CurrentState::SelectedDualLevelFile = how.file;
-        }
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>(game_->dataDir());
+        game_ = std::make_unique<SessionGame>(root, "English", how.platform);
+        game::GameSession& s = session();
+        s.buildCatalogue();
+        s.choices.skin = how.secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+        s.choices.mode = how.single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
+        if (how.single)
+            s.choices.single = {how.number, how.file.empty() ? "" : "s" + how.file.substr(1)};
+        else
+            s.choices.dual = {how.number, how.file};
         engine().prefs().setInt(GameSettings::kSoundKey, 1);
         engine().loader().loadSceneNow("dualSideGame");
     }
 
     scene::Engine& engine() { return game_->engine(); }
     scene::Driver& driver() { return game_->driver(); }
-    HeadlessGame& game() { return *game_; }
+    SessionGame& game() { return *game_; }
+    game::GameSession& session() { return game_->session(); }
     levelBuild& controller() { return *engine().tree().findAny("Main Camera")->getComponent<levelBuild>(); }
     const currentLevel& board() { return *controller().board(); }
 
@@ -152,7 +137,7 @@ protected:
 
 private:
     std::unique_ptr<TempDir> assets_;
-    std::unique_ptr<HeadlessGame> game_;
+    std::unique_ptr<SessionGame> game_;
 };
 
 } // namespace testing_support

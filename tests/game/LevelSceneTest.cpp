@@ -50,7 +50,7 @@ TEST_F(LevelSceneTest, DoubleSidedSetUpFillsTheLabelsShowsTheOverlayAndSlidesThe
     EXPECT_FALSE(active("transparentLock"));
     EXPECT_FALSE(active("shuffleIcon"));
     EXPECT_TRUE(game().platform().headlessDevice().awake);
-    EXPECT_FLOAT_EQ(controller().levelSize(), (*GameSettings::CurrentState::levels->DualLevels)[0].size);
+    EXPECT_FLOAT_EQ(controller().levelSize(), (*session().catalogue->DualLevels)[0].size);
     EXPECT_FLOAT_EQ(engine().tree().findAny("pyramid")->transform().localScale().x, controller().levelSize());
 
     scene::Animation& bar = animationOf("buttons");
@@ -67,7 +67,7 @@ TEST_F(LevelSceneTest, SingleSidedSetUpLeavesTheOverlayHiddenAndSwipesNeverTurn)
     driver().frame();
     EXPECT_FALSE(active("Gestures"));
     EXPECT_EQ(label("shuffleCountText"), "3");
-    EXPECT_FLOAT_EQ(controller().levelSize(), (*GameSettings::CurrentState::levels->SingleLevels)[0].size);
+    EXPECT_FLOAT_EQ(controller().levelSize(), (*session().catalogue->SingleLevels)[0].size);
     for (const char* direction : {"left", "right"}) {
         swipe(direction);
         EXPECT_FALSE(animationOf("LevelContainer").isPlaying());
@@ -473,9 +473,9 @@ TEST_F(LevelSceneTest, RemovingTheLastPairWinsAFrameLaterAndTheDialogSavesAFrame
         EXPECT_TRUE(active("transparentLock"));
         const std::string shownTime = label("time");
         driver().frame(); // the dialog's set-up
-        const auto& levels = *GameSettings::CurrentState::levels;
+        const auto& levels = *session().catalogue;
         EXPECT_TRUE(single ? (*levels.SingleLevels)[0].solved : (*levels.DualLevels)[0].solved);
-        EXPECT_TRUE(std::filesystem::exists(GameSettings::SettingsEditor(game().dataDir()).settingsPath()));
+        EXPECT_TRUE(std::filesystem::exists(session().editor.settingsPath()));
         EXPECT_EQ(label("timeTextOutput"), "Pyramid solved in " + shownTime);
         EXPECT_EQ(label("headerText"), "You win!");
         driver().wait(2.0f);
@@ -532,8 +532,8 @@ TEST_F(LevelSceneTest, FewerThanTwoFreeTilesAndNoPairLoseAtSetUpWithoutHanging) 
     driver().frame();
     EXPECT_EQ(label("headerText"), "You lose");
     EXPECT_EQ(label("playAgainText"), "Play again?");
-    EXPECT_FALSE(std::filesystem::exists(GameSettings::SettingsEditor(game().dataDir()).settingsPath()));
-    EXPECT_FALSE((*GameSettings::CurrentState::levels->SingleLevels)[0].solved);
+    EXPECT_FALSE(std::filesystem::exists(session().editor.settingsPath()));
+    EXPECT_FALSE((*session().catalogue->SingleLevels)[0].solved);
 }
 
 TEST_F(LevelSceneTest, NoPairAndNoShuffleLeftLoses) {
@@ -662,17 +662,17 @@ TEST_F(LevelSceneTest, TheBotWinsSeededDealsByTapsAndSwipesAndItsScriptReplaysTh
         for (std::uint64_t seed = 1; seed <= 10 && !won; ++seed) {
             start({});
             std::string error;
-            ASSERT_TRUE(app::selectLevel(engine(), file, single, error)) << error;
+            ASSERT_TRUE(app::selectLevel(session(), file, single, error)) << error;
             engine().random().seed(seed);
             engine().loader().loadSceneNow("dualSideGame");
-            const app::BotResult played = app::LevelBot(engine()).play();
+            const app::BotResult played = app::LevelBot(engine(), session()).play();
             won = played.result == "win";
             if (won) {
                 EXPECT_EQ(label("blockCountText"), "0");
                 // The same seed and the script give the same game.
                 TearDown();
                 start({});
-                ASSERT_TRUE(app::selectLevel(engine(), file, single, error));
+                ASSERT_TRUE(app::selectLevel(session(), file, single, error));
                 engine().random().seed(seed);
                 engine().loader().loadSceneNow("dualSideGame");
                 std::istringstream script(played.script);

@@ -3,9 +3,9 @@
 #include "game/MenuFixture.h"
 
 #include "scene/Preferences.h"
-#include "ui/Advertisment.h"
-#include "ui/mainMenu.h"
-#include "ui/rateMessage.h"
+#include "ui/Advertisement.h"
+#include "ui/MainMenu.h"
+#include "ui/RateMessage.h"
 
 #include <set>
 
@@ -18,8 +18,6 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void TearDown() override {
         run_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
     }
     GameRun& run() {
         if (!run_)
@@ -32,7 +30,7 @@ class MainMenuTest : public ::testing::Test {
         run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
-    mainMenu& menu() { return *run().engine().tree().findAny("Main Camera")->getComponent<mainMenu>(); }
+    MainMenu& menu() { return *run().engine().tree().findAny("Main Camera")->getComponent<MainMenu>(); }
     scene::Preferences& prefs() { return run().engine().prefs(); }
     // Another entry into the menu scene, as from the new-game screen.
     void enterMenuAgain() { run().open("mainmenu"); }
@@ -64,7 +62,6 @@ TEST_F(MainMenuTest, FirstSetUpStoresSoundOnAndStartsTheTheme) {
     EXPECT_FALSE(run().active("soundOffMark"));
     EXPECT_EQ(run().roots("gameRateMessage"), 0);
     EXPECT_TRUE(run().device().awake);
-    EXPECT_NE(GameSettings::CurrentState::editor, nullptr);
     // The loading caption is filled while the overlay is still hidden.
     EXPECT_EQ(run().label("loadingText"), "Loading...");
     EXPECT_FALSE(run().active("Loading"));
@@ -254,10 +251,10 @@ TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
 
 TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) {
     run().toMainMenu();
-    auto* promotion = run().engine().tree().findAny("promotion")->getComponent<Advertisment>();
+    auto* promotion = run().engine().tree().findAny("promotion")->getComponent<Advertisement>();
     ASSERT_NE(promotion, nullptr);
     promotion->OpenUrl();
-    promotion->PromoutedBundleIdAndroid.clear();
+    promotion->promotedBundleIdAndroid.clear();
     promotion->OpenUrl();
     EXPECT_EQ(
         run().device().links,

@@ -1,9 +1,8 @@
 #pragma once
 // Game runs for the menu tests: the real scenes, headless, on a data folder that can outlive one
-// engine, so that a "restart" is a new engine (and fresh process-wide state) on the same folder.
+// engine, so that a "restart" is a new engine and a new session on the same folder.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/Session.h"
 #include "scene/Api.h"
 #include "scene/Driver.h"
@@ -11,8 +10,6 @@
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +22,17 @@
 
 namespace menu_tests {
 
-// One run of the game: a new engine with the process-wide state as at process start.
+// One run of the game: a new engine and a new session, as at process start.
 class GameRun {
   public:
     explicit GameRun(const std::string& dataDir,
-                     const std::string& assetRoot = scene::Resources::defaultRoot())
-        : platform_(dataDir), engine_(platform_, assetRoot), driver_(engine_) {
-        app::registerGameComponents(engine_.registry());
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
+                     const std::string& assetRoot = scene::Resources::defaultRoot(),
+                     const std::string& language = "English")
+        : platform_(dataDir, language), engine_(platform_, assetRoot), driver_(engine_), session_(app::openSession(engine_)) {
         engine_.random().seed(4242);
     }
 
+    game::GameSession& session() { return *session_; }
     scene::Engine& engine() { return engine_; }
     scene::Driver& driver() { return driver_; }
     scene::HeadlessAudio& audio() { return platform_.headlessAudio(); }
@@ -106,6 +102,7 @@ class GameRun {
     scene::HeadlessPlatform platform_;
     scene::Engine engine_;
     scene::Driver driver_;
+    std::unique_ptr<game::GameSession> session_;
 };
 
 // A copy of the assets in which some level layouts are replaced: {"d1", "Two\n1\n1\n2\n4\n11\n"}.

@@ -7,7 +7,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 using PreviewSpinTest = NewGameScreenTest;
@@ -20,7 +19,7 @@ TEST_F(PreviewSpinTest, EveryLevelsTurningPreviewStaysInsideThePanel) {
         for (int n = 0; n < levels; ++n) {
             SCOPED_TRACE("level " + std::to_string(n + 1) + " on " + std::to_string(int(screen.x)));
             run().platform().setScreenSize(screen);
-            CurrentState::SelectedDualLevelNumber = n;
+            run().session().choices.dual.number = n;
             openScreen();
             const scene::Camera& camera = *run().engine().world().mainCamera();
             scene::GameObject* zone = run().engine().tree().findAny("TouchZone");

@@ -43,7 +43,7 @@ protected:
         run().driver().frames(4);
         ASSERT_EQ(run().roots("winMessage"), 1);
     }
-    LevelRecord stored() { return PlayRecords::load(run().engine().device().dataFolder())->get(PlayRecords::kDual, "d1"); }
+    LevelRecord stored() { return PlayRecords::load(run().session().dataFolder())->get(PlayRecords::kDual, "d1"); }
 
     menu_tests::AssetCopy assets_;
 };
@@ -146,8 +146,8 @@ TEST_F(LostGameTest, IsCountedWhenTheLoseDialogAppears) {
     start({.single = true, .file = "s1", .layout = testing_support::kStacked});
     driver().frames(3);
     ASSERT_EQ(count("looseMessage"), 1);
-    EXPECT_EQ(PlayRecords::load(engine().device().dataFolder())->get(PlayRecords::kSingle, "s1"), record(1, 0, 1, std::nullopt));
-    EXPECT_EQ(PlayRecords::load(engine().device().dataFolder())->get(PlayRecords::kDual, "s1"), LevelRecord{});
+    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kSingle, "s1"), record(1, 0, 1, std::nullopt));
+    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kDual, "s1"), LevelRecord{});
 }
 
 } // namespace

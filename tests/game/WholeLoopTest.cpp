@@ -7,7 +7,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 class WholeLoopTest : public NewGameScreenTest {
@@ -56,7 +55,7 @@ TEST_F(WholeLoopTest, ChoicesAndTheSolvedLevelSurviveARestart) {
     tapTile(tiles[0]);
     tapTile(tiles[1]);
     run().driver().wait(1.0f);
-    ASSERT_TRUE(CurrentState::levels->SingleLevels->at(1).solved) << "no win";
+    ASSERT_TRUE(run().session().catalogue->SingleLevels->at(1).solved) << "no win";
     run().tap("messageNoButton");
     run().driver().frame();
     ASSERT_EQ(run().engine().loader().sceneName(), "newGame");
@@ -74,15 +73,15 @@ TEST_F(WholeLoopTest, ChoicesAndTheSolvedLevelSurviveARestart) {
     // A new process on the same data folder.
     restart();
     menuToNewGame();
-    EXPECT_TRUE(CurrentState::gui_switcher2);
-    EXPECT_TRUE(CurrentState::gui_switcher1);
+    EXPECT_TRUE(run().session().choices.singleSided());
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "2 / 40");
-    EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s2");
+    EXPECT_EQ(run().session().choices.single.file, "s2");
     EXPECT_TRUE(run().active("gui_checkbox"));
-    EXPECT_TRUE(CurrentState::levels->SingleLevels->at(1).solved);
-    EXPECT_FALSE(CurrentState::levels->SingleLevels->at(0).solved);
+    EXPECT_TRUE(run().session().catalogue->SingleLevels->at(1).solved);
+    EXPECT_FALSE(run().session().catalogue->SingleLevels->at(0).solved);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "board/LayoutFile.h"
 #include "board/currentLevel.h"
 #include "scene/Api.h"
+#include "state/PlayerChoices.h"
 
 #include <algorithm>
 #include <map>
@@ -11,14 +12,21 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 
 class CurrentLevelTest : public BoardFixture {
 protected:
+    // What the session would hand the level: its mode and the chosen file.
+    GameSettings::PlayerChoices choices_;
+    void choose(currentLevel& level) const {
+        level.singleSided = choices_.singleSided();
+        level.layoutFileName = choices_.chosen().file;
+    }
+
     currentLevel readExample() {
         writeLevel("d1", kWorkedExample);
-        CurrentState::SelectedDualLevelFile = "d1";
+        choices_.dual.file = "d1";
         currentLevel level(engine());
+        choose(level);
         level.readLevelFromAssets();
         return level;
     }
@@ -28,6 +36,7 @@ protected:
         std::string row;
         for (std::size_t i = 0; i < faces.size(); ++i) row += i == 0 ? "1" : "01";
         currentLevel level(engine());
+        choose(level);
         level.setLayout(LayoutFile::parse("Row\n1\n1\n" + std::to_string(row.size()) + "\n4\n" + row + "\n"));
         for (std::size_t i = 0; i < faces.size(); ++i) {
             auto& tile = engine().tree().createObject(
@@ -102,9 +111,9 @@ TEST_F(CurrentLevelTest, WorkedExampleBuildsNamesAndPlacesTiles) {
 
 // The deal loop tries deals on their faces alone; that census must be the one the tiles give.
 TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
-    CurrentState::SelectedSingleLevelFile = "d1";
+    choices_.single.file = "d1";
     for (const bool single : {false, true}) {
-        CurrentState::gui_switcher2 = single;
+        choices_.mode = (single) ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
         currentLevel level = readExample();
         EXPECT_EQ(level.freeTileCount(), single ? 2 : 6);
         for (int deal = 0; deal < 40; ++deal) {
@@ -118,11 +127,12 @@ TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
     }
     // A tower: from the front only its top is free, from the back only its bottom.
     writeLevel("d1", "Tower\n3\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n");
-    CurrentState::gui_switcher2 = false;
+    choices_.mode = GameSettings::Mode::DoubleSided;
     currentLevel tower(engine());
+    choose(tower);
     tower.readLevelFromAssets();
     EXPECT_EQ(tower.freeTileCount(), 2);
-    CurrentState::gui_switcher2 = true;
+    tower.singleSided = true;
     EXPECT_EQ(tower.freeTileCount(), 1);
 }
 
@@ -147,11 +157,12 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainer) {
 }
 
 TEST_F(CurrentLevelTest, SingleSidedDealsFacesInPairsFromNineteen) {
-    CurrentState::gui_switcher2 = true;
+    choices_.mode = GameSettings::Mode::SingleSided;
     writeLevel("s1", "Eight\n1\n2\n4\n4\n1111\n1111\n");
-    CurrentState::SelectedSingleLevelFile = "s1";
+    choices_.single.file = "s1";
     for (int round = 0; round < 50; ++round) {
         currentLevel level(engine());
+        choose(level);
         level.readLevelFromAssets();
         scene::Log::clear();
         level.buildLevel();
@@ -214,6 +225,7 @@ TEST_F(CurrentLevelTest, RemovedCellsStayEmptyOnRebuild) {
 
 TEST_F(CurrentLevelTest, ClearWithoutTilesDoesNothing) {
     currentLevel level(engine());
+    choose(level);
     level.clearBlocksOnScene();
     endFrame();
     EXPECT_NE(engine().tree().find("pyramid"), nullptr);
@@ -223,8 +235,9 @@ TEST_F(CurrentLevelTest, ClearWithoutTilesDoesNothing) {
 
 TEST_F(CurrentLevelTest, OddTileCountBuildsNothing) {
     writeLevel("d1", "Odd\n1\n1\n3\n4\n111\n");
-    CurrentState::SelectedDualLevelFile = "d1";
+    choices_.dual.file = "d1";
     currentLevel level(engine());
+    choose(level);
     level.readLevelFromAssets();
     try {
         level.buildLevel();
@@ -245,9 +258,10 @@ TEST_F(CurrentLevelTest, ReadFailuresLogAndThrow) {
     const Case cases[] = {{"d7", nullptr, LayoutFault::MissingFile}, {"d2", "Bad\n1\n1\nx\n4\n", LayoutFault::NotAnInteger}};
     for (const Case& c : cases) {
         if (c.text) writeLevel(c.file, c.text);
-        CurrentState::SelectedDualLevelFile = c.file;
+        choices_.dual.file = c.file;
         scene::Log::clear();
         currentLevel level(engine());
+        choose(level);
         try {
             level.readLevelFromAssets();
             ADD_FAILURE() << c.file;
@@ -300,10 +314,10 @@ TEST_F(CurrentLevelTest, CensusMarksOnceAndSkipsEmptySlots) {
 }
 
 TEST_F(CurrentLevelTest, SingleSidedCensusIgnoresTilesFreeOnlyFromTheBack) {
-    CurrentState::SelectedDualLevelFile = "d1";
+    choices_.dual.file = "d1";
     currentLevel level = readExample();
     level.buildLevel();
-    CurrentState::gui_switcher2 = true;
+    level.singleSided = true;
     level.countFreePair();
     EXPECT_EQ(level.availableBlocksCount, 2);
     EXPECT_EQ(level.blocksOnLevel[0]->child("mark"), nullptr);

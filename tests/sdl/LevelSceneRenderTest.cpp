@@ -1,15 +1,13 @@
 // The real level scene drawn offscreen: a picture, with tile faces where the board's tiles stand.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "board/currentLevel.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +49,7 @@ TEST(LevelSceneRender, TheWindowCarriesTheGameIconFromItsFirstDraw) {
     auto platform = scene::SdlPlatform::create(data.str(), std::string("English"), error);
     ASSERT_TRUE(platform) << error;
     scene::Engine engine(*platform);
-    app::registerGameComponents(engine.registry());
+    const auto session = app::openSession(engine);
     engine.loader().loadSceneNow("splash");
     EXPECT_FALSE(platform->hasIcon());
     platform->drawNow(engine.world());
@@ -67,10 +65,8 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
     ASSERT_TRUE(platform) << error;
     {
         scene::Engine engine(*platform);
-        app::registerGameComponents(engine.registry());
-        Velmora::Localization::reset();
-        GameSettings::CurrentState::reset();
-        ASSERT_TRUE(app::selectLevel(engine, "d1", false, error)) << error;
+        const auto session = app::openSession(engine);
+        ASSERT_TRUE(app::selectLevel(*session, "d1", false, error)) << error;
         engine.loader().loadSceneNow("dualSideGame");
         for (int i = 0; i < 40; ++i) engine.loop().frame(1.0f / 60.0f); // the button bar slides in
         engine.tree().find("Gestures")->setActive(false);
@@ -119,7 +115,6 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
                              patchAt(empty, {10, static_cast<float>(board.height) * 0.5f})),
                   3.0);
     }
-    GameSettings::CurrentState::reset();
 }
 
 } // namespace

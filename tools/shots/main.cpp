@@ -5,7 +5,6 @@
 #include "app/common/Session.h"
 #include "scene/ScriptRunner.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,8 @@ namespace {
 struct Run {
     std::unique_ptr<scene::Platform> platform;
     std::unique_ptr<scene::Engine> engine;
+    // Each run starts with a session of its own, as a new process of the game would.
+    std::unique_ptr<game::GameSession> session;
 };
 
 // Every picture's engine deals from the same seed.
@@ -36,6 +37,7 @@ bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions&
     }
     run.engine = std::make_unique<scene::Engine>(*run.platform);
     app::prepareEngine(*run.engine, shotOptions());
+    run.session = app::openSession(*run.engine);
     return true;
 }
 
@@ -99,16 +101,15 @@ int main(int argc, char** argv) {
     // The win dialog: the bot plays the first level to its end through the screen. The first win sets
     // the best time; the second shows it beside the new time.
     for (const char* picture : {"win.png", "win-again.png"}) {
-        GameSettings::CurrentState::reset();
         Run run;
         if (!open(run, data, size)) return 1;
         std::string error;
-        if (!app::selectLevel(*run.engine, "d1", false, error)) {
+        if (!app::selectLevel(*run.session, "d1", false, error)) {
             std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
             return 1;
         }
         run.engine->loader().loadSceneNow("dualSideGame");
-        app::LevelBot bot(*run.engine);
+        app::LevelBot bot(*run.engine, *run.session);
         const auto result = bot.play();
         if (result.result != "win") {
             std::fprintf(stderr, "tessora-shots: the bot did not win (%s)\n", result.result.c_str());
@@ -118,7 +119,6 @@ int main(int argc, char** argv) {
     }
     {
         // The carousel with the first level's best time and wins, then that level with its undo button.
-        GameSettings::CurrentState::reset();
         Run run;
         if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
             Run run;
             if (!open(run, data, shape)) return 1;
             std::string error;
-            if (!app::selectLevel(*run.engine, "d40", false, error)) {
+            if (!app::selectLevel(*run.session, "d40", false, error)) {
                 std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
                 return 1;
             }
-            GameSettings::CurrentState::gui_switcher1 = night;
+            run.session->choices.skin = night ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
             run.engine->loader().loadSceneNow("dualSideGame");
             const std::string name = out + "/largest-" + std::string(landscape ? "landscape-" : "") +
                                      std::string(night ? "night-" : "");
