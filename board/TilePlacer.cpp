@@ -63,15 +63,15 @@ std::string number(float value) {
 } // namespace
 
 void TilePlacer::logMeasurements(const BoardGeometry& g, int maxLayerZ, int maxLayerX) {
-    scene::log("Level Size Y: " + number(g.levelSizeY));
-    scene::log("Level Size Z: " + number(g.levelSizeZ));
-    scene::log("Level Size X: " + number(g.levelSizeX));
-    scene::log("Block Y Size: " + number(g.ySize));
-    scene::log("Block Z Size: " + number(g.zSize));
-    scene::log("Block X Size: " + number(g.xSize));
-    scene::log("Block Y Space: " + number(g.ySpace));
-    scene::log("Block Z Space: " + number(g.zSpace));
-    scene::log("Block X Space: " + number(g.xSpace));
-    scene::log("Max Layer Z: " + std::to_string(maxLayerZ));
-    scene::log("Max Layer X: " + std::to_string(maxLayerX));
+    scene::logDebug("Level Size Y: " + number(g.levelSizeY));
+    scene::logDebug("Level Size Z: " + number(g.levelSizeZ));
+    scene::logDebug("Level Size X: " + number(g.levelSizeX));
+    scene::logDebug("Block Y Size: " + number(g.ySize));
+    scene::logDebug("Block Z Size: " + number(g.zSize));
+    scene::logDebug("Block X Size: " + number(g.xSize));
+    scene::logDebug("Block Y Space: " + number(g.ySpace));
+    scene::logDebug("Block Z Space: " + number(g.zSpace));
+    scene::logDebug("Block X Space: " + number(g.xSpace));
+    scene::logDebug("Max Layer Z: " + std::to_string(maxLayerZ));
+    scene::logDebug("Max Layer X: " + std::to_string(maxLayerX));
 }

@@ -137,7 +137,7 @@ std::vector<int> currentLevel::dealFaces() {
         [](int face) {
             char line[24] = "Stat: ";
             char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
-            scene::log(std::string_view(line, static_cast<std::size_t>(end - line)));
+            scene::logDebug(std::string_view(line, static_cast<std::size_t>(end - line)));
         });
     RandomizeArray(faces, engine_->random());
     return faces;

@@ -340,7 +340,7 @@ void levelBuild::buildLevelWithoutNull() {
         // Deals are tried on the faces alone; only the one kept becomes tiles.
         std::vector<int> faces = LoadedLevel->dealFaces();
         while (LoadedLevel->freePairCount(faces) == 0) {
-            scene::log("РЕБИЛД");
+            scene::logDebug("РЕБИЛД");
             if (++failedDeals_ >= kDealLimit) {
                 scene::log("Deal: no removable pair after " + std::to_string(kDealLimit) + " deals; giving up");
                 ServiceShuffle(faces);

@@ -146,7 +146,8 @@ bool FrameLoop::step() {
         // Counted from this step's start, and a little past the time due so that the step lands on it.
         constexpr double kWakeMargin = 0.001;
         const double gap = *due + kWakeMargin;
-        const double left = now + gap - platform.now();
+        // At most the gap, should the platform's clock have stepped back.
+        const double left = std::min(now + gap - platform.now(), gap);
         if (left > 0.0 && platform.waitForInput(left)) waited_ = gap;
     }
     return !quit_;

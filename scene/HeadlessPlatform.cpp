@@ -1,10 +1,17 @@
 #include "scene/HeadlessPlatform.h"
 
 #include "scene/Engine.h"
+#include "scene/StoreLink.h"
 
 #include <algorithm>
 
 namespace scene {
+
+void HeadlessDevice::openLink(const std::string& url) {
+    links.push_back(url);
+    if (auto address = openableAddress(url))
+        opened.push_back(std::move(*address));
+}
 
 unsigned long long HeadlessAudio::currentFrame() const { return engine ? engine->loop().frameCount() : 0; }
 

@@ -34,12 +34,14 @@ public:
         : dataFolder_(std::move(dataFolder)), language_(std::move(language)) {}
     std::string dataFolder() const override { return dataFolder_; }
     std::string language() const override { return language_; }
-    void openLink(const std::string& url) override { links.push_back(url); }
+    // Records the link as the game gave it and, when it can be opened, the address a browser would get.
+    void openLink(const std::string& url) override;
     void keepAwake(bool on) override { awake = on; }
     void quit() override { quitCalled = true; }
     void setLanguage(std::string language) { language_ = std::move(language); }
 
     std::vector<std::string> links;
+    std::vector<std::string> opened; // web addresses
     bool awake = false;
     bool quitCalled = false;
 

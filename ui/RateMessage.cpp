@@ -24,6 +24,8 @@ void RateMessage::noAction() {
         menu->closeGameRateMessage();
 }
 
+// The store opens beside the game, and the dialog closes, whether or not the link could be opened.
 void RateMessage::yesAction() {
     device().openLink(storeLink());
+    noAction();
 }

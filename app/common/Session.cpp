@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace app {
 
@@ -33,7 +34,13 @@ void openLogFile(const std::string& dataFolder) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     const std::string path = dataFolder + "/tessora.log";
-    if (!scene::Log::setFile(path)) std::fprintf(stderr, "tessora: cannot write the log file '%s'\n", path.c_str());
+    const auto opened = scene::Log::setFile(path);
+    if (!opened) {
+        std::fprintf(stderr, "tessora: cannot write the log file: %s\n", opened.message().c_str());
+        return;
+    }
+    // Two copies of the game on one data folder append to one log; this line tells their sessions apart.
+    scene::log("Session: process " + std::to_string(::getpid()) + " started");
 }
 
 bool startGame(scene::Engine& engine) {
@@ -59,8 +66,8 @@ int runScriptFile(scene::Engine& engine, const std::string& path) {
     }
     scene::ScriptRunner runner(engine);
     const scene::ScriptResult result = runner.run(in);
-    if (!result.ok) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), result.message.c_str());
+    if (!result) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), result.message().c_str());
         return 1;
     }
     return 0;

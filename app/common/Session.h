@@ -22,7 +22,8 @@ void prepareEngine(scene::Engine& engine, const CommonOptions& options);
 // place a run registers them). The engine outlives it, and scenes are loaded only while it lives.
 std::unique_ptr<game::GameSession> openSession(scene::Engine& engine);
 
-// The debug log goes to tessora.log in the data folder (a line on stderr when it cannot).
+// The debug log goes to tessora.log in the data folder, the previous session's kept as tessora.log.1
+// (a line on stderr when it cannot).
 void openLogFile(const std::string& dataFolder);
 
 // The first scene of every run.
@@ -31,7 +32,8 @@ inline constexpr const char* kFirstScene = game::sceneOf(game::Screen::Splash);
 // Loads the first scene; false (with a message on stderr) when it does not load.
 bool startGame(scene::Engine& engine);
 
-// Runs an automation script; prints the failure and returns 1 when an expectation fails.
+// Runs an automation script; prints the failure and returns 1 when a line fails or is never run (the
+// game quit before it).
 int runScriptFile(scene::Engine& engine, const std::string& path);
 
 } // namespace app

@@ -175,8 +175,8 @@ int playCommand(const app::CommonOptions& options) {
                     std::fprintf(stderr, "tessora-tool play: Levels/%s: %s\n", play.file.c_str(), e.what());
                 }
             const scene::ScriptResult ran = runner.run(in);
-            if (!ran.ok) {
-                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message.c_str());
+            if (!ran) {
+                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message().c_str());
                 status = 1;
             }
             result = replayOutcome(engine, startTiles);

@@ -76,15 +76,15 @@ void scriptFetched(const char* text, int ok) {
         scene::ScriptRunner runner(*engine);
         std::istringstream in(text);
         const scene::ScriptResult result = runner.run(in);
-        if (result.ok) {
+        if (result) {
             std::puts("script passed");
         } else {
             // The runner's message starts with its own "line N: ".
-            const std::string prefix = "line " + std::to_string(result.line) + ": ";
-            std::string reason = result.message;
+            const std::string prefix = "line " + std::to_string(runner.line()) + ": ";
+            std::string reason = result.message();
             if (reason.rfind(prefix, 0) == 0)
                 reason.erase(0, prefix.size());
-            scriptFailed(result.line, reason);
+            scriptFailed(runner.line(), reason);
         }
     }
     platform->run(*engine);

@@ -392,6 +392,7 @@ bool GlRenderer::init(std::string& error) {
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    textures_.takeContextLimits();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // sound and the device services. The same code is meant to run on a phone through SDL's activity.
 #include "scene/Platform.h"
 #include "scene/gl/PngFile.h"
+#include "scene/sdl/FrameClock.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,10 @@ struct SdlPlatformOptions {
     // kept frame itself (nothing is copied to it). Unset: so for the offscreen driver, whose windows
     // are buffers that a swap leaves as they are; other windows are given the kept frame whole each
     // frame drawn.
-    std::optional<bool> windowKeepsFrame;
+    std::optional<bool> windowKeepsFrame = std::nullopt;
+    // Where the platform's seconds come from; unset: std::chrono::steady_clock. Whatever it does, the
+    // platform's own time only goes forward and every wait lasts at most what was asked.
+    FrameClock::Source clock = nullptr;
 };
 
 class SdlPlatform : public Platform {

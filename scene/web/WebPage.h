@@ -20,6 +20,11 @@ void tessora_web_keep_awake(int on);
 // Runs or stops the audio context and OpenAL's mixing timer: a running context costs the page's processes
 // time even when silent.
 void tessora_web_audio_run(int on);
+// Decodes a sound with Web Audio: the package's file at `path`, else fetched from `url`; calls `done` later with
+// float samples (channel after channel), or with frames 0 and the reason at `samples` when it failed.
+void tessora_web_decode_audio(const char* path, const char* url, void* user, int id,
+                              void (*done)(void* user, int id, const float* samples, int frames, int channels,
+                                           int rate));
 // The test hook, window.tessora (docs/web.md).
 void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out), int (*frames)(),
                               const char* (*names)(const char* tag), double (*benchFrames)(int count));

@@ -84,8 +84,8 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
         return nullptr;
     }
     s->audio = std::make_unique<WebAudio>([state = s.get()](const std::string& clip) {
-        return state->engine ? state->engine->resources().find(clip, {".wav"}) : std::string();
-    });
+        return state->engine ? state->engine->resources().find(clip, {".ogg"}) : std::string();
+    }, "assets/");
     s->device = std::make_unique<WebDevice>(language);
     std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(s)));
     platform->updateSizes();

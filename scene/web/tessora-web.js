@@ -592,6 +592,39 @@ mergeInto(LibraryManager.library, {
     }).catch(function(e) { report(String(e), 0); });
   },
 
+  // Decodes a sound with Web Audio (Ogg Vorbis and whatever else the browser reads) off the main thread: the
+  // file from the package when `pathPtr` names one, else fetched from `urlPtr` beside the page. Hands the
+  // samples (32-bit float, channels one after the other) to `done(user, id, samples, frames, channels, rate)`,
+  // with frames 0 and the reason as a string at `samples` when it failed.
+  tessora_web_decode_audio__deps: ['malloc', 'free'],
+  tessora_web_decode_audio: function(pathPtr, urlPtr, user, id, done) {
+    var path = UTF8ToString(pathPtr), url = UTF8ToString(urlPtr);
+    var fail = function(reason) {
+      var text = String(reason), bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
+      stringToUTF8(text, ptr, bytes);
+      {{{ makeDynCall('viiiiii', 'done') }}}(user, id, ptr, 0, 0, 0);
+      _free(ptr);
+    };
+    var bytes = path ? Promise.resolve().then(function() { return FS.readFile(path).slice().buffer; })
+      : fetch(url, {credentials: 'same-origin'}).then(function(response) {
+          if (!response.ok) throw 'HTTP ' + response.status;
+          return response.arrayBuffer();
+        });
+    bytes.then(function(data) {
+      // An offline context decodes without the gesture a running one needs; at the file's usual rate.
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (!Offline) throw 'no Web Audio';
+      return new Offline(1, 1, 22050).decodeAudioData(data);
+    }).then(function(audio) {
+      var channels = Math.min(audio.numberOfChannels, 2), frames = audio.length;
+      var ptr = _malloc(frames * channels * 4);
+      if (!ptr) throw 'out of memory';
+      for (var c = 0; c < channels; ++c) HEAPF32.set(audio.getChannelData(c), (ptr >> 2) + c * frames);
+      {{{ makeDynCall('viiiiii', 'done') }}}(user, id, ptr, frames, channels, audio.sampleRate);
+      _free(ptr);
+    }).catch(fail);
+  },
+
   tessora_web_open_link: function(urlPtr) {
     var win = window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
     if (win) win.opener = null;

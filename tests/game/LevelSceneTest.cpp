@@ -677,7 +677,7 @@ TEST_F(LevelSceneTest, TheBotWinsSeededDealsByTapsAndSwipesAndItsScriptReplaysTh
                 engine().loader().loadSceneNow("dualSideGame");
                 std::istringstream script(played.script);
                 const scene::ScriptResult replay = scene::ScriptRunner(engine()).run(script);
-                EXPECT_TRUE(replay.ok) << replay.message;
+                EXPECT_TRUE(replay) << (replay ? "" : replay.message());
                 EXPECT_EQ(count("winMessage"), 1);
                 EXPECT_EQ(engine().loop().frameCount(), played.frames);
             }

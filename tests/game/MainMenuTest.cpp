@@ -2,6 +2,7 @@
 // real scenes.
 #include "game/MenuFixture.h"
 
+#include "scene/Log.h"
 #include "scene/Preferences.h"
 #include "ui/Advertisement.h"
 #include "ui/MainMenu.h"
@@ -88,7 +89,7 @@ TEST_F(MainMenuTest, RatePromptOpensOnTheThirdAndSixteenthSetUpOnly) {
     EXPECT_EQ(counters[21], 21);
 }
 
-TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndStaysNoClosesIt) {
+TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndCloses) {
     prefs().setInt("GameLaunch", 4);
     run().toMainMenu();
     ASSERT_EQ(run().roots("gameRateMessage"), 1);
@@ -98,9 +99,9 @@ TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndStaysNoClosesIt) {
     run().tap("messageOkButton");
     EXPECT_EQ(run().device().links,
               std::vector<std::string>{std::string("market://details?id=") + TESSORA_STORE_PACKAGE});
-    EXPECT_EQ(run().roots("gameRateMessage"), 1);
-
-    run().tap("messageNoButton");
+    EXPECT_EQ(run().device().opened,
+              std::vector<std::string>{std::string("https://play.google.com/store/apps/details?id=") +
+                                       TESSORA_STORE_PACKAGE});
     EXPECT_EQ(run().roots("gameRateMessage"), 0);
     EXPECT_FALSE(run().active("transparentLock"));
     EXPECT_FALSE(menu().rateMessageShown());
@@ -246,6 +247,8 @@ TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
     EXPECT_TRUE(run().device().links.empty());
     run().driver().wait(0.3f);
     EXPECT_EQ(run().device().links, std::vector<std::string>{"market://search?q=pub:Velmora"});
+    EXPECT_EQ(run().device().opened,
+              std::vector<std::string>{"https://play.google.com/store/search?q=pub:Velmora&c=apps"});
     EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
@@ -261,6 +264,15 @@ TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) 
         (std::vector<std::string>{
             "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
             "market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
+    // The store has no page for a game without an id: that link is logged, not opened.
+    EXPECT_EQ(run().device().opened,
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
+                                       "&referrer=utm_source%3DTessora%26utm_medium%3DIcon"});
+    const auto& lines = scene::Log::lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Cannot open link market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon: "
+                         "no game named"),
+              1);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ std::string started(int n) {
     return records.toJson();
 }
 
-std::string settings(bool secondSkin, bool d2Solved) {
+std::string settings(bool secondSkin, bool d2Solved, const char* chosenDual = nullptr) {
     FormattedSetting record;
     record.levels = std::make_shared<levels::MahjongLevels>();
     record.levels->DualLevels.emplace();
@@ -36,6 +36,8 @@ std::string settings(bool secondSkin, bool d2Solved) {
         record.levels->DualLevels->push_back(level);
     }
     record.choices.skin = secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+    if (chosenDual)
+        record.choices.dual = {std::string(chosenDual) == "d2" ? 1 : 0, chosenDual};
     return SettingsEditor::SettingsToBytes(record);
 }
 
@@ -65,6 +67,14 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
                                              R"({"GameLaunch": 4, "Sound": 1})", std::string(R"({"GameLaunch": 5, "Sound": 0})"));
     EXPECT_NE(prefs.find("\"GameLaunch\": 6"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"Sound\": 0"), std::string::npos) << prefs;
+
+    // Two tabs of a fresh profile, neither of which has read a file: tab 1 stored the second skin, then
+    // tab 2, which only chose d2, writes; each keeps what it changed from a game with no file.
+    const FormattedSetting fresh = SettingsEditor::BytesToSettings(
+        app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"), settings(true, false)));
+    EXPECT_EQ(fresh.choices.skin, GameSettings::Skin::SummerNight) << "tab 1's skin";
+    EXPECT_EQ(fresh.choices.dual.file, "d2") << "tab 2's level";
+    EXPECT_EQ(fresh.choices.dual.number, 1);
 
     // Anything else, or a stored file that does not read, or nothing stored: this tab's file.
     EXPECT_EQ(app::mergeSave("tessora.log", std::string("a"), "b", std::string("c")), "b");

@@ -119,10 +119,46 @@ TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
     EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE(merged.choices.singleSided());
     EXPECT_EQ(merged.choices.single.file, "s3");
-    // Without a base every choice is this copy's.
+    // Without a base this copy started from a game with no file: it changed only its double-sided level,
+    // so the other copy's skin, mode and single-sided level stay.
     const auto unknown = GameSettings::mergeSettings(std::nullopt, mine, stored);
-    EXPECT_EQ(unknown.choices.skin, GameSettings::Skin::BambooWoods);
-    EXPECT_FALSE(unknown.choices.single.file);
+    EXPECT_EQ(unknown.choices.dual.file, "d5");
+    EXPECT_EQ(unknown.choices.dual.number, 4);
+    EXPECT_EQ(unknown.choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_TRUE(unknown.choices.singleSided());
+    EXPECT_EQ(unknown.choices.single.file, "s3");
+    EXPECT_EQ(unknown.choices.single.number, 2);
+}
+
+TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
+    // A game with no file names no level file until the carousel shows the first level: that is no
+    // change, and the other copy's chosen level stays.
+    using GameSettings::LevelChoice;
+    struct Case {
+        const char* name;
+        std::optional<LevelChoice> base; // none: no file read or written
+        LevelChoice mine;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {"no file, the carousel showed the first level", std::nullopt, {0, "d1"}, "d5"},
+        {"read no file, then the carousel showed the first level", LevelChoice{0, std::nullopt}, {0, "d1"}, "d5"},
+        {"no file, the carousel not shown", std::nullopt, {0, std::nullopt}, "d5"},
+        {"no file, this copy chose the second level", std::nullopt, {1, "d2"}, "d2"},
+        {"read the second level, chose the first", LevelChoice{1, "d2"}, {0, "d1"}, "d1"},
+        {"read the second level, kept it", LevelChoice{1, "d2"}, {1, "d2"}, "d5"},
+    };
+    for (const Case& c : cases) {
+        std::optional<GameSettings::FormattedSetting> base;
+        if (c.base)
+            base.emplace().choices.dual = *c.base;
+        GameSettings::FormattedSetting mine, stored;
+        mine.levels =
+            std::make_shared<levels::MahjongLevels>(catalogue({{"d1", false}, {"d2", false}, {"d3", false}}));
+        mine.choices.dual = c.mine;
+        stored.choices.dual = {4, "d5"};
+        EXPECT_EQ(GameSettings::mergeSettings(base, mine, stored).choices.dual.file, c.merged) << c.name;
+    }
 }
 
 class TwoCopiesTest : public ::testing::Test {

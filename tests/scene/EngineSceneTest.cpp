@@ -191,22 +191,79 @@ TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
     scene::ScriptRunner runner(engine);
     std::istringstream ok("frames 2\nexpect-scene sample\nexpect-label panel Hello\nexpect-active hidden false\n"
                           "tap near\nswipe left\nswipe up on panel\nkey back\nwait 0.1\n");
-    EXPECT_TRUE(runner.run(ok).ok);
+    EXPECT_TRUE(runner.run(ok));
     std::istringstream bad("frames 1\nexpect-label panel Goodbye\n");
     const auto result = runner.run(bad);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, 2);
-    EXPECT_NE(result.message.find("Goodbye"), std::string::npos);
-    EXPECT_NE(result.message.find("Hello"), std::string::npos);
-    std::istringstream unknown("jump\n");
-    EXPECT_EQ(runner.run(unknown).line, 1);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.reason(), scene::ScriptFault::ExpectationFailed);
+    EXPECT_EQ(runner.line(), 2);
+    EXPECT_NE(result.message().find("Goodbye"), std::string::npos);
+    EXPECT_NE(result.message().find("Hello"), std::string::npos);
+    const std::pair<const char*, scene::ScriptFault> faults[] = {
+        {"jump", scene::ScriptFault::UnknownCommand},
+        {"tap nobody", scene::ScriptFault::NoObject},
+        {"key up", scene::ScriptFault::BadArgument},
+    };
+    for (const auto& [line, fault] : faults) {
+        std::istringstream one(line);
+        const auto r = runner.run(one);
+        ASSERT_FALSE(r) << line;
+        EXPECT_EQ(r.reason(), fault) << line;
+        EXPECT_EQ(runner.line(), 1) << line;
+    }
+}
+
+TEST(EngineScript, AScriptWhoseGameQuitsWithLinesLeftFailsAtTheFirstLineNotRun) {
+    struct Case {
+        const char* what;
+        bool quitFirst; // the game has quit before the script starts
+        const char* script;
+        int line; // the first line not run; 0: the script passes
+        const char* says;
+    };
+    // "frames 1" runs the frame in which the game quits.
+    const Case cases[] = {
+        {"expectations after the quit", false,
+         "frames 1\n\n# after\nexpect-scene sample\nexpect-label panel Hello\n", 4,
+         "the game quit at line 1, so 'expect-scene sample'"},
+        {"an input line after the quit", false, "frames 1\ntap near\n", 2, "'tap near'"},
+        {"a quit before the first line", true, "expect-scene sample\n", 1, "before the script's first line"},
+        {"nothing but comments after the quit", false, "frames 1\n# the end\n\n", 0, ""},
+        {"the quit on the last line", false, "frames 1\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame fresh{kAssets};
+        scene::Engine& e = fresh.engine();
+        e.registry().add<Probe>("Probe");
+        e.registry().add<testing_support::LabelProbe>("LabelProbe");
+        e.loader().loadSceneNow("sample");
+        auto* probe = e.tree().find("Main Camera")->getComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        if (c.quitFirst)
+            e.loop().quit();
+        else
+            probe->onNextUpdate = [](Probe& p) { p.engine().loop().quit(); };
+        scene::ScriptRunner runner(e);
+        std::istringstream script(c.script);
+        const auto result = runner.run(script);
+        if (c.line == 0) {
+            EXPECT_TRUE(result) << (result ? "" : result.message());
+            continue;
+        }
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.reason(), scene::ScriptFault::GameQuit);
+        EXPECT_EQ(runner.line(), c.line);
+        EXPECT_EQ(result.message().rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << result.message();
+        EXPECT_NE(result.message().find(c.says), std::string::npos) << result.message();
+    }
 }
 
 TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJunk) {
     engine.loader().loadSceneNow("sample");
     scene::ScriptRunner runner(engine);
     std::istringstream withMark("\xEF\xBB\xBF" "frames 1\nexpect-scene sample\n");
-    EXPECT_TRUE(runner.run(withMark).ok) << runner.run(withMark).message;
+    EXPECT_TRUE(runner.run(withMark));
     const std::pair<const char*, bool> lines[] = {
         {"wait 3601", false},     {"wait 1e30", false},         {"wait -1", false},     {"wait 3abc", false},
         {"frames 216001", false}, {"frames 2147483647", false}, {"frames 3abc", false}, {"frames -1", false},
@@ -215,7 +272,7 @@ TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJu
     const unsigned long long before = engine.loop().frameCount();
     for (const auto& [line, ok] : lines) {
         std::istringstream one(line);
-        EXPECT_EQ(runner.run(one).ok, ok) << line;
+        EXPECT_EQ(runner.run(one).ok(), ok) << line;
     }
     EXPECT_LT(engine.loop().frameCount() - before, 10u) << "a refused line runs no frames";
 }

@@ -140,7 +140,7 @@ TEST_F(SdlFixture, ScriptScreenshotWritesAPicture) {
     scene::ScriptRunner runner(*engine_);
     std::istringstream script("screenshot " + path + "\n");
     const scene::ScriptResult result = runner.run(script);
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result) << (result ? "" : result.message());
     const scene::Image image = scene::PngFile::read(path);
     EXPECT_EQ(image.width, static_cast<int>(platform_->screenSize().x));
 }

@@ -45,8 +45,9 @@ bool script(scene::Engine& engine, const std::string& text) {
     scene::ScriptRunner runner(engine);
     std::istringstream in(text);
     const auto result = runner.run(in);
-    if (!result.ok) std::fprintf(stderr, "tessora-shots: %s\n", result.message.c_str());
-    return result.ok;
+    if (!result)
+        std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
+    return result.ok();
 }
 
 // "WIDTHxHEIGHT", such as "1920x1080".
