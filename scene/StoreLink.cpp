@@ -41,7 +41,7 @@ base::Result<std::string, LinkRefusal> webAddressOfLink(const std::string& link)
     const std::string_view query =
         mark == std::string_view::npos ? std::string_view() : rest.substr(mark + 1);
     if (path == "details") {
-        if (queryValue(query, "id").empty()) return R::fail(LinkRefusal::NoGame, "no game named");
+        // A promotion without a game id still opens its page, as the store would be asked to.
         return std::string(kStore) + "apps/details?" + std::string(query);
     }
     if (path == "search" && !queryValue(query, "q").empty())

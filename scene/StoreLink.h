@@ -17,7 +17,6 @@ namespace scene {
 enum class LinkRefusal {
     NotAStoreLink,    // neither market:// nor https://
     UnknownStorePath, // market:// with a path the store's site has no page for
-    NoGame,           // a details link without a game id
 };
 
 base::Result<std::string, LinkRefusal> webAddressOfLink(const std::string& link);

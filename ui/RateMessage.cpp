@@ -24,8 +24,5 @@ void RateMessage::noAction() {
         menu->closeGameRateMessage();
 }
 
-// The store opens beside the game, and the dialog closes, whether or not the link could be opened.
-void RateMessage::yesAction() {
-    device().openLink(storeLink());
-    noAction();
-}
+// The store opens beside the game; the dialog stays until the player declines.
+void RateMessage::yesAction() { device().openLink(storeLink()); }

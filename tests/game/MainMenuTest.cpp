@@ -89,7 +89,7 @@ TEST_F(MainMenuTest, RatePromptOpensOnTheThirdAndSixteenthSetUpOnly) {
     EXPECT_EQ(counters[21], 21);
 }
 
-TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndCloses) {
+TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndStaysNoClosesIt) {
     prefs().setInt("GameLaunch", 4);
     run().toMainMenu();
     ASSERT_EQ(run().roots("gameRateMessage"), 1);
@@ -102,6 +102,9 @@ TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndCloses) {
     EXPECT_EQ(run().device().opened,
               std::vector<std::string>{std::string("https://play.google.com/store/apps/details?id=") +
                                        TESSORA_STORE_PACKAGE});
+    EXPECT_EQ(run().roots("gameRateMessage"), 1);
+
+    run().tap("messageNoButton");
     EXPECT_EQ(run().roots("gameRateMessage"), 0);
     EXPECT_FALSE(run().active("transparentLock"));
     EXPECT_FALSE(menu().rateMessageShown());
@@ -264,15 +267,12 @@ TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) 
         (std::vector<std::string>{
             "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
             "market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
-    // The store has no page for a game without an id: that link is logged, not opened.
+    // A promotion without a game id still opens its store page.
     EXPECT_EQ(run().device().opened,
-              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
-                                       "&referrer=utm_source%3DTessora%26utm_medium%3DIcon"});
-    const auto& lines = scene::Log::lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Cannot open link market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon: "
-                         "no game named"),
-              1);
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
+                                        "&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
+                                        "https://play.google.com/store/apps/details?id="
+                                        "&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
 }
 
 } // namespace

@@ -73,10 +73,9 @@ TEST_F(DesktopLinks, AStoreLinkOpensItsWebPageWhole) {
 TEST_F(DesktopLinks, ALinkThatCannotBeOpenedIsLoggedAndNeverHandedOn) {
     handler(0);
     device_.openLink("file:///etc/passwd");
-    device_.openLink("market://details?id=&referrer=utm_source%3DTessora");
+    device_.openLink("market://collection/whatever");
     EXPECT_EQ(logged("Cannot open link file:///etc/passwd: not a store link"), 1u);
-    EXPECT_EQ(logged("Cannot open link market://details?id=&referrer=utm_source%3DTessora: no game named"),
-              1u);
+    EXPECT_EQ(logged("Cannot open link market://collection/whatever: the store has no page for it"), 1u);
     // The next link that can be opened is the first the handler hears of.
     device_.openLink("market://search?q=pub:Velmora");
     EXPECT_EQ(asked(1), "https://play.google.com/store/search?q=pub:Velmora&c=apps\n");
