@@ -3,8 +3,8 @@
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
-#include "scene/Log.h"
-#include "scene/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* 
         try {
             if (!catalogue.readCurrentLevel(resources, "Levels/" + fileName)) return whole;
         } catch (const LayoutError& e) {
-            scene::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
+            base::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
             whole = false;
             continue;
         }
@@ -56,7 +56,7 @@ List mergedList(const List& storedListed, const List& storedUnlisted, const List
             entry.levelName = kept.levelName;
             if (MahjongLevels::sensibleSize(kept.size)) entry.size = kept.size;
             else
-                scene::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
+                base::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
                            std::to_string(shipped.size));
             byFile.erase(it);
         }
@@ -70,7 +70,7 @@ List mergedList(const List& storedListed, const List& storedUnlisted, const List
         unlisted.push_back(*e);
     }
     if (!names.empty())
-        scene::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
+        base::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
                    (unlisted.size() == 1 ? " has" : " have") +
                    " no layout file now; kept, hidden, with their progress until the file returns");
     return out;
@@ -126,7 +126,7 @@ bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::s
         throw LayoutError(LayoutFault::NoSizeFactor, -1,
                           "bottom layer " + std::to_string(header.bottomRows) + "x" +
                               std::to_string(header.bottomColumns) + " is larger than 9x9");
-    currentName = scene::asUtf8(header.name);
+    currentName = base::asUtf8(header.name);
     currentLayers = header.layerCount;
     currentSize = *size;
     return true;

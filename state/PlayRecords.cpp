@@ -1,7 +1,7 @@
 #include "state/PlayRecords.h"
 
-#include "scene/FileIo.h"
-#include "scene/Log.h"
+#include "base/FileIo.h"
+#include "base/Log.h"
 #include "state/SaveMerge.h"
 
 #include <climits>
@@ -46,8 +46,8 @@ std::optional<Key> chosenLevel(const PlayerChoices& choices) {
     return Key{PlayRecords::keyOf(choices.mode), *file};
 }
 
-void logUnlocked(const scene::SaveLock& lock) {
-    if (!lock.held()) scene::log("records: working without the save lock: " + lock.error());
+void logUnlocked(const base::SaveLock& lock) {
+    if (!lock.held()) base::log("records: working without the save lock: " + lock.error());
 }
 
 // Loads, changes the chosen level's record and saves, under the save lock; false when there was
@@ -56,14 +56,14 @@ bool update(const std::string& dataFolder, const PlayerChoices& choices, const c
             const std::function<void(LevelRecord&)>& change, bool* saved = nullptr) {
     const auto key = chosenLevel(choices);
     if (!key) {
-        scene::log(std::string("records: no level chosen; the ") + what + " is not counted");
+        base::log(std::string("records: no level chosen; the ") + what + " is not counted");
         return false;
     }
-    const scene::SaveLock lock(PlayRecords::recordsPath(dataFolder));
+    const base::SaveLock lock(PlayRecords::recordsPath(dataFolder));
     logUnlocked(lock);
     auto records = PlayRecords::read(dataFolder);
     if (!records) {
-        scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
+        base::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
         return false;
     }
     PlayRecords mine = *records;
@@ -137,19 +137,19 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::fromJson(std::string_view t
 base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dataFolder) {
     using Answer = base::Result<PlayRecords, RecordsFault>;
     const std::string path = recordsPath(dataFolder);
-    for (const std::string& stale : scene::removeStaleTemporaries(path))
-        scene::log("records: removed " + stale + ", left by an interrupted save");
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status == scene::ReadStatus::Missing) return PlayRecords{};
-    if (file.status == scene::ReadStatus::Unreadable)
+    for (const std::string& stale : base::removeStaleTemporaries(path))
+        base::log("records: removed " + stale + ", left by an interrupted save");
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status == base::ReadStatus::Missing) return PlayRecords{};
+    if (file.status == base::ReadStatus::Unreadable)
         return Answer::fail(RecordsFault::Unreadable, "cannot read " + path + " (" + file.error + ")");
-    if (file.status == scene::ReadStatus::TooLarge) {
+    if (file.status == base::ReadStatus::TooLarge) {
         // Nothing of it is read, so nothing is kept in its place.
-        const auto aside = scene::moveAside(path);
+        const auto aside = base::moveAside(path);
         if (!aside)
             return Answer::fail(RecordsFault::NotSetAside,
                                 path + " is not a records file (" + file.error + ") and could not be moved aside");
-        scene::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
+        base::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
                    "; starting afresh");
         return PlayRecords{};
     }
@@ -158,14 +158,14 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dat
     if (parsed && setAside.empty()) return parsed;
     std::string why = parsed ? std::string() : parsed.message();
     for (const std::string& s : setAside) why += (why.empty() ? "" : "; ") + s;
-    const auto aside = scene::copyAside(path, file.bytes);
+    const auto aside = base::copyAside(path, file.bytes);
     if (!aside)
         return Answer::fail(RecordsFault::NotSetAside,
                             path + " is damaged (" + why + ") and no copy of it could be made");
     PlayRecords kept = parsed ? std::move(parsed).value() : PlayRecords{};
     std::size_t entries = 0;
     for (const auto& [mode, levels] : kept.modes_) entries += levels.size();
-    scene::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
+    base::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
                (entries ? "the " + std::to_string(entries) + " entries that read are kept" : std::string("starting afresh")));
     // Written back at once, so that the damage is told once; a file that keeps it is copied no more.
     kept.save(dataFolder);
@@ -173,26 +173,26 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dat
 }
 
 std::optional<PlayRecords> PlayRecords::load(const std::string& dataFolder) {
-    const scene::SaveLock lock(recordsPath(dataFolder));
+    const base::SaveLock lock(recordsPath(dataFolder));
     logUnlocked(lock);
     auto records = read(dataFolder);
     if (records) return std::move(records).value();
-    scene::log("records: " + records.message() + "; it is left as it is");
+    base::log("records: " + records.message() + "; it is left as it is");
     return std::nullopt;
 }
 
 bool PlayRecords::save(const std::string& dataFolder) const {
     const std::string path = recordsPath(dataFolder);
     std::string error;
-    if (scene::writeFileAtomic(path, toJson(), &error)) return true;
-    scene::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
+    if (base::writeFileAtomic(path, toJson(), &error)) return true;
+    base::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
     return false;
 }
 
 bool PlayRecords::saveOver(const std::string& dataFolder, const PlayRecords& base) const {
     // Under the save lock the file holds `base`; without it another process may have written since.
-    const scene::FileRead file = scene::readRegularFile(recordsPath(dataFolder), kMaxFileBytes);
-    if (file.status == scene::ReadStatus::Ok)
+    const base::FileRead file = base::readRegularFile(recordsPath(dataFolder), kMaxFileBytes);
+    if (file.status == base::ReadStatus::Ok)
         if (auto stored = fromJson(file.bytes)) return mergeRecords(base, *this, *stored).save(dataFolder);
     return save(dataFolder);
 }

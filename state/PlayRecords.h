@@ -51,7 +51,7 @@ public:
     // whole text that does not read) is copied aside (records.json.bad-<n>, once for the same bytes),
     // logged, and rewritten with what did read. Fails with Unreadable for a file that exists but cannot
     // be read, and with NotSetAside for a damaged one that could not be copied: no save may replace
-    // those. The caller holds the save lock (scene::SaveLock) when it writes afterwards.
+    // those. The caller holds the save lock (base::SaveLock) when it writes afterwards.
     static base::Result<PlayRecords, RecordsFault> read(const std::string& dataFolder);
     // read() under the save lock, its failure logged.
     static std::optional<PlayRecords> load(const std::string& dataFolder);

@@ -1,7 +1,7 @@
 #include "state/SettingsEditor.h"
 
-#include "scene/FileIo.h"
-#include "scene/Log.h"
+#include "base/FileIo.h"
+#include "base/Log.h"
 #include "state/SaveMerge.h"
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/SettingsCodec.h"
@@ -56,8 +56,8 @@ FormattedSetting choicesOf(const FormattedSetting& record) {
 
 // What the file holds now, when it reads as a playable record.
 std::optional<FormattedSetting> storedRecord(const std::string& path) {
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status != scene::ReadStatus::Ok) return std::nullopt;
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status != base::ReadStatus::Ok) return std::nullopt;
     try {
         FormattedSetting record = SettingsEditor::BytesToSettings(file.bytes);
         checkPlayable(record);
@@ -95,10 +95,10 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     const std::string path = settingsPath();
     if (refusedPaths_.count(path))
         return; // reported when it was found unreadable
-    scene::makeDirectories(dataFolder_);
-    const scene::SaveLock lock(path);
+    base::makeDirectories(dataFolder_);
+    const base::SaveLock lock(path);
     if (!lock.held())
-        scene::log("settings: saving without the save lock: " + lock.error());
+        base::log("settings: saving without the save lock: " + lock.error());
     FormattedSetting merged = *record;
     if (const auto stored = storedRecord(path))
         merged = mergeSettings(synced_, *record, *stored);
@@ -108,7 +108,7 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
         if (merged.levels)
             forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
         const std::string bytes = SettingsToBytes(forFile);
-        if (scene::writeFileAtomic(path, bytes, &error)) {
+        if (base::writeFileAtomic(path, bytes, &error)) {
             // Wins of other copies show here too; this copy's choices stay its own.
             if (catalogue && merged.levels && merged.levels != catalogue)
                 *catalogue = *merged.levels;
@@ -118,39 +118,39 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     } catch (const std::invalid_argument& e) {
         error = e.what();
     }
-    scene::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
+    base::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
 }
 
 void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue) {
     const std::string path = settingsPath();
-    for (const std::string& stale : scene::removeStaleTemporaries(path))
-        scene::log("settings: removed " + stale + ", left by an interrupted save");
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status != scene::ReadStatus::Unreadable) reportedPaths_.erase(path);
+    for (const std::string& stale : base::removeStaleTemporaries(path))
+        base::log("settings: removed " + stale + ", left by an interrupted save");
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status != base::ReadStatus::Unreadable) reportedPaths_.erase(path);
     synced_ = choicesOf(*snapshot(choices, catalogue)); // until a file says otherwise
-    if (file.status == scene::ReadStatus::Missing) {
+    if (file.status == base::ReadStatus::Missing) {
         refusedPaths_.erase(path);
         return;
     }
-    if (file.status == scene::ReadStatus::Unreadable) {
+    if (file.status == base::ReadStatus::Unreadable) {
         refusedPaths_.insert(path);
         if (reportedPaths_.insert(path).second)
-            scene::log("settings: cannot read " + path + " (" + file.error +
+            base::log("settings: cannot read " + path + " (" + file.error +
                        "); keeping the levels just built and leaving the file as it is for this session");
         return;
     }
     FormattedSetting record;
     try {
-        if (file.status == scene::ReadStatus::TooLarge)
+        if (file.status == base::ReadStatus::TooLarge)
             throw nrbf::ReadError(nrbf::ReadFailure::BadLength, file.error);
         record = BytesToSettings(file.bytes);
         checkPlayable(record);
     } catch (const std::exception& e) {
         // A ReadError, or memory or lengths exhausted by what the file claims.
-        const auto aside = scene::moveAside(path);
+        const auto aside = base::moveAside(path);
         if (aside) refusedPaths_.erase(path);
         else refusedPaths_.insert(path);
-        scene::log("settings: " + path + " is unreadable (" + e.what() + "); " +
+        base::log("settings: " + path + " is unreadable (" + e.what() + "); " +
                    (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
                    "; keeping the levels just built");
         return;

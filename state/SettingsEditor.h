@@ -19,7 +19,7 @@ class SettingsEditor {
     std::shared_ptr<FormattedSetting> Settings;
 
     // Never throws: a failed write is logged and the previous file stays whole. Writes nothing while
-    // the file is one that exists but could not be read. Under the save lock (scene::SaveLock), what
+    // the file is one that exists but could not be read. Under the save lock (base::SaveLock), what
     // the file holds now is merged in (mergeSettings): another process's wins and levels are kept, and
     // its choices where this one has not changed its own since it last read or wrote the file; the
     // solved flags found are set in `catalogue` too.

@@ -47,7 +47,6 @@ ALLOWED = {
 # rule from then on.
 TOLERATED = {
     "board": {"scene"},
-    "state": {"scene"},
 }
 # Folders whose files may include anything of the project and that nothing of the project may include.
 UNCHECKED = {"tests", "bench", "fuzz", "tools"}

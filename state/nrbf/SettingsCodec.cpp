@@ -4,7 +4,7 @@
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/RecordWriter.h"
 
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 #include <bit>
 #include <cmath>
@@ -46,7 +46,7 @@ TypeInfo userClass(std::string_view name) {
 
 // What the reader needs of every value, checked before a byte is written.
 void checkText(const std::optional<std::string>& text, const std::string& what) {
-    if (text && !scene::isValidUtf8(*text)) throw std::invalid_argument(what + " is not UTF-8");
+    if (text && !base::isValidUtf8(*text)) throw std::invalid_argument(what + " is not UTF-8");
 }
 
 void checkSize(float size, const std::string& what) {

@@ -1,4 +1,4 @@
-#include "scene/FileIo.h"
+#include "base/FileIo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace scene {
+namespace base {
 
 namespace {
 
@@ -298,4 +298,4 @@ SaveLock::~SaveLock() {
     lastRelease() = std::chrono::steady_clock::now();
 }
 
-} // namespace scene
+} // namespace base

@@ -1,4 +1,4 @@
-#include "scene/Log.h"
+#include "base/Log.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace scene {
+namespace base {
 namespace {
 
 using OpenResult = base::Result<int, LogFileFault>;
@@ -165,4 +165,4 @@ bool Log::contains(std::string_view fragment) {
     return false;
 }
 
-} // namespace scene
+} // namespace base

@@ -1,8 +1,8 @@
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 
-namespace scene {
+namespace base {
 
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -57,4 +57,4 @@ std::string asUtf8(std::string_view text) {
     return isValidUtf8(text) ? std::string(text) : latin1ToUtf8(text);
 }
 
-} // namespace scene
+} // namespace base
