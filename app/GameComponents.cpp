@@ -26,7 +26,8 @@ namespace app {
 namespace {
 
 // A component type built with the session handed in.
-template <class T> void addWithSession(scene::ComponentRegistry& registry, const char* name, game::GameSession& session) {
+template <class T>
+void addWithSession(scene::ComponentRegistry& registry, const char* name, game::GameSession& session) {
     registry.add(name, [&session] { return std::make_unique<T>(session); });
 }
 

@@ -15,28 +15,29 @@ namespace {
 const char* kLargestDual = "d29";
 const char* kLargestSingle = "s40";
 
-LevelModel::Services services() {
-    return {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); }, .log = [](std::string_view line) { scene::log(line); }};
+LevelModel::Services services(scene::Random& random) {
+    return {.draw = [&random](int lo, int hi) { return random.range(lo, hi); },
+            .log = [](std::string_view line) { scene::log(line); }};
 }
 
-Layout layoutOf(const std::string& file) {
+Layout layoutOf(scene::Engine& engine, const std::string& file) {
     const std::string path = "Levels/" + file;
-    auto layout = LayoutFile::load(path, scene::resources().text(path));
+    auto layout = LayoutFile::load(path, engine.resources().text(path));
     return layout ? std::move(*layout) : Layout{};
 }
 
 struct BoardRig {
     testing_support::HeadlessGame game;
     LevelModel model;
-    BoardView view;
+    BoardView view{game.engine()};
 
     explicit BoardRig(bool single, const std::string& file)
-        : model(layoutOf(file), playModeOf(single), services()) {
-        game.engine().createObject("pyramid");
+        : model(layoutOf(game.engine(), file), playModeOf(single), services(game.engine().random())) {
+        game.engine().tree().createObject("pyramid");
         model.deal();
         view.build(model, 1.0f);
         census();
-        game.engine().frame(1.0f / 60.0f);
+        game.engine().loop().frame(1.0f / 60.0f);
     }
     int census() {
         const int pairs = model.recount();
@@ -61,7 +62,7 @@ void build(benchmark::State& state) {
         rig.model.deal();
         rig.view.build(rig.model, 1.0f);
         benchmark::DoNotOptimize(rig.census());
-        rig.game.engine().frame(1.0f / 60.0f);
+        rig.game.engine().loop().frame(1.0f / 60.0f);
     }
     state.counters["tiles"] = rig.model.tilesLeft();
 }

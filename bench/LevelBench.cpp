@@ -18,9 +18,9 @@ struct LevelRig {
     LevelController* controller = nullptr;
     explicit LevelRig(const std::string& file) {
         testing_support::chooseLevel(game.session(), file);
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame);
-        controller = game.engine().find("Main Camera")->getComponent<LevelController>();
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame);
+        controller = game.engine().tree().find("Main Camera")->getComponent<LevelController>();
     }
 };
 
@@ -31,7 +31,7 @@ void deal(benchmark::State& state, const std::string& file) {
         rig.controller->dealBoard();
         tries += rig.controller->model()->failedDeals() + 1;
         state.PauseTiming();
-        rig.game.engine().frame(kFrame); // the old tiles go at the end of the frame
+        rig.game.engine().loop().frame(kFrame); // the old tiles go at the end of the frame
         state.ResumeTiming();
     }
     state.counters["tiles"] = rig.controller->model()->tilesLeft();
@@ -40,19 +40,19 @@ void deal(benchmark::State& state, const std::string& file) {
 
 void idleFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    for (auto _ : state) rig.game.engine().frame(kFrame);
+    for (auto _ : state) rig.game.engine().loop().frame(kFrame);
 }
 
 void turningFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    auto* container = rig.game.engine().find("LevelContainer")->getComponent<scene::Animation>();
+    auto* container = rig.game.engine().tree().find("LevelContainer")->getComponent<scene::Animation>();
     bool back = false;
     for (auto _ : state) {
         if (!container->isPlaying()) {
             container->play(back ? "rotateToFrontLeft" : "rotateToBackLeft");
             back = !back;
         }
-        rig.game.engine().frame(kFrame);
+        rig.game.engine().loop().frame(kFrame);
     }
 }
 
@@ -70,13 +70,13 @@ void undoPair(benchmark::State& state) {
         const auto faceOf = [&](int n) { return model.tiles()[static_cast<std::size_t>(n)].face; };
         if (found < 2 || faceOf(pair[0]) != faceOf(pair[1])) {
             rig.controller->dealBoard();
-            rig.game.engine().frame(kFrame);
+            rig.game.engine().loop().frame(kFrame);
             state.ResumeTiming();
             continue;
         }
         rig.controller->tapTile(rig.controller->view().tile(pair[0]));
         rig.controller->tapTile(rig.controller->view().tile(pair[1]));
-        for (int i = 0; i < 40; ++i) rig.game.engine().frame(kFrame); // the removed tiles go
+        for (int i = 0; i < 40; ++i) rig.game.engine().loop().frame(kFrame); // the removed tiles go
         state.ResumeTiming();
         if (!rig.controller->undoPair()) state.SkipWithError("undo refused");
     }
@@ -85,16 +85,16 @@ void undoPair(benchmark::State& state) {
 void loadLevelScene(benchmark::State& state) {
     LevelRig rig("d40");
     for (auto _ : state) {
-        rig.game.engine().loadSceneNow("dualSideGame");
-        rig.game.engine().frame(kFrame); // set-ups: skin, board read and dealt, labels
+        rig.game.engine().loader().loadSceneNow("dualSideGame");
+        rig.game.engine().loop().frame(kFrame); // set-ups: skin, board read and dealt, labels
     }
 }
 
 void loadNewGame(benchmark::State& state) {
     testing_support::SessionGame game;
     for (auto _ : state) {
-        game.engine().loadSceneNow("newGame");
-        game.engine().frame(kFrame); // set-ups: catalogue, settings, three previews
+        game.engine().loader().loadSceneNow("newGame");
+        game.engine().loop().frame(kFrame); // set-ups: catalogue, settings, three previews
     }
 }
 
@@ -114,8 +114,8 @@ void towerSetUp(benchmark::State& state) {
     testing_support::SessionGame game(assets.str());
     testing_support::chooseLevel(game.session(), "s1");
     for (auto _ : state) {
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame); // the set-up deals
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame); // the set-up deals
     }
     state.counters["tiles"] = tiles;
 }

@@ -32,16 +32,16 @@ Layout layoutOfSize(int64_t size) {
 struct ScaleRig {
     testing_support::HeadlessGame game;
     LevelModel model;
-    BoardView view;
+    BoardView view{game.engine()};
     explicit ScaleRig(int64_t size)
         : model(layoutOfSize(size), PlayMode::DoubleSided,
-                {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
+                {.draw = [this](int lo, int hi) { return game.engine().random().range(lo, hi); },
                  .log = [](std::string_view line) { scene::log(line); }}) {
-        game.engine().createObject("pyramid");
+        game.engine().tree().createObject("pyramid");
         model.deal();
         view.build(model, 1.0f);
         census();
-        game.engine().frame(1.0f / 60.0f);
+        game.engine().loop().frame(1.0f / 60.0f);
     }
     int census() {
         const int pairs = model.recount();
@@ -68,14 +68,14 @@ void scaleBuild(benchmark::State& state) {
     for (auto _ : state) {
         rig.model.deal();
         rig.view.build(rig.model, 1.0f);
-        rig.game.engine().frame(1.0f / 60.0f);
+        rig.game.engine().loop().frame(1.0f / 60.0f);
     }
     perTile(state, rig.model);
 }
 
 void scaleFrame(benchmark::State& state) {
     ScaleRig rig(state.range(0));
-    for (auto _ : state) rig.game.engine().frame(1.0f / 60.0f);
+    for (auto _ : state) rig.game.engine().loop().frame(1.0f / 60.0f);
     perTile(state, rig.model);
 }
 

@@ -34,7 +34,7 @@ struct World {
         platform = std::make_unique<scene::HeadlessPlatform>((root / "data").string());
         engine = std::make_unique<scene::Engine>(*platform, root.string());
         session = std::make_unique<game::GameSession>(engine->resources(), engine->device());
-        app::registerGameComponents(scene::ComponentRegistry::instance(), *session);
+        app::registerGameComponents(engine->registry(), *session);
     }
     ~World() {
         session.reset();
@@ -63,18 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ofstream(w.root / "scenes" / "input.json", std::ios::binary | std::ios::trunc) << text;
     try {
-        engine.loadSceneNow("input");
+        engine.loader().loadSceneNow("input");
     } catch (const scene::LoadError&) {
-        if (!engine.roots().empty()) std::abort(); // a failed load leaves no half scene behind
+        if (!engine.tree().roots().empty()) std::abort(); // a failed load leaves no half scene behind
     }
 
     // The same bytes as a template, copied twice (copies are configured one by one).
-    try {
-        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", scene::parseTemplateFile("fuzz/input.json", text, engine));
-        for (int i = 0; i < 2; ++i) engine.instantiate(*tmpl, scene::Vec3(0.0f), scene::Vec3(0.0f));
-        engine.loadSceneNow("empty"); // before the template it was copied from goes
-    } catch (const scene::LoadError&) {
+    if (auto root = scene::parseTemplateFile("fuzz/input.json", text, engine)) {
+        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", std::move(root.value()));
+        for (int i = 0; i < 2; ++i) engine.loader().instantiate(*tmpl, scene::Vec3(0.0f), scene::Vec3(0.0f));
+        engine.loader().loadSceneNow("empty"); // before the template it was copied from goes
     }
-    engine.loadSceneNow("empty");
+    engine.loader().loadSceneNow("empty");
     return 0;
 }

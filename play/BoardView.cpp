@@ -7,20 +7,20 @@
 #include <glm/gtc/quaternion.hpp>
 
 void BoardView::clear() {
-    for (scene::GameObject* block : scene::findAllWithTag(kTileTag)) scene::destroy(block);
+    for (scene::GameObject* block : engine_->tree().findAllWithTag(kTileTag)) engine_->tree().destroy(block);
     tiles_.clear();
 }
 
 bool BoardView::build(const LevelModel& model, float size) {
     clear();
-    scene::GameObject* container = scene::find(kContainerName);
+    scene::GameObject* container = engine_->tree().find(kContainerName);
     if (!container) {
         scene::log("Board: no scene object named pyramid");
         return false;
     }
     if (!templates_) {
         std::string missing;
-        templates_ = TilePlacer::loadTemplates(missing);
+        templates_ = TilePlacer::loadTemplates(*engine_, missing);
         if (!templates_) {
             scene::log("Board: no tile template " + missing);
             return false;
@@ -67,7 +67,7 @@ scene::GameObject* BoardView::restore(const LevelModel& model, int number) {
     if (tiles_[static_cast<std::size_t>(number)]) return nullptr;
     const LevelModel::Tile& t = model.tiles()[static_cast<std::size_t>(number)];
     if (t.face < 1 || t.face > TilePlacer::kFaces) return nullptr;
-    const scene::Template* tmpl = scene::loadTemplate("blocks/" + std::to_string(t.face));
+    const scene::Template* tmpl = engine_->loader().loadTemplate("blocks/" + std::to_string(t.face));
     if (!tmpl) return nullptr;
     const auto& shifts = model.board().layout().layerShift;
     if (t.cell.layer < 0 || t.cell.layer >= static_cast<int>(shifts.size())) return nullptr;
@@ -84,14 +84,14 @@ void BoardView::showMarks(const LevelModel& model) {
     for (const LevelModel::FreeTile& f : model.census().free)
         if (static_cast<std::size_t>(f.number) < marked_.size())
             marked_[static_cast<std::size_t>(f.number)] = (f.front ? kFront : 0) | (f.back ? kBack : 0);
-    if (!mark_) mark_ = scene::loadTemplate(kMarkTemplate);
+    if (!mark_) mark_ = engine_->loader().loadTemplate(kMarkTemplate);
     const scene::Template* mark = mark_;
     for (std::size_t n = 0; n < tiles_.size(); ++n) {
         scene::GameObject* tile = tiles_[n];
         if (!tile || tile->dying()) continue;
         if (marked_[n] == 0) {
             // A tile put back by an undo can cover one that was free before.
-            if (FreeMark* stale = FreeMark::of(*tile)) scene::destroy(&stale->gameObject());
+            if (FreeMark* stale = FreeMark::of(*tile)) engine_->tree().destroy(&stale->gameObject());
             continue;
         }
         if (mark) FreeMark::show(*tile, *mark, (marked_[n] & kFront) != 0, (marked_[n] & kBack) != 0);

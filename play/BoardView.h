@@ -12,14 +12,18 @@
 #include <vector>
 
 namespace scene {
+class Engine;
 class GameObject;
-}
+} // namespace scene
 
 class BoardView {
 public:
     static constexpr const char* kContainerName = "pyramid";
     static constexpr const char* kTileTag = "block";
     static constexpr const char* kMarkTemplate = "blocks/mark";
+
+    // The board in the engine's scene: its tiles are found, made and destroyed there.
+    explicit BoardView(scene::Engine& engine) : engine_(&engine) {}
 
     // Destroys every tile of the scene (every object tagged "block"), then makes one per standing tile
     // of the model with its face and number, at the size given. False, with a log line and no tile
@@ -44,6 +48,7 @@ public:
     static void logMeasurements(const Board& board);
 
 private:
+    scene::Engine* engine_;
     // Loaded once: the engine keeps its templates for as long as it runs.
     std::optional<TilePlacer::Templates> templates_;
     const scene::Template* mark_ = nullptr;

@@ -3,7 +3,7 @@
 #include "play/TouchControl.h"
 
 void GestureShow::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
     if (auto* animation = gameObject().getComponent<scene::Animation>(); animation && animation->hasClip(kClip))
         animation->play(kClip);
 }

@@ -30,8 +30,8 @@ float sizeOf(const std::optional<levels::MahjongLevels::List>& entries, int numb
     return (*entries)[static_cast<std::size_t>(number)].size;
 }
 
-LevelModel::Services sceneServices() {
-    return {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
+LevelModel::Services sceneServices(scene::Random& random) {
+    return {.draw = [&random](int lo, int hi) { return random.range(lo, hi); },
             .log = [](std::string_view line) { scene::log(line); },
             .debug = [](std::string_view line) { scene::logDebug(line); }};
 }
@@ -55,7 +55,8 @@ void LevelController::configure(scene::ComponentConfig& config) {
 }
 
 void LevelController::setup() {
-    scene::device().keepAwake(true);
+    view_.emplace(engine());
+    device().keepAwake(true);
     applySkin();
 
     const GameSettings::PlayerChoices& choices = session_.choices;
@@ -63,45 +64,45 @@ void LevelController::setup() {
     if (!single) scene::setShown(gestureOverlay_, true);
     levelSize_ = session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
-    camera_ = scene::mainCamera();
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
+    camera_ = mainCamera();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
 
     const std::optional<std::string>& file = choices.chosen().file;
     const std::string path = "Levels/" + file.value_or("");
-    auto layout = LayoutFile::load(path, file ? scene::resources().text(path) : std::nullopt);
+    auto layout = LayoutFile::load(path, file ? resources().text(path) : std::nullopt);
     const PlayMode mode = playModeOf(single);
     if (layout) {
-        model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices());
+        model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
         boardReady_ = true;
         dealBoard();
     } else {
         scene::log("Layout " + path + ": " + layout.message());
         scene::log("Level scene: " + layout.message());
         // An empty board: the pyramid still turns, nothing else answers.
-        model_ = std::make_unique<LevelModel>(Layout{}, mode, sceneServices());
+        model_ = std::make_unique<LevelModel>(Layout{}, mode, sceneServices(random()));
         showBoardProblem("This level cannot be played:\nits layout file could not be read.\n\nPress back to leave.");
     }
 
-    turner_ = scene::find("LevelContainer");
-    selectMarker_ = scene::loadTemplate("blocks/select");
+    turner_ = find("LevelContainer");
+    selectMarker_ = loadTemplate("blocks/select");
 
-    hud_.find();
+    hud_.find(*this);
     hud_.showFreePairs(census());
     hud_.showTilesLeft(boardReady_ ? model_->tilesLeft() : 0);
     hud_.showShufflesLeft(model_->shufflesLeft());
 
-    buttons_ = scene::find("buttons");
-    directLight_ = scene::find("Directional light");
+    buttons_ = find("buttons");
+    directLight_ = find("Directional light");
     menuShown_ = false;
     if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
 }
 
 void LevelController::onDestroy() {
-    if (scene::Engine::exists()) scene::device().keepAwake(false);
+    device().keepAwake(false);
 }
 
 void LevelController::applySkin() {
-    scene::GameObject* sky = scene::find("skyBox");
+    scene::GameObject* sky = find("skyBox");
     scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
     if (session_.choices.skin == GameSettings::Skin::BambooWoods) {
         if (skyMaterial) skyMaterial->setTexture("textures/texture");
@@ -110,12 +111,12 @@ void LevelController::applySkin() {
     }
     if (skyMaterial) skyMaterial->setTexture("textures/texture2");
     if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 214.0f});
-    auto setLight = [](const char* name, float intensity, scene::Vec4 color) {
-        scene::GameObject* o = scene::find(name);
+    auto setLight = [this](const char* name, float intensity, scene::Vec4 color) {
+        scene::GameObject* o = find(name);
         if (auto* light = o ? o->getComponent<scene::Light>() : nullptr) {
             light->intensity = intensity;
             light->color = color;
-            scene::engine().touchVisuals();
+            engine().world().touchVisuals();
         }
     };
     setLight("Directional light", 0.56f, {0.8392f, 0.8745f, 1.0f, 1.0f});
@@ -129,25 +130,25 @@ void LevelController::showCounts() {
 
 void LevelController::fitBoard() {
     fittedScreen_ = engine().platform().screenSize();
-    if (view_.container()) view_.container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
+    if (view_->container()) view_->container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
 }
 
 float LevelController::landscapeFit() const {
     const scene::Vec2 screen = engine().platform().screenSize();
-    if (!engine().landscape() || !camera_ || screen.y <= 0.0f) return 1.0f;
+    if (!engine().loader().landscape() || !camera_ || screen.y <= 0.0f) return 1.0f;
     const BoardGeometry& board = model_->board().geometry();
     const float halfZ = board.levelSizeZ * levelSize_, halfX = board.levelSizeX * levelSize_;
     if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
     const float eye = camera_->transform().position().y;
     // The board's rest tilt brings one edge nearer the eye.
-    const float tilt = std::sqrt(std::max(0.0f, 1.0f - std::pow((view_.container()->transform().localRotation() *
+    const float tilt = std::sqrt(std::max(0.0f, 1.0f - std::pow((view_->container()->transform().localRotation() *
                                                                    scene::Vec3(0.0f, 1.0f, 0.0f)).y, 2.0f)));
     const float toTop = eye - (board.levelSizeY + board.levelSizeX * tilt) * levelSize_;
     const float halfHigh = toTop * std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
     const float halfWide = halfHigh * screen.x / screen.y;
     float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
     // A turn stands the board on its edge: that edge must stay under the bars.
-    if (const scene::GameObject* bar = scene::find("topBar"))
+    if (const scene::GameObject* bar = find("topBar"))
         fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
     return std::max(1.0f, fit);
 }
@@ -155,7 +156,7 @@ float LevelController::landscapeFit() const {
 void LevelController::showBoardProblem(const std::string& text) {
     boardReady_ = false;
     scene::log("Level scene: no board to play");
-    scene::GameObject* o = scene::engine().findAny(kProblemLabel);
+    scene::GameObject* o = scene().findAny(kProblemLabel);
     if (!o) return;
     o->setActive(true);
     if (auto* label = o->getComponent<scene::TextLabel>()) label->setText(text);
@@ -164,18 +165,18 @@ void LevelController::showBoardProblem(const std::string& text) {
 int LevelController::census() {
     if (!boardReady_) return 0;
     const int pairs = model_->recount();
-    view_.showMarks(*model_);
+    view_->showMarks(*model_);
     return pairs;
 }
 
 void LevelController::update() {
-    const bool turning = turner_ && engine().anyAnimationPlaying(*turner_);
+    const bool turning = turner_ && engine().loop().anyAnimationPlaying(*turner_);
     model_->setTurning(turning);
     if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
 
-    if (model_->won() && !dialogs_.winShown()) dialogs_.showWin();
+    if (model_->won() && !dialogs_.winShown()) dialogs_.showWin(*this);
     if (model_->lost() && !dialogs_.loseShown()) {
-        dialogs_.showLose();
+        dialogs_.showLose(*this);
         GameSettings::PlayRecords::countLoss(session_.dataFolder(), session_.choices);
     }
     showClock();
@@ -188,19 +189,19 @@ void LevelController::update() {
         recountPending_ = false;
     }
     if (!menuShown_) showMenu();
-    if (scene::input().backPressed()) showLevelExitMessage();
+    if (input().backPressed()) showLevelExitMessage();
 
     if (!gestures_) return;
     const Gesture gesture = gestures_->touchDetected();
     if (dialogTouch_) {
-        const auto& input = scene::input();
+        const auto& input = this->input();
         const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
                             input.touch(0).phase == scene::TouchPhase::Cancelled;
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (gesture == Gesture::Tap && camera_ && scene::input().touchCount() > 0) {
-        if (scene::GameObject* hit = engine().pick(*camera_, scene::input().touch(0).position)) {
+    if (gesture == Gesture::Tap && camera_ && input().touchCount() > 0) {
+        if (scene::GameObject* hit = engine().world().pick(*camera_, input().touch(0).position)) {
             const std::string& name = hit->name();
             if (name == "Gestures") {
                 scene::setShown(gestureOverlay_, false);
@@ -236,11 +237,11 @@ void LevelController::playTurn(bool left, bool withSound) {
 }
 
 void LevelController::showClock() {
-    const double t = scene::timeSinceLevelLoad();
+    const double t = timeSinceLevelLoad();
     model_->setClock(t);
     hud_.showClock(clockText());
     // The clock's next second is a change to draw while nothing else moves.
-    engine().wakeAt(std::floor(t) + 1.0);
+    wakeAt(std::floor(t) + 1.0);
 }
 
 void LevelController::showMenu() {
@@ -248,12 +249,12 @@ void LevelController::showMenu() {
     menuShown_ = true;
 }
 
-void LevelController::showLevelExitMessage() { dialogs_.openExit(); }
+void LevelController::showLevelExitMessage() { dialogs_.openExit(*this); }
 
 void LevelController::closeLevelExitMessage() {
-    dialogs_.closeExit();
+    dialogs_.closeExit(*this);
     // The dialog answers as the finger goes down; the board answers as it lifts.
-    if (scene::input().touchCount() > 0) dialogTouch_ = true;
+    if (input().touchCount() > 0) dialogTouch_ = true;
 }
 
 void LevelController::dealBoard() {
@@ -266,9 +267,9 @@ void LevelController::showDeal(LevelModel::DealOutcome outcome) {
         showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
         return;
     }
-    if (scene::GameObject* pyramid = scene::find(BoardView::kContainerName))
+    if (scene::GameObject* pyramid = find(BoardView::kContainerName))
         pyramid->transform().setLocalScale(scene::Vec3(1.0f));
-    if (!view_.build(*model_, levelSize_)) {
+    if (!view_->build(*model_, levelSize_)) {
         scene::log("Level scene: the tiles could not be placed");
         showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
         return;
@@ -320,9 +321,9 @@ void LevelController::removePair(const std::array<int, 2>& pair) {
     GameSettings::playEffect(removeSound_);
     recountPending_ = true;
     for (int number : pair) {
-        scene::GameObject* tile = view_.take(number);
+        scene::GameObject* tile = view_->take(number);
         if (!tile) continue;
-        scene::destroy(tile, 0.5f);
+        destroy(tile, 0.5f);
         for (const auto& component : tile->components())
             if (auto* collider = dynamic_cast<scene::Collider*>(component.get())) collider->setEnabled(false);
         tile->addComponent<TileRemoval>();
@@ -330,10 +331,10 @@ void LevelController::removePair(const std::array<int, 2>& pair) {
 }
 
 void LevelController::drawSelection(int number) {
-    scene::GameObject* tile = view_.tile(number);
+    scene::GameObject* tile = view_->tile(number);
     if (!selectMarker_ || !tile) return;
     scene::GameObject* marker =
-        scene::instantiate(*selectMarker_, tile->transform().position(), tile->transform().rotation());
+        instantiate(*selectMarker_, tile->transform().position(), tile->transform().rotation());
     if (!marker) return;
     // The tile's own scale carries the level's size (and the landscape fit).
     const scene::Vec3 own = marker->transform().localScale();
@@ -343,7 +344,7 @@ void LevelController::drawSelection(int number) {
 }
 
 void LevelController::undrawSelection(int number) {
-    if (scene::GameObject* tile = view_.tile(number)) scene::destroy(tile->child(kSelectName));
+    if (scene::GameObject* tile = view_->tile(number)) destroy(tile->child(kSelectName));
 }
 
 // --- hints and shuffles ---------------------------------------------------------------------------------
@@ -354,12 +355,12 @@ void LevelController::showHint() {
     if (!hint) return;
     for (std::size_t i = 0; i < 2; ++i) {
         hintTiles_[i] = hint->tiles[i];
-        const scene::GameObject* tile = view_.tile(hintTiles_[i]);
+        const scene::GameObject* tile = view_->tile(hintTiles_[i]);
         hintIds_[i] = tile ? tile->id() : 0;
     }
     if (!hint->turned) {
         for (std::size_t i = 0; i < 2; ++i)
-            if (hintTileAlive(i)) view_.tile(hintTiles_[i])->addComponent<HintTurn>();
+            if (hintTileAlive(i)) view_->tile(hintTiles_[i])->addComponent<HintTurn>();
         return;
     }
     if (auto* animation = turner_ ? turner_->getComponent<scene::Animation>() : nullptr)
@@ -369,14 +370,14 @@ void LevelController::showHint() {
 
 bool LevelController::hintTileAlive(std::size_t entry) const {
     // A removed or re-dealt tile has left its slot; a new tile in the slot has a new id.
-    const scene::GameObject* tile = view_.tile(hintTiles_[entry]);
+    const scene::GameObject* tile = view_->tile(hintTiles_[entry]);
     return tile && tile->id() == hintIds_[entry] && !tile->dying();
 }
 
 scene::Routine LevelController::showHintAfterTurn() {
     co_await scene::wait(0.5f);
     for (std::size_t i = 0; i < 2; ++i)
-        if (hintTileAlive(i)) view_.tile(hintTiles_[i])->addComponent<HintTurn>();
+        if (hintTileAlive(i)) view_->tile(hintTiles_[i])->addComponent<HintTurn>();
 }
 
 scene::Routine LevelController::shuffleWithIcon() {
@@ -386,7 +387,7 @@ scene::Routine LevelController::shuffleWithIcon() {
     co_await scene::wait(0.1f);
     // A swipe during the wait may have started a turn; a board dealt into a turning container would
     // keep the turn's angle, so the deal waits for the turn to end.
-    while (turner_ && engine().anyAnimationPlaying(*turner_)) co_await scene::wait(0.0f);
+    while (turner_ && engine().loop().anyAnimationPlaying(*turner_)) co_await scene::wait(0.0f);
     finishShuffle();
     dialogs_.setShuffleRunning(false);
     scene::setShown(shuffleIcon_, false);
@@ -409,7 +410,7 @@ void LevelController::finishShuffle() {
 
 bool LevelController::removalInProgress() const {
     // A removed tile keeps its tag until it is destroyed, half a second after the removal.
-    for (scene::GameObject* tile : scene::findAllWithTag(BoardView::kTileTag))
+    for (scene::GameObject* tile : findAllWithTag(BoardView::kTileTag))
         if (tile->getComponent<TileRemoval>()) return true;
     return false;
 }
@@ -423,7 +424,7 @@ bool LevelController::undoPair() {
     if (undone->deselected >= 0) undrawSelection(undone->deselected);
     for (std::size_t i = 0; i < 2; ++i) {
         const UndoHistory::Tile& t = undone->pair[i];
-        if (!undone->restored[i] || !view_.restore(*model_, t.number))
+        if (!undone->restored[i] || !view_->restore(*model_, t.number))
             scene::log("Undo: tile " + TilePlacer::tileName({t.layer, t.row, t.column}, t.face, t.number) +
                        " could not be put back");
     }

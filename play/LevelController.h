@@ -67,7 +67,8 @@ public:
     // The model; absent when the layout could not be read or dealt.
     const LevelModel* model() const { return boardReady_ ? model_.get() : nullptr; }
     LevelModel* model() { return boardReady_ ? model_.get() : nullptr; }
-    const BoardView& view() const { return view_; }
+    // The board view, made at the set-up.
+    const BoardView& view() const { return *view_; }
     float levelSize() const { return levelSize_; }
     const LevelDialogs& dialogs() const { return dialogs_; }
     bool exitDialogShown() const { return dialogs_.exitShown(); }
@@ -110,7 +111,7 @@ private:
     TouchControl* gestures_ = nullptr;
 
     std::unique_ptr<LevelModel> model_;
-    BoardView view_;
+    std::optional<BoardView> view_;
     LevelHud hud_;
     LevelDialogs dialogs_;
     float levelSize_ = 1.0f;

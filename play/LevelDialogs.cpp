@@ -8,8 +8,8 @@ const scene::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
 const scene::Vec3 kDialogRotation{84.0f, 0.0f, 0.0f};
 
 // A lock with no dialog over it could never be lifted, so it is shown only with its dialog.
-scene::GameObject* open(const scene::Template* dialog, const char* what) {
-    scene::GameObject* copy = dialog ? scene::instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
+scene::GameObject* open(const scene::Component& owner, const scene::Template* dialog, const char* what) {
+    scene::GameObject* copy = dialog ? owner.instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
     if (!copy) scene::log(std::string("Level scene: the ") + what + " dialog could not be made");
     return copy;
 }
@@ -23,19 +23,19 @@ void LevelDialogs::configure(scene::ComponentConfig& config) {
     config.object("transparentLock", lock_);
 }
 
-void LevelDialogs::showWin() {
-    if (open(win_, "win")) scene::setShown(lock_, true);
+void LevelDialogs::showWin(const scene::Component& owner) {
+    if (open(owner, win_, "win")) scene::setShown(lock_, true);
     winShown_ = true;
 }
 
-void LevelDialogs::showLose() {
-    if (open(lose_, "lose")) scene::setShown(lock_, true);
+void LevelDialogs::showLose(const scene::Component& owner) {
+    if (open(owner, lose_, "lose")) scene::setShown(lock_, true);
     loseShown_ = true;
 }
 
-bool LevelDialogs::openExit() {
+bool LevelDialogs::openExit(const scene::Component& owner) {
     if (exitShown_) return false;
-    scene::GameObject* dialog = open(exit_, "leave-level");
+    scene::GameObject* dialog = open(owner, exit_, "leave-level");
     if (!dialog) return false;
     dialog->setName(kExitDialogName);
     scene::setShown(lock_, true);
@@ -43,8 +43,8 @@ bool LevelDialogs::openExit() {
     return true;
 }
 
-void LevelDialogs::closeExit() {
-    scene::destroy(scene::find(kExitDialogName));
+void LevelDialogs::closeExit(const scene::Component& owner) {
+    owner.destroy(owner.find(kExitDialogName));
     exitShown_ = false;
     updateLock();
 }

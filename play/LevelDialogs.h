@@ -11,11 +11,12 @@ public:
     // The templates and the lock as the scene file names them.
     void configure(scene::ComponentConfig& config);
 
-    void showWin();
-    void showLose();
+    // Each dialog is made in the scene of `owner`, the component that holds the dialogs.
+    void showWin(const scene::Component& owner);
+    void showLose(const scene::Component& owner);
     // False when it is open already or cannot be made.
-    bool openExit();
-    void closeExit();
+    bool openExit(const scene::Component& owner);
+    void closeExit(const scene::Component& owner);
     void setShuffleRunning(bool running);
 
     bool winShown() const { return winShown_; }

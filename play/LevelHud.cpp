@@ -2,8 +2,8 @@
 
 namespace {
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::find(name);
+scene::TextLabel* labelOf(const scene::Component& owner, const char* name) {
+    scene::GameObject* o = owner.find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     if (!label) scene::log(std::string("Level scene: no text label named ") + name);
     return label;
@@ -15,12 +15,12 @@ void setText(scene::TextLabel* label, const std::string& text) {
 
 } // namespace
 
-void LevelHud::find() {
-    freePairs_ = labelOf("freePairText");
-    tilesLeft_ = labelOf("blockCountText");
-    shufflesLeft_ = labelOf("shuffleCountText");
-    clock_ = labelOf("time");
-    if (scene::GameObject* button = scene::find("shuffle_button"))
+void LevelHud::find(const scene::Component& owner) {
+    freePairs_ = labelOf(owner, "freePairText");
+    tilesLeft_ = labelOf(owner, "blockCountText");
+    shufflesLeft_ = labelOf(owner, "shuffleCountText");
+    clock_ = labelOf(owner, "time");
+    if (scene::GameObject* button = owner.find("shuffle_button"))
         if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
 }
 

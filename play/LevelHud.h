@@ -10,8 +10,8 @@ class LevelHud {
 public:
     static constexpr const char* kNoShuffleTexture = "textures/ui/shuffle_empty";
 
-    // Finds the labels and the shuffle button (a missing label is logged).
-    void find();
+    // Finds the labels and the shuffle button in the scene of `owner` (a missing label is logged).
+    void find(const scene::Component& owner);
     void showFreePairs(int pairs);
     void showTilesLeft(int tiles);
     void showShufflesLeft(int shuffles);

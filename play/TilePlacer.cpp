@@ -37,11 +37,11 @@ std::string TilePlacer::tileName(BoardCell cell, int face, int number) {
     return std::string(buffer, out);
 }
 
-std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(std::string& missing) {
+std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(scene::Engine& engine, std::string& missing) {
     Templates templates{};
     for (int f = 1; f <= kFaces; ++f) {
         const std::string path = "blocks/" + std::to_string(f);
-        templates[static_cast<std::size_t>(f)] = scene::loadTemplate(path);
+        templates[static_cast<std::size_t>(f)] = engine.loader().loadTemplate(path);
         if (!templates[static_cast<std::size_t>(f)]) {
             missing = path;
             return std::nullopt;
@@ -62,8 +62,8 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
                 if (layer.at(r, c) != 1) continue;
                 const int face = faces[static_cast<std::size_t>(count)];
                 const TilePosition p = geometry.position(static_cast<int>(l), r, c, shift);
-                scene::GameObject* tile =
-                    scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
+                scene::GameObject* tile = container->engine().loader().instantiate(
+                    *templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
                 tiles[static_cast<std::size_t>(count)] = tile;
                 if (tile) {
                     // Board coordinates: the container's place, tilt and scale apply to the tile.
@@ -78,7 +78,7 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
 scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell, int face,
                                          int number, const scene::Template& tmpl, scene::GameObject* container) {
     const TilePosition p = geometry.position(cell.layer, cell.row, cell.column, geometry.calcShift(shiftType));
-    scene::GameObject* tile = scene::instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
+    scene::GameObject* tile = container->engine().loader().instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
     if (!tile) return nullptr;
     tile->setParent(container, false);
     identify(*tile, cell, face, number);

@@ -14,13 +14,13 @@ const char* gestureName(Gesture gesture) {
     return "notDetect";
 }
 
-void TouchControl::setup() { myCamera = scene::mainCamera(); }
+void TouchControl::setup() { myCamera = mainCamera(); }
 
 // Keeps the start position and the zone current on frames where nobody asks.
 void TouchControl::update() { touchDetected(); }
 
 Gesture TouchControl::touchDetected() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.touchCount() != 1) return Gesture::None;
     const scene::Touch& touch = input.touch(0);
     if (touch.phase == scene::TouchPhase::Began) {
@@ -55,5 +55,5 @@ Gesture TouchControl::calcDirection(scene::Vec2 change) {
 // A touch that hits nothing keeps the zone of the touch before it.
 void TouchControl::detectTouchZone(scene::Vec2 tapPoint) {
     if (!myCamera) return;
-    if (scene::GameObject* hit = engine().pick(*myCamera, tapPoint)) onTouchZone_ = hit->name() == kTouchZone;
+    if (scene::GameObject* hit = engine().world().pick(*myCamera, tapPoint)) onTouchZone_ = hit->name() == kTouchZone;
 }

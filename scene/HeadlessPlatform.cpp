@@ -13,9 +13,7 @@ void HeadlessDevice::openLink(const std::string& url) {
         opened.push_back(std::move(*address));
 }
 
-namespace {
-unsigned long long currentFrame() { return Engine::exists() ? Engine::current().frameCount() : 0; }
-} // namespace
+unsigned long long HeadlessAudio::currentFrame() const { return engine ? engine->loop().frameCount() : 0; }
 
 int HeadlessAudio::play(const std::string& clipPath, bool, float, const std::string& objectName) {
     events.push_back({SoundEvent::Kind::Play, clipPath, objectName, currentFrame()});

@@ -55,7 +55,7 @@ ScriptResult ScriptRunner::run(std::istream& script) {
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (quitAt < 0 && engine_.quitRequested()) quitAt = number - 1;
+        if (quitAt < 0 && engine_.loop().quitRequested()) quitAt = number - 1;
         if (quitAt >= 0) {
             // Nothing runs in a game that has quit; an expectation would hold or fail on a dead scene.
             if (isBlankOrComment(line)) continue;
@@ -127,12 +127,12 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         else
             return fail("key needs back, left or right, got '" + rest + "'");
     } else if (command == "expect-scene") {
-        if (engine_.sceneName() != rest)
-            return fail("expected scene '" + rest + "', saw '" + engine_.sceneName() + "'",
+        if (engine_.loader().sceneName() != rest)
+            return fail("expected scene '" + rest + "', saw '" + engine_.loader().sceneName() + "'",
                         ScriptFault::ExpectationFailed);
     } else if (command == "expect-label") {
         auto [name, text] = splitWord(rest);
-        GameObject* o = engine_.findAny(name);
+        GameObject* o = engine_.tree().findAny(name);
         TextLabel* label = o ? o->getComponent<TextLabel>() : nullptr;
         if (!label) return fail("expected a label '" + name + "', saw none", ScriptFault::ExpectationFailed);
         if (label->text() != text)
@@ -141,7 +141,7 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
     } else if (command == "expect-active") {
         auto [name, value] = splitWord(rest);
         if (value != "true" && value != "false") return fail("expect-active needs true or false");
-        const bool active = engine_.find(name) != nullptr;
+        const bool active = engine_.tree().find(name) != nullptr;
         if (active != (value == "true"))
             return fail("expected '" + name + "' active " + value + ", saw " + (active ? "true" : "false"),
                         ScriptFault::ExpectationFailed);
@@ -151,7 +151,7 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
                         ScriptFault::ExpectationFailed);
     } else if (command == "screenshot") {
         if (rest.empty()) return fail("screenshot needs a file");
-        if (!engine_.platform().screenshot(engine_, rest))
+        if (!engine_.platform().screenshot(engine_.world(), rest))
             return fail("expected a screenshot in '" + rest + "', but this platform cannot draw",
                         ScriptFault::CannotDraw);
     } else {

@@ -9,8 +9,6 @@ namespace {
 const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
 const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
 
-int draw(int lo, int hi) { return scene::randomRange(lo, hi); }
-
 // The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
 float sizeFactor(const std::optional<levels::MahjongLevels::List>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
@@ -22,14 +20,14 @@ float sizeFactor(const std::optional<levels::MahjongLevels::List>& entries, int 
 
 } // namespace
 
-LevelPreview::LevelPreview(scene::GameObject* container, const levels::MahjongLevels* catalogue)
-    : target_(container), catalogue_(catalogue) {
-    root_ = &scene::engine().createObject(kRootName);
+LevelPreview::LevelPreview(scene::Engine& engine, scene::GameObject* container, const levels::MahjongLevels* catalogue)
+    : engine_(&engine), target_(container), catalogue_(catalogue) {
+    root_ = &engine.tree().createObject(kRootName);
 }
 
 bool LevelPreview::readLayout(const std::string& fileName) {
     const std::string path = "Levels/" + fileName;
-    auto layout = LayoutFile::load(path, scene::resources().text(path), LayoutFile::Tiles::Even);
+    auto layout = LayoutFile::load(path, engine_->resources().text(path), LayoutFile::Tiles::Even);
     if (!layout) {
         scene::log("Preview " + path + ": " + layout.message() + "; the preview stays empty");
         board_.reset();
@@ -50,14 +48,16 @@ void LevelPreview::build(int levelNumber, GameSettings::Mode mode) {
 
 void LevelPreview::placeTiles() {
     std::string missing;
-    const auto templates = TilePlacer::loadTemplates(missing);
+    const auto templates = TilePlacer::loadTemplates(*engine_, missing);
     if (!templates) {
         scene::log("Preview " + board_->layout().name + ": no tile template " + missing + "; the preview stays empty");
         return;
     }
     // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
-    std::vector<int> faces = FaceDeal::pairs(board_->tileCount(), false, draw, [](int) {});
-    shuffleFaces(faces);
+    scene::Random& random = engine_->random();
+    std::vector<int> faces = FaceDeal::pairs(
+        board_->tileCount(), false, [&random](int lo, int hi) { return random.range(lo, hi); }, [](int) {});
+    shuffleFaces(faces, random);
     TilePlacer::place(board_->geometry(), board_->layout().layerShift, board_->layout().cells, faces, *templates, root_,
                       tiles_);
 }
@@ -77,7 +77,9 @@ std::array<float, 2> LevelPreview::shiftOf(int shiftType) const {
     return board_ ? board_->geometry().calcShift(shiftType) : BoardGeometry{}.calcShift(shiftType);
 }
 
-void LevelPreview::shuffleFaces(std::vector<int>& faces) { FaceDeal::sattolo(faces, draw); }
+void LevelPreview::shuffleFaces(std::vector<int>& faces, scene::Random& random) {
+    FaceDeal::sattolo(faces, [&random](int lo, int hi) { return random.range(lo, hi); });
+}
 
 void LevelPreview::logMeasurements() const {
     if (board_)

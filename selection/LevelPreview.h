@@ -23,8 +23,10 @@ class LevelPreview {
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
 
-    // The sizes come from `catalogue` (the session's; it outlives the preview, and may be null).
-    LevelPreview(scene::GameObject* container, const levels::MahjongLevels* catalogue);
+    // Builds the preview in the engine's scene, under `container` when there is one, drawing from the
+    // engine's random source. The sizes come from `catalogue` (the session's; it outlives the
+    // preview, and may be null).
+    LevelPreview(scene::Engine& engine, scene::GameObject* container, const levels::MahjongLevels* catalogue);
 
     // `fileName` as the catalogue holds it ("d7"). False, with a log line, when the layout cannot
     // be used; the preview then stays empty.
@@ -32,8 +34,8 @@ class LevelPreview {
     // Entry `levelNumber` of the mode's catalogue list; the mode also gives the preview's angle.
     void build(int levelNumber, GameSettings::Mode mode);
     std::array<float, 2> shiftOf(int shiftType) const;
-    // The faces' shuffle, drawn from the game's random source.
-    static void shuffleFaces(std::vector<int>& faces);
+    // The faces' shuffle, drawn from `random`.
+    static void shuffleFaces(std::vector<int>& faces, scene::Random& random);
     void logMeasurements() const;
 
     scene::GameObject* root() const { return root_; }
@@ -46,6 +48,7 @@ class LevelPreview {
     void placeTiles();
     void moveIntoContainer(int levelNumber, GameSettings::Mode mode);
 
+    scene::Engine* engine_;
     scene::GameObject* root_ = nullptr;
     scene::GameObject* target_ = nullptr;
     const levels::MahjongLevels* catalogue_ = nullptr;

@@ -68,24 +68,24 @@ int LevelSelect::wrap(int number) const {
 }
 
 scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 position) {
-    scene::GameObject& container = engine().createObject(name);
+    scene::GameObject& container = engine().tree().createObject(name);
     container.transform().setPosition(position);
     return &container;
 }
 
 void LevelSelect::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera"))
+    if (scene::GameObject* camera = find("Main Camera"))
         touchControl_ = camera->getComponent<TouchControl>();
-    content = scene::findOrLog("content", "Carousel");
-    myCamera = scene::mainCamera();
-    gui_arrow_left = scene::findOrLog("gui_arrow_left", "Carousel");
-    gui_arrow_right = scene::findOrLog("gui_arrow_right", "Carousel");
-    gui_checkbox = scene::findOrLog("gui_checkbox", "Carousel");
-    bestTimeText_ = scene::findOrLog("bestTimeText", "Carousel");
+    content = findOrLog("content", "Carousel");
+    myCamera = mainCamera();
+    gui_arrow_left = findOrLog("gui_arrow_left", "Carousel");
+    gui_arrow_right = findOrLog("gui_arrow_right", "Carousel");
+    gui_checkbox = findOrLog("gui_checkbox", "Carousel");
+    bestTimeText_ = findOrLog("bestTimeText", "Carousel");
 
-    LeftContainer = &engine().createObject("LeftContainer", content);
-    CentralContainer = &engine().createObject("CentralContainer", content);
-    RightContainer = &engine().createObject("RightContainer", content);
+    LeftContainer = &engine().tree().createObject("LeftContainer", content);
+    CentralContainer = &engine().tree().createObject("CentralContainer", content);
+    RightContainer = &engine().tree().createObject("RightContainer", content);
     LeftContainer->transform().setPosition(LeftContainerPosition);
     CentralContainer->transform().setPosition(CentralContainerPosition);
     RightContainer->transform().setPosition(RightContainerPosition);
@@ -122,7 +122,7 @@ void LevelSelect::FillContainer(Slot slot, int levelNumber) {
     scene::GameObject* container = slot == Slot::Left ? LeftContainer : slot == Slot::Center ? CentralContainer : RightContainer;
     if (!container || levelNumber < 0 || levelNumber >= LevelCount)
         return;
-    scene::GameObject* camera = scene::find("Main Camera");
+    scene::GameObject* camera = find("Main Camera");
     auto* screen = camera ? camera->getComponent<NewGameScreen>() : nullptr;
     if (!screen) {
         scene::log("Carousel: no NewGameScreen on Main Camera; no preview built");
@@ -178,10 +178,10 @@ void LevelSelect::startMoveRight() {
 void LevelSelect::update() {
     if (LevelCount <= 0)
         return;
-    auto& input = scene::input();
+    auto& input = this->input();
 
     if (!LockControl && input.primaryPressed() && myCamera) {
-        if (scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition())) {
+        if (scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition())) {
             if (hit->name() == "gui_arrow_left")
                 startMoveRight();
             else if (hit->name() == "gui_arrow_right")
@@ -210,7 +210,7 @@ void LevelSelect::update() {
 }
 
 void LevelSelect::SwipeLevelToLeft() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
     moveToward(RightContainer, CentralContainerPosition, step);
@@ -219,7 +219,7 @@ void LevelSelect::SwipeLevelToLeft() {
 
     SwipeLevelToLeftAction = false;
     LeftContainer->setName("LeftPlusContainer");
-    scene::destroy(LeftContainer);
+    destroy(LeftContainer);
     LeftContainer = CentralContainer;
     LeftContainer->setName("LeftContainer");
     CentralContainer = RightContainer;
@@ -234,7 +234,7 @@ void LevelSelect::SwipeLevelToLeft() {
 }
 
 void LevelSelect::SwipeLevelToRight() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
     moveToward(RightContainer, RightPlusContainerPosition, step);
@@ -243,7 +243,7 @@ void LevelSelect::SwipeLevelToRight() {
 
     SwipeLevelToRightAction = false;
     RightContainer->setName("RightPlusContainer");
-    scene::destroy(RightContainer);
+    destroy(RightContainer);
     RightContainer = CentralContainer;
     RightContainer->setName("RightContainer");
     CentralContainer = LeftContainer;

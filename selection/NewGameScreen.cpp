@@ -19,8 +19,8 @@ void setText(scene::TextLabel* label, const std::string& value) {
         label->setText(value);
 }
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::findOrLog(name, "New-game screen");
+scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
+    scene::GameObject* o = screen.findOrLog(name, "New-game screen");
     return o ? o->getComponent<scene::TextLabel>() : nullptr;
 }
 
@@ -45,15 +45,15 @@ void NewGameScreen::configure(scene::ComponentConfig& config) {
 
 void NewGameScreen::setup() {
     GameSettings::playEffect(StartNewGameSound);
-    scene::device().keepAwake(true);
+    device().keepAwake(true);
 
-    myCamera = scene::mainCamera();
-    skinSwitch_ = scene::findOrLog("gui_switcher1", "New-game screen");
-    modeSwitch_ = scene::findOrLog("gui_switcher2", "New-game screen");
-    gui_pushBackButton = scene::findOrLog("gui_pushBackButton", "New-game screen");
-    gui_pushGameButton = scene::findOrLog("gui_pushGameButton", "New-game screen");
-    gameModeText = labelOf("gameModeText");
-    skinNameText = labelOf("skinNameText");
+    myCamera = mainCamera();
+    skinSwitch_ = findOrLog("gui_switcher1", "New-game screen");
+    modeSwitch_ = findOrLog("gui_switcher2", "New-game screen");
+    gui_pushBackButton = findOrLog("gui_pushBackButton", "New-game screen");
+    gui_pushGameButton = findOrLog("gui_pushGameButton", "New-game screen");
+    gameModeText = labelOf(*this, "gameModeText");
+    skinNameText = labelOf(*this, "skinNameText");
 
     auto& strings = session_.strings;
     setText(skinNameText, strings.get(nameKey(Skin::BambooWoods)));
@@ -76,15 +76,15 @@ void NewGameScreen::setup() {
 }
 
 void NewGameScreen::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.backPressed()) {
         leaveScreen();
-        scene::loadScene(game::sceneOf(game::Screen::MainMenu));
+        loadScene(game::sceneOf(game::Screen::MainMenu));
         return;
     }
     if (!input.primaryPressed() || !myCamera)
         return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit)
         return;
     const std::string name = hit->name();
@@ -132,7 +132,7 @@ void NewGameScreen::switchMode() {
 }
 
 void NewGameScreen::leaveScreen() {
-    if (scene::GameObject* content = scene::find("content"))
+    if (scene::GameObject* content = find("content"))
         content->setActive(false);
     if (Loading)
         Loading->setActive(true);
@@ -142,13 +142,13 @@ scene::Routine NewGameScreen::startDualGame() {
     co_await scene::wait(kLeaveDelay);
     leaveScreen();
     saveSettings();
-    scene::loadScene(game::sceneOf(game::Screen::Level));
+    loadScene(game::sceneOf(game::Screen::Level));
 }
 
 scene::Routine NewGameScreen::goToMainMenu() {
     co_await scene::wait(kLeaveDelay);
     leaveScreen();
-    scene::loadScene(game::sceneOf(game::Screen::MainMenu));
+    loadScene(game::sceneOf(game::Screen::MainMenu));
 }
 
 scene::Routine NewGameScreen::reloadScene(Mode newMode) {
@@ -156,12 +156,12 @@ scene::Routine NewGameScreen::reloadScene(Mode newMode) {
     leaveScreen();
     session_.choices.mode = newMode;
     saveSettings();
-    scene::loadScene(game::sceneOf(game::Screen::NewGame));
+    loadScene(game::sceneOf(game::Screen::NewGame));
 }
 
 void NewGameScreen::LevelToContainer(scene::GameObject* container, const std::string& levelName, int levelNumber,
                                      Mode mode) {
-    LevelPreview preview(container, session_.catalogue.get());
+    LevelPreview preview(engine(), container, session_.catalogue.get());
     preview.readLayout(levelName);
     preview.build(levelNumber, mode);
 }

@@ -6,11 +6,11 @@ namespace GameSettings {
 
 inline constexpr const char* kSoundKey = "Sound";
 
-inline bool effectsOn() { return scene::prefs().getInt(kSoundKey, 0) == 1; }
+inline bool effectsOn(scene::Preferences& prefs) { return prefs.getInt(kSoundKey, 0) == 1; }
 
 // Plays an effect sound when the preference allows it.
 inline void playEffect(scene::AudioSource* sound) {
-    if (sound && effectsOn()) sound->play();
+    if (sound && effectsOn(sound->prefs())) sound->play();
 }
 
 } // namespace GameSettings

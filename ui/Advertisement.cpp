@@ -6,5 +6,5 @@ void Advertisement::configure(scene::ComponentConfig& config) {
 }
 
 void Advertisement::OpenUrl() {
-    scene::device().openLink("market://details?id=" + promotedBundleIdAndroid + kReferrer);
+    device().openLink("market://details?id=" + promotedBundleIdAndroid + kReferrer);
 }

@@ -16,6 +16,6 @@ void GameExitMessage::noAction() {
 }
 
 void GameExitMessage::yesAction() {
-    scene::device().quit();
-    engine().quit();
+    device().quit();
+    engine().loop().quit();
 }

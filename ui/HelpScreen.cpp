@@ -4,8 +4,8 @@
 
 namespace {
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::find(name);
+scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
+    scene::GameObject* o = screen.find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     if (!label)
         scene::log(std::string("Rules screen: no text label named ") + name);
@@ -15,9 +15,9 @@ scene::TextLabel* labelOf(const char* name) {
 } // namespace
 
 void HelpScreen::setup() {
-    helpHeader = labelOf("helpHeader");
-    helpText1 = labelOf("helpText1");
-    helpText2 = labelOf("helpText2");
+    helpHeader = labelOf(*this, "helpHeader");
+    helpText1 = labelOf(*this, "helpText1");
+    helpText2 = labelOf(*this, "helpText2");
     const auto fill = [this](scene::TextLabel* label, const char* key) {
         if (label)
             label->setText(session_.strings.get(key));

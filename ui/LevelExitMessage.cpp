@@ -16,4 +16,4 @@ void LevelExitMessage::noAction() {
     if (auto* controller = camera ? camera->getComponent<LevelController>() : nullptr) controller->closeLevelExitMessage();
 }
 
-void LevelExitMessage::yesAction() { scene::loadScene(game::sceneOf(game::Screen::NewGame)); }
+void LevelExitMessage::yesAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }

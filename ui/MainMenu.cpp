@@ -32,15 +32,15 @@ void MainMenu::configure(scene::ComponentConfig& config) {
 }
 
 void MainMenu::setup() {
-    scene::device().keepAwake(true);
-    myCamera = scene::mainCamera();
-    mainmenu_playbutton = scene::findOrLog("mainmenu_playbutton", "Main menu");
-    mainmenu_soundbutton = scene::findOrLog("mainmenu_soundbutton", "Main menu");
-    mainmenu_disablesound = scene::findOrLog("mainmenu_disablesound", "Main menu");
-    mainmenu_helpbutton = scene::findOrLog("mainmenu_helpbutton", "Main menu");
-    mainmenu_moregames = scene::findOrLog("mainmenu_moregames", "Main menu");
+    device().keepAwake(true);
+    myCamera = mainCamera();
+    mainmenu_playbutton = findOrLog("mainmenu_playbutton", "Main menu");
+    mainmenu_soundbutton = findOrLog("mainmenu_soundbutton", "Main menu");
+    mainmenu_disablesound = findOrLog("mainmenu_disablesound", "Main menu");
+    mainmenu_helpbutton = findOrLog("mainmenu_helpbutton", "Main menu");
+    mainmenu_moregames = findOrLog("mainmenu_moregames", "Main menu");
 
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     if (!prefs.hasKey(GameSettings::kSoundKey))
         prefs.setInt(GameSettings::kSoundKey, 1);
     if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
@@ -56,7 +56,7 @@ void MainMenu::setup() {
 }
 
 void MainMenu::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (input.backPressed()) {
         if (helpScreen && helpScreen->activeSelf())
             helpScreen->setActive(false);
@@ -66,7 +66,7 @@ void MainMenu::update() {
 
     if (!input.primaryPressed() || !myCamera)
         return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit)
         return;
     const std::string name = hit->name();
@@ -99,7 +99,7 @@ void MainMenu::update() {
 }
 
 void MainMenu::switchSound() {
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     if (soundDisabled) {
         scene::playAnimation(mainmenu_disablesound, "hideSoundDisable");
         soundDisabled = false;
@@ -117,9 +117,9 @@ void MainMenu::switchSound() {
 
 scene::Routine MainMenu::newGame() {
     co_await scene::wait(kButtonDelay);
-    scene::setShown(scene::find("content"), false);
+    scene::setShown(find("content"), false);
     scene::setShown(Loading, true);
-    scene::loadScene(game::sceneOf(game::Screen::NewGame));
+    loadScene(game::sceneOf(game::Screen::NewGame));
 }
 
 scene::Routine MainMenu::showHelpScreen() {
@@ -129,7 +129,7 @@ scene::Routine MainMenu::showHelpScreen() {
 
 scene::Routine MainMenu::openMoreGames() {
     co_await scene::wait(kButtonDelay);
-    scene::device().openLink(kPublisherLink);
+    device().openLink(kPublisherLink);
 }
 
 void MainMenu::showGameExitMessage() {
@@ -139,7 +139,7 @@ void MainMenu::showGameExitMessage() {
         scene::log("Main menu: no quit dialog template");
         return;
     }
-    if (scene::GameObject* copy = scene::instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
+    if (scene::GameObject* copy = instantiate(*exitGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kExitDialogName);
         scene::setShown(transparentLock, true);
         exitMessageShown_ = true;
@@ -153,7 +153,7 @@ void MainMenu::showRateMessage() {
         scene::log("Main menu: no rate dialog template");
         return;
     }
-    if (scene::GameObject* copy = scene::instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
+    if (scene::GameObject* copy = instantiate(*rateGameMessage, kDialogPosition, kDialogRotation)) {
         copy->setName(kRateDialogName);
         scene::setShown(transparentLock, true);
         rateMessageShown_ = true;
@@ -161,13 +161,13 @@ void MainMenu::showRateMessage() {
 }
 
 void MainMenu::closeGameExitMessage() {
-    scene::destroy(scene::find(kExitDialogName));
+    destroy(find(kExitDialogName));
     scene::setShown(transparentLock, false);
     exitMessageShown_ = false;
 }
 
 void MainMenu::closeGameRateMessage() {
-    scene::destroy(scene::find(kRateDialogName));
+    destroy(find(kRateDialogName));
     scene::setShown(transparentLock, false);
     rateMessageShown_ = false;
 }
@@ -175,7 +175,7 @@ void MainMenu::closeGameRateMessage() {
 // Every step reads the counter afresh, so one set-up may pass several steps: the prompt opens on
 // the third and the sixteenth visit, and the counter rests at 21 from then on.
 void MainMenu::rateSystem() {
-    auto& prefs = scene::prefs();
+    auto& prefs = this->prefs();
     auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
     if (count() <= kLastCountBeforeFirst)
         prefs.addInt(kRateCounterKey, 1);

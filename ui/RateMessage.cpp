@@ -25,4 +25,4 @@ void RateMessage::noAction() {
 }
 
 // The store opens beside the game; the dialog stays until the player declines.
-void RateMessage::yesAction() { scene::device().openLink(storeLink()); }
+void RateMessage::yesAction() { device().openLink(storeLink()); }

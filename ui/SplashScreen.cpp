@@ -15,5 +15,5 @@ void SplashScreen::setup() {
 
 scene::Routine SplashScreen::setSplashTexture() {
     co_await scene::wait(kShowSeconds);
-    scene::loadScene(game::sceneOf(game::Screen::MainMenu));
+    loadScene(game::sceneOf(game::Screen::MainMenu));
 }

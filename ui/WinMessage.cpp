@@ -58,6 +58,6 @@ void WinMessage::recordWin() {
     bestTimeOutput->setText(session_.strings.get(key) + " " + SolveTime::format(outcome->bestTime));
 }
 
-void WinMessage::noAction() { scene::loadScene(game::sceneOf(game::Screen::NewGame)); }
+void WinMessage::noAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }
 
-void WinMessage::yesAction() { scene::loadScene(game::sceneOf(game::Screen::Level)); }
+void WinMessage::yesAction() { loadScene(game::sceneOf(game::Screen::Level)); }

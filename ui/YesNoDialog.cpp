@@ -3,8 +3,8 @@
 #include "session/GameSession.h"
 
 void YesNoDialog::setup() {
-    myCamera = scene::mainCamera();
-    camera = scene::find("Main Camera");
+    myCamera = mainCamera();
+    camera = find("Main Camera");
     beforeTexts();
     for (auto& [label, key] : texts())
         if (label) label->setText(session_.strings.get(key));
@@ -12,9 +12,9 @@ void YesNoDialog::setup() {
 }
 
 void YesNoDialog::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (!input.primaryPressed() || !myCamera) return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit) return;
     // Copy the name: an action may destroy the object hit.
     const std::string name = hit->name();

@@ -109,14 +109,14 @@ void LevelBot::tap(const std::string& objectName) {
 
 // --- reading the scene ------------------------------------------------------------------------------------
 
-bool LevelBot::decided() const { return engine_.find("winMessage") || engine_.find("looseMessage"); }
+bool LevelBot::decided() const { return engine_.tree().find("winMessage") || engine_.tree().find("looseMessage"); }
 
 // Waits for the turn and the shuffle lock to pass; false when they never do.
 bool LevelBot::settle() {
     for (int i = 0; i < kSettleFrames; ++i) {
-        scene::GameObject* container = engine_.find("LevelContainer");
-        const bool turning = container && engine_.anyAnimationPlaying(*container);
-        const bool locked = engine_.find("transparentLock") != nullptr;
+        scene::GameObject* container = engine_.tree().find("LevelContainer");
+        const bool turning = container && engine_.loop().anyAnimationPlaying(*container);
+        const bool locked = engine_.tree().find("transparentLock") != nullptr;
         if (!turning && (!locked || decided())) return true;
         frames(1);
     }
@@ -124,20 +124,20 @@ bool LevelBot::settle() {
 }
 
 bool LevelBot::onBack() const {
-    scene::GameObject* pyramid = engine_.find("pyramid");
+    scene::GameObject* pyramid = engine_.tree().find("pyramid");
     if (!pyramid) return false;
     return (pyramid->transform().rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y < 0.0f;
 }
 
 const LevelModel* LevelBot::model() const {
-    scene::GameObject* camera = engine_.findAny("Main Camera");
+    scene::GameObject* camera = engine_.tree().findAny("Main Camera");
     const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
     return controller ? controller->model() : nullptr;
 }
 
 std::vector<LevelBot::Tile> LevelBot::liveTiles(const LevelModel& model) const {
     std::vector<Tile> tiles;
-    for (scene::GameObject* o : engine_.findAllWithTag("block")) {
+    for (scene::GameObject* o : engine_.tree().findAllWithTag("block")) {
         auto* collider = o->getComponent<scene::Collider>();
         const auto* identity = o->getComponent<TileIdentity>();
         if (o->dying() || !collider || !collider->enabled() || !identity) continue; // removed, shrinking
@@ -152,7 +152,7 @@ std::vector<LevelBot::Tile> LevelBot::liveTiles(const LevelModel& model) const {
 
 // Taps the middle of the tile's visible face, or another point of it when a neighbour hides the middle.
 bool LevelBot::tapTile(const Tile& tile) {
-    const scene::Camera* camera = engine_.mainCamera();
+    const scene::Camera* camera = engine_.world().mainCamera();
     if (!camera) return false;
     const float s = tile.object->transform().lossyScale().y;
     const scene::Vec3 top = tile.object->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
@@ -165,7 +165,7 @@ bool LevelBot::tapTile(const Tile& tile) {
         const scene::Vec3 p = camera->worldToScreenPoint(top + o);
         if (p.z <= 0.0f) continue;
         const scene::Vec2 point(p.x, p.y);
-        if (engine_.pick(*camera, point) != tile.object) continue;
+        if (engine_.world().pick(*camera, point) != tile.object) continue;
         tapAt(point);
         return true;
     }
@@ -216,7 +216,7 @@ bool LevelBot::playHint() {
     for (int i = 0; i < kSettleFrames && shown.size() < 2; ++i) {
         frames(1);
         shown.clear();
-        for (scene::GameObject* o : engine_.findAllWithTag("block"))
+        for (scene::GameObject* o : engine_.tree().findAllWithTag("block"))
             if (o->getComponent<HintTurn>()) shown.push_back(o);
     }
     if (shown.size() < 2) return false;
@@ -230,7 +230,7 @@ bool LevelBot::playHint() {
 }
 
 BotResult LevelBot::play() {
-    startFrame_ = engine_.frameCount();
+    startFrame_ = engine_.loop().frameCount();
     out_ = {};
     frames(1); // set-up
     const LevelModel* level = model();
@@ -239,9 +239,9 @@ BotResult LevelBot::play() {
     std::optional<TileIndex> index;
     if (level) index.emplace(level->board().layout());
     const PlayMode mode = level ? level->mode() : PlayMode::DoubleSided;
-    while (level && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {
+    while (level && !decided() && engine_.loop().timeSinceLevelLoad() < options_.timeLimit) {
         // Dismiss the tutorial first: a tap on it does nothing else.
-        if (engine_.find("Gestures")) {
+        if (engine_.tree().find("Gestures")) {
             tap("Gestures");
             continue;
         }
@@ -319,13 +319,13 @@ BotResult LevelBot::play() {
     }
     frames(1);
     flush(out_.script, pendingFrames_);
-    if (engine_.find("winMessage")) out_.result = "win";
-    else if (engine_.find("looseMessage")) out_.result = "lose";
+    if (engine_.tree().find("winMessage")) out_.result = "win";
+    else if (engine_.tree().find("looseMessage")) out_.result = "lose";
     else out_.result = "stuck";
     if (out_.result != "stuck")
         out_.script += std::string("expect-active ") + (out_.result == "win" ? "winMessage" : "looseMessage") + " true\n";
-    out_.frames = engine_.frameCount() - startFrame_;
-    out_.seconds = engine_.timeSinceLevelLoad();
+    out_.frames = engine_.loop().frameCount() - startFrame_;
+    out_.seconds = engine_.loop().timeSinceLevelLoad();
     return out_;
 }
 

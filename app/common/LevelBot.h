@@ -21,7 +21,8 @@ namespace app {
 // Points the session at one level: a fresh catalogue probed from the session's assets, the mode,
 // and the level's number and file; the other choices as at the start of a run. False with `error`
 // set when the catalogue has no level of that file name.
-bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided, std::string& error);
+bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided,
+                 std::string& error);
 
 struct BotOptions {
     // Ask the help button for every pair instead of choosing pairs itself.

@@ -15,14 +15,18 @@
 namespace app {
 
 void prepareRun(const CommonOptions& options, bool echoLog) {
-    if (options.seed) scene::Random::seed(*options.seed);
-    else scene::Random::seedFromDevice();
+    (void)options;
     scene::Log::setEcho(echoLog);
+}
+
+void prepareEngine(scene::Engine& engine, const CommonOptions& options) {
+    if (options.seed) engine.random().seed(*options.seed);
+    else engine.random().seedFromDevice();
 }
 
 std::unique_ptr<game::GameSession> openSession(scene::Engine& engine) {
     auto session = std::make_unique<game::GameSession>(engine.resources(), engine.device());
-    registerGameComponents(scene::ComponentRegistry::instance(), *session);
+    registerGameComponents(engine.registry(), *session);
     return session;
 }
 
@@ -41,7 +45,7 @@ void openLogFile(const std::string& dataFolder) {
 
 bool startGame(scene::Engine& engine) {
     try {
-        engine.loadSceneNow(kFirstScene);
+        engine.loader().loadSceneNow(kFirstScene);
         return true;
     } catch (const scene::LoadError& e) {
         std::fprintf(stderr, "tessora: %s\n", e.what());

@@ -11,12 +11,15 @@
 
 namespace app {
 
-// Seeds the random generator (from --seed or the device) and echoes the debug log when asked.
+// Echoes the debug log when asked.
 void prepareRun(const CommonOptions& options, bool echoLog);
 
+// Seeds the engine's random source (from --seed or the device).
+void prepareEngine(scene::Engine& engine, const CommonOptions& options);
+
 // The game session of a run on this engine (its assets, its device's language and data folder),
-// with the game's components registered to be built with it. The engine outlives it, and scenes
-// are loaded only while it lives.
+// with the game's components registered in the engine's registry to be built with it (the one
+// place a run registers them). The engine outlives it, and scenes are loaded only while it lives.
 std::unique_ptr<game::GameSession> openSession(scene::Engine& engine);
 
 // The debug log goes to tessora.log in the data folder, the previous session's kept as tessora.log.1

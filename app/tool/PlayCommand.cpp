@@ -103,8 +103,8 @@ private:
 // What a replayed script left, in the bot's terms, as the level model has it.
 app::BotResult replayOutcome(const scene::Engine& engine) {
     app::BotResult r;
-    r.result = engine.find("winMessage") ? "win" : engine.find("looseMessage") ? "lose" : "stuck";
-    scene::GameObject* camera = engine.findAny("Main Camera");
+    r.result = engine.tree().find("winMessage") ? "win" : engine.tree().find("looseMessage") ? "lose" : "stuck";
+    scene::GameObject* camera = engine.tree().findAny("Main Camera");
     const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
     if (const LevelModel* model = controller ? controller->model() : nullptr) {
         r.pairs = (model->board().layout().tileCount - model->tilesLeft()) / 2;
@@ -113,8 +113,8 @@ app::BotResult replayOutcome(const scene::Engine& engine) {
     } else {
         std::fputs("tessora-tool play: the level scene has no board\n", stderr);
     }
-    r.frames = engine.frameCount();
-    r.seconds = engine.timeSinceLevelLoad();
+    r.frames = engine.loop().frameCount();
+    r.seconds = engine.loop().timeSinceLevelLoad();
     return r;
 }
 
@@ -141,13 +141,13 @@ int playCommand(const app::CommonOptions& options) {
         scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
         const auto session = app::openSession(engine);
         scene::Log::clear();
-        scene::Random::seed(seed);
+        engine.random().seed(seed);
         if (!app::selectLevel(*session, play.file, play.single, error)) {
             std::fprintf(stderr, "tessora-tool play: %s\n", error.c_str());
             return 2;
         }
         try {
-            engine.loadSceneNow("dualSideGame");
+            engine.loader().loadSceneNow("dualSideGame");
         } catch (const scene::LoadError& e) {
             std::fprintf(stderr, "tessora-tool play: %s\n", e.what());
             return 2;

@@ -29,7 +29,7 @@ std::unique_ptr<game::GameSession> session;
 
 const char* hookScene() {
     static std::string name;
-    name = engine ? engine->sceneName() : std::string();
+    name = engine ? engine->loader().sceneName() : std::string();
     return name.c_str();
 }
 
@@ -53,7 +53,7 @@ const char* hookNames(const char* tag) {
     static std::string names;
     names.clear();
     if (engine)
-        for (const scene::GameObject* object : engine->findAllWithTag(tag)) {
+        for (const scene::GameObject* object : engine->tree().findAllWithTag(tag)) {
             if (!names.empty())
                 names += '\n';
             names += object->name();
@@ -122,6 +122,7 @@ void start() {
     }
     app::prepareRun(options, true);
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
+    app::prepareEngine(*engine, options);
     session = app::openSession(*engine);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
     // The page tells of saves that fail in the player's language, in whatever scene it happens.

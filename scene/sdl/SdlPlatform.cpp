@@ -64,6 +64,7 @@ struct SdlPlatform::State {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlDevice> device;
+    const Engine* engine = nullptr; // the one running here: sound clips are found in its assets
     SdlInput input;
     Vec2 drawable{540.0f, 960.0f};
     bool exposed = true; // the window needs a draw whatever the scene did
@@ -194,8 +195,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         error = "cannot build the shaders: " + error;
         return nullptr;
     }
-    s->audio = std::make_unique<SdlAudio>([](const std::string& clip) {
-        return Engine::exists() ? Engine::current().resources().find(clip, {".wav", ".ogg"}) : std::string();
+    s->audio = std::make_unique<SdlAudio>([state = s.get()](const std::string& clip) {
+        return state->engine ? state->engine->resources().find(clip, {".wav", ".ogg"}) : std::string();
     });
     s->device = std::make_unique<SdlDevice>(dataDir, language);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(std::move(s)));
@@ -277,12 +278,14 @@ void SdlPlatform::present() {
     s_->exposed = false;
 }
 
-void SdlPlatform::applyIcon(Engine& engine) {
+void SdlPlatform::attach(const Engine* engine) { s_->engine = engine; }
+
+void SdlPlatform::applyIcon(const RenderWorld& world) {
     // The first draw knows the engine, and so the asset folder the icon comes from.
     if (s_->iconTried)
         return;
     s_->iconTried = true;
-    const std::string file = engine.resources().find("icons/tessora-256", {".png"});
+    const std::string file = world.resources().find("icons/tessora-256", {".png"});
     Image image = file.empty() ? Image{} : PngFile::read(file);
     if (image.empty()) {
         log("Window icon: no picture icons/tessora-256.png");
@@ -303,11 +306,11 @@ bool SdlPlatform::hasIcon() const {
     return s_->hasIcon;
 }
 
-void SdlPlatform::drawNow(Engine& engine, bool whole) {
-    applyIcon(engine);
+void SdlPlatform::drawNow(const RenderWorld& world, bool whole) {
+    applyIcon(world);
     updateSizes();
     // Only what changed is redrawn; a window that lost its pixels gets the kept frame again.
-    const bool drew = s_->renderer->drawChanged(engine, s_->drawable, whole);
+    const bool drew = s_->renderer->drawChanged(world, s_->drawable, whole);
     if (drew) {
         ++s_->framesDrawn;
         s_->drawCalls = s_->renderer->stats().drawCalls;
@@ -320,9 +323,9 @@ void SdlPlatform::drawNow(Engine& engine, bool whole) {
     present();
 }
 
-void SdlPlatform::render(Engine& engine, bool changed) {
+void SdlPlatform::render(const RenderWorld& world, bool changed) {
     if (changed || s_->exposed)
-        drawNow(engine);
+        drawNow(world);
     // A frame every display period: a vsynced swap has already waited; an idle frame (or a swap that
     // does not wait) sleeps the rest of the period, so per-frame steps keep their rate at little cost.
     // Never more than a period, whatever the clock did.
@@ -353,10 +356,10 @@ Image SdlPlatform::readFrame() {
     return image;
 }
 
-bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
-    applyIcon(engine);
+bool SdlPlatform::screenshot(const RenderWorld& world, const std::string& path) {
+    applyIcon(world);
     updateSizes();
-    s_->renderer->drawChanged(engine, s_->drawable, true);
+    s_->renderer->drawChanged(world, s_->drawable, true);
     s_->drawCalls = s_->renderer->stats().drawCalls;
     const Image image = readFrame();
     present();

@@ -39,15 +39,16 @@ class SdlPlatform : public Platform {
 
     Vec2 screenSize() const override;
     bool pollInput(InputFrame& frame) override;
-    void render(Engine& engine, bool changed) override;
-    bool screenshot(Engine& engine, const std::string& path) override;
+    void attach(const Engine* engine) override;
+    void render(const RenderWorld& world, bool changed) override;
+    bool screenshot(const RenderWorld& world, const std::string& path) override;
     Audio& audio() override;
     Device& device() override;
     double now() const override;
     bool waitForInput(double seconds) override;
 
     // Draws what changed since the last drawn frame (all when `whole`) and presents it.
-    void drawNow(Engine& engine, bool whole = false);
+    void drawNow(const RenderWorld& world, bool whole = false);
     // Draw calls of the last drawn frame.
     int lastDrawCalls() const;
     // The kept frame as the last draw left it, rows from the top.
@@ -66,7 +67,7 @@ class SdlPlatform : public Platform {
     explicit SdlPlatform(std::unique_ptr<State> state);
     void updateSizes();
     void present();
-    void applyIcon(Engine& engine);
+    void applyIcon(const RenderWorld& world);
 
     std::unique_ptr<State> s_;
 };

@@ -15,7 +15,7 @@ class BoardViewTest : public BoardFixture {
 protected:
     LevelModel model(const char* text = kWorkedExample, PlayMode mode = PlayMode::DoubleSided) {
         LevelModel m(LayoutFile::parse(text), mode,
-                     {.draw = [](int lo, int hi) { return scene::randomRange(lo, hi); },
+                     {.draw = [this](int lo, int hi) { return engine().random().range(lo, hi); },
                       .log = [](std::string_view line) { scene::log(line); }});
         m.deal();
         return m;
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(BoardViewTest, TilesCarryTheirCellNumberAndName) {
     LevelModel m = model();
-    BoardView view;
+    BoardView view(engine());
     ASSERT_TRUE(view.build(m, 1.0f));
     ASSERT_EQ(view.tiles().size(), 8u);
     for (int n = 0; n < 8; ++n) {
@@ -32,7 +32,7 @@ TEST_F(BoardViewTest, TilesCarryTheirCellNumberAndName) {
         ASSERT_NE(tile, nullptr);
         const LevelModel::Tile& t = m.tiles()[static_cast<std::size_t>(n)];
         EXPECT_EQ(tile->tag(), "block");
-        EXPECT_EQ(tile->parent(), scene::find("pyramid"));
+        EXPECT_EQ(tile->parent(), engine().tree().find("pyramid"));
         const auto* id = tile->getComponent<TileIdentity>();
         ASSERT_NE(id, nullptr);
         EXPECT_EQ(id->cell, t.cell);
@@ -48,9 +48,9 @@ TEST_F(BoardViewTest, TilesCarryTheirCellNumberAndName) {
 TEST_F(BoardViewTest, BackSideTurnsTheContainer) {
     LevelModel m = model();
     m.turn();
-    BoardView view;
+    BoardView view(engine());
     ASSERT_TRUE(view.build(m, 1.0f));
-    const scene::Vec3 e = scene::find("pyramid")->transform().eulerAngles();
+    const scene::Vec3 e = engine().tree().find("pyramid")->transform().eulerAngles();
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
     EXPECT_NEAR(e.y, 0.0f, 1e-3f);
     EXPECT_NEAR(e.z, 180.0f, 1e-3f);
@@ -58,7 +58,7 @@ TEST_F(BoardViewTest, BackSideTurnsTheContainer) {
 
 TEST_F(BoardViewTest, ARebuildMakesOnlyTheStandingTiles) {
     LevelModel m = model();
-    BoardView view;
+    BoardView view(engine());
     ASSERT_TRUE(view.build(m, 1.0f));
     // Any two tiles of a face are removed through the model.
     const auto hint = m.recount() > 0 ? m.hint() : std::nullopt;
@@ -74,12 +74,12 @@ TEST_F(BoardViewTest, ARebuildMakesOnlyTheStandingTiles) {
     endFrame();
     ASSERT_EQ(view.tiles().size(), 6u);
     for (int n = 0; n < 6; ++n) EXPECT_EQ(view.tile(n)->getComponent<TileIdentity>()->number, n);
-    EXPECT_EQ(engine().findAllWithTag("block").size(), 6u);
+    EXPECT_EQ(engine().tree().findAllWithTag("block").size(), 6u);
     view.clear();
     endFrame();
-    EXPECT_TRUE(engine().findAllWithTag("block").empty());
+    EXPECT_TRUE(engine().tree().findAllWithTag("block").empty());
     view.clear(); // with no tiles: nothing
-    EXPECT_NE(scene::find("pyramid"), nullptr);
+    EXPECT_NE(engine().tree().find("pyramid"), nullptr);
 }
 
 TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
@@ -93,7 +93,7 @@ TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
     }
     auto back = LevelModel::restore(LayoutFile::parse(kWorkedExample), PlayMode::DoubleSided, m.snapshot(), {});
     ASSERT_TRUE(back) << back.message();
-    BoardView view;
+    BoardView view(engine());
     ASSERT_TRUE(view.build(*back, 1.0f));
     for (int n = 0; n < 8; ++n) {
         const bool standing = back->tiles()[static_cast<std::size_t>(n)].standing;
@@ -103,7 +103,7 @@ TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
         }
     }
     EXPECT_EQ(view.tile(hint->tiles[0]), nullptr);
-    EXPECT_EQ(engine().findAllWithTag("block").size(), 6u);
+    EXPECT_EQ(engine().tree().findAllWithTag("block").size(), 6u);
     // The undo puts the pair back into its own slots.
     ASSERT_TRUE(back->undo());
     for (int n : hint->tiles) EXPECT_NE(view.restore(*back, n), nullptr);
@@ -113,7 +113,7 @@ TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
 TEST_F(BoardViewTest, MarksFollowTheCensus) {
     for (const PlayMode mode : {PlayMode::DoubleSided, PlayMode::SingleSided}) {
         LevelModel m = model(kWorkedExample, mode);
-        BoardView view;
+        BoardView view(engine());
         ASSERT_TRUE(view.build(m, 1.0f));
         m.recount();
         view.showMarks(m);
@@ -142,7 +142,7 @@ TEST_F(BoardViewTest, MeasurementsAndTheFaceShuffle) {
     EXPECT_TRUE(scene::Log::contains("Level Size Y: 0.3065"));
     EXPECT_TRUE(scene::Log::contains("Max Layer X: 3"));
 
-    const auto draw = [](int lo, int hi) { return scene::randomRange(lo, hi); };
+    const auto draw = [this](int lo, int hi) { return engine().random().range(lo, hi); };
     std::vector<int> two = {1, 2};
     FaceDeal::sattolo(two, draw);
     EXPECT_EQ(two, (std::vector<int>{2, 1}));

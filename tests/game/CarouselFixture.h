@@ -38,12 +38,12 @@ class NewGameScreenTest : public ::testing::Test {
         run().open("newGame");
     }
     LevelSelect& carousel() {
-        auto* c = run().engine().findAny("Main Camera")->getComponent<LevelSelect>();
+        auto* c = run().engine().tree().findAny("Main Camera")->getComponent<LevelSelect>();
         if (!c)
-            throw std::runtime_error("not on the new-game screen: " + run().engine().sceneName());
+            throw std::runtime_error("not on the new-game screen: " + run().engine().loader().sceneName());
         return *c;
     }
-    NewGameScreen& screen() { return *run().engine().findAny("Main Camera")->getComponent<NewGameScreen>(); }
+    NewGameScreen& screen() { return *run().engine().tree().findAny("Main Camera")->getComponent<NewGameScreen>(); }
 
     // Frames until the carousel stands still.
     void settle() {
@@ -55,7 +55,7 @@ class NewGameScreenTest : public ::testing::Test {
     // The cells of the preview in a container, from its tiles' names.
     std::set<Cell> cellsIn(const std::string& containerName) {
         std::set<Cell> cells;
-        scene::GameObject* container = run().engine().findAny(containerName);
+        scene::GameObject* container = run().engine().tree().findAny(containerName);
         scene::GameObject* preview = container ? container->child(showLevelRoot()) : nullptr;
         if (!preview)
             return cells;
@@ -93,12 +93,12 @@ class NewGameScreenTest : public ::testing::Test {
     }
 
     scene::Vec2 screenPoint(scene::Vec3 world) {
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(world);
+        const scene::Vec3 p = run().engine().world().mainCamera()->worldToScreenPoint(world);
         return {p.x, p.y};
     }
     // A point of the touch zone above the previews, where no tile lies.
     scene::Vec2 touchZonePoint() {
-        const scene::Vec3 zone = run().engine().findAny("TouchZone")->transform().position();
+        const scene::Vec3 zone = run().engine().tree().findAny("TouchZone")->transform().position();
         return screenPoint(zone + scene::Vec3(0.0f, 2.6f, 0.0f));
     }
     void swipeFrom(scene::Vec2 from, float dx) { run().driver().swipe(from, {dx, 1.0f}); }

@@ -79,7 +79,7 @@ class CarouselMoveTest : public NewGameScreenTest, public ::testing::WithParamIn
 TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
     const Move m = GetParam();
     openScreen();
-    ASSERT_EQ(run().engine().pick(*scene::mainCamera(), touchZonePoint())->name(), "TouchZone");
+    ASSERT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), touchZonePoint())->name(), "TouchZone");
 
     const int start = m.step > 0 ? 39 : 0; // the move crosses the end of the list
     if (start != 0) {
@@ -104,7 +104,7 @@ TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
     EXPECT_EQ(shown(), (std::array<int, 3>{(centre + 39) % 40 + 1, centre + 1, (centre + 1) % 40 + 1}));
     EXPECT_EQ(run().roots("LeftPlusContainer") + run().roots("RightPlusContainer"), 0);
     for (const char* name : {"LeftContainer", "CentralContainer", "RightContainer"})
-        EXPECT_EQ(run().engine().findAny(name)->parent()->name(), "content") << name;
+        EXPECT_EQ(run().engine().tree().findAny(name)->parent()->name(), "content") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,24 +155,24 @@ TEST_F(CarouselTest, ASwipeBegunOnAnyPreviewMovesTheCarouselAndTheArrowsStayOnTo
     int expected = 0;
     for (const char* container : {"LeftContainer", "CentralContainer", "RightContainer"}) {
         // A tile in the middle of the preview, where a thumb goes.
-        const auto& tiles = run().engine().findAny(container)->child("LevelContainer")->children();
+        const auto& tiles = run().engine().tree().findAny(container)->child("LevelContainer")->children();
         const scene::Vec2 onTile = screenPoint(tiles[tiles.size() / 2]->transform().position());
-        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onTile)->name(), "TouchZone") << container;
+        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onTile)->name(), "TouchZone") << container;
         swipeFrom(onTile, -300.0f);
         expected = (expected + 1) % 40;
         settle();
         EXPECT_EQ(carousel().centralNumber(), expected) << container;
     }
     for (const char* arrow : {"gui_arrow_left", "gui_arrow_right"}) {
-        const scene::Vec2 onArrow = screenPoint(run().engine().findAny(arrow)->transform().position());
-        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onArrow)->name(), arrow);
+        const scene::Vec2 onArrow = screenPoint(run().engine().tree().findAny(arrow)->transform().position());
+        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onArrow)->name(), arrow);
     }
 }
 
 TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     openScreen();
     // On a label outside the zone, and a tap on the zone.
-    swipeFrom(screenPoint(run().engine().findAny("CurrentLevelName")->transform().position()), -300.0f);
+    swipeFrom(screenPoint(run().engine().tree().findAny("CurrentLevelName")->transform().position()), -300.0f);
     run().driver().tapAt(touchZonePoint());
     // On empty screen, right after a touch on the zone: the backdrop takes the pick, so the zone of
     // the earlier touch does not carry over.
@@ -207,7 +207,7 @@ TEST_F(CarouselTest, SolvedLevelsShowTheCheckMarkEachTimeTheyComeToTheCentre) {
 
 TEST_F(CarouselTest, TheCentralPreviewSpinsOnlyInDoubleSidedMode) {
     openScreen();
-    auto yaw = [&] { return run().engine().findAny("CentralContainer")->transform().localEulerAngles().y; };
+    auto yaw = [&] { return run().engine().tree().findAny("CentralContainer")->transform().localEulerAngles().y; };
     const float before = yaw();
     run().driver().frames(10);
     EXPECT_NEAR(yaw() - before, 10.0f, 1e-3f);

@@ -65,31 +65,31 @@ protected:
             s.choices.single = {how.number, how.file.empty() ? "" : "s" + how.file.substr(1)};
         else
             s.choices.dual = {how.number, how.file};
-        scene::prefs().setInt(GameSettings::kSoundKey, 1);
-        engine().loadSceneNow("dualSideGame");
+        engine().prefs().setInt(GameSettings::kSoundKey, 1);
+        engine().loader().loadSceneNow("dualSideGame");
     }
 
     scene::Engine& engine() { return game_->engine(); }
     scene::Driver& driver() { return game_->driver(); }
     SessionGame& game() { return *game_; }
     game::GameSession& session() { return game_->session(); }
-    LevelController& controller() { return *engine().findAny("Main Camera")->getComponent<LevelController>(); }
+    LevelController& controller() { return *engine().tree().findAny("Main Camera")->getComponent<LevelController>(); }
     LevelModel& model() { return *controller().model(); }
     const BoardView& view() { return controller().view(); }
     int selectionCount() { return model().selected() ? 1 : 0; }
 
     std::string label(const std::string& name) {
-        scene::GameObject* o = engine().findAny(name);
+        scene::GameObject* o = engine().tree().findAny(name);
         return o && o->getComponent<scene::TextLabel>() ? o->getComponent<scene::TextLabel>()->text() : "<none>";
     }
-    bool active(const std::string& name) { return engine().find(name) != nullptr; }
+    bool active(const std::string& name) { return engine().tree().find(name) != nullptr; }
     int count(const std::string& name) {
         int n = 0;
-        for (const auto* root : engine().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
+        for (const auto* root : engine().tree().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
         return n;
     }
     scene::Animation& animationOf(const std::string& name) {
-        return *engine().findAny(name)->getComponent<scene::Animation>();
+        return *engine().tree().findAny(name)->getComponent<scene::Animation>();
     }
     std::string side() { return model().side() == Side::Front ? "front" : "back"; }
 
@@ -128,7 +128,7 @@ protected:
     scene::Vec2 screenPointOf(scene::GameObject* tile) {
         const float s = tile->transform().lossyScale().y;
         const scene::Vec3 top = tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(top);
+        const scene::Vec3 p = engine().world().mainCamera()->worldToScreenPoint(top);
         return {p.x, p.y};
     }
     // A whole tap on a tile; the tap ends in the second frame.
@@ -137,7 +137,7 @@ protected:
     // Taps and waits until the pyramid has stopped turning.
     void swipe(const std::string& direction) { driver().swipe(direction, driver().screenCenter()); }
     void settle() {
-        for (int i = 0; i < 120 && engine().anyAnimationPlaying(*engine().findAny("LevelContainer")); ++i)
+        for (int i = 0; i < 120 && engine().loop().anyAnimationPlaying(*engine().tree().findAny("LevelContainer")); ++i)
             driver().frame();
     }
     void dismissGestures() {

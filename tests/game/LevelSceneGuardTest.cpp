@@ -47,7 +47,7 @@ TEST(GestureRules, TheLargerComponentWinsTiesGoSidewaysAndAnAxisCountsInItsDirec
 TEST_F(LevelSceneTest, GesturesCountOnlyTheStartAndTheLiftAndSwipeBeyondAHundredPixels) {
     start({.layout = kTwelveTiles});
     driver().frame();
-    auto* camera = engine().findAny("Main Camera");
+    auto* camera = engine().tree().findAny("Main Camera");
     auto& log = camera->addComponent<GestureLog>();
     log.gestures = camera->getComponent<TouchControl>();
     const scene::Vec2 from{100, 300};
@@ -88,7 +88,7 @@ TEST_F(LevelSceneTest, TheTouchThatClosesTheLeaveLevelDialogDoesNotReachTheTileU
     ASSERT_TRUE(no);
     // A free tile straight behind the button, at its own depth.
     scene::GameObject* tile = tileAt(1, 0, 0);
-    const scene::Ray ray = scene::mainCamera()->screenPointToRay(*no);
+    const scene::Ray ray = engine().world().mainCamera()->screenPointToRay(*no);
     const float depth = glm::dot(tile->transform().position() - ray.origin, ray.direction);
     tile->transform().setPosition(ray.origin + ray.direction * depth);
 
@@ -121,7 +121,7 @@ TEST_F(LevelSceneTest, AShuffleLeavesTheLockToADialogOpenedDuringItsWait) {
 
 TEST_F(LevelSceneTest, WithSoundOffTapsPairsTurnsAndButtonsPlayNothing) {
     start({.layout = kTwelveTiles});
-    scene::prefs().setInt(GameSettings::kSoundKey, 0);
+    engine().prefs().setInt(GameSettings::kSoundKey, 0);
     driver().frame();
     dismissGestures();
     arrangeFaces({{0, 1, 0, 30}, {0, 1, 3, 30}});

@@ -31,7 +31,7 @@ class MainMenuTest : public ::testing::Test {
         run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
-    MainMenu& menu() { return *run().engine().findAny("Main Camera")->getComponent<MainMenu>(); }
+    MainMenu& menu() { return *run().engine().tree().findAny("Main Camera")->getComponent<MainMenu>(); }
     scene::Preferences& prefs() { return run().engine().prefs(); }
     // Another entry into the menu scene, as from the new-game screen.
     void enterMenuAgain() { run().open("mainmenu"); }
@@ -48,11 +48,11 @@ TEST_F(MainMenuTest, SplashGivesWayToTheMenuAfterTwoSecondsWhateverIsPressed) {
     d.key(scene::Key::Back);
     d.swipe("left", d.screenCenter());
     d.wait(1.9f - 8 * d.frameTime());
-    EXPECT_EQ(run().engine().sceneName(), "splash");
+    EXPECT_EQ(run().engine().loader().sceneName(), "splash");
     d.key(scene::Key::Back);
     d.wait(0.1f);
     d.frame();
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(MainMenuTest, FirstSetUpStoresSoundOnAndStartsTheTheme) {
@@ -188,7 +188,7 @@ TEST_F(MainMenuTest, RulesScreenClosesWithItsButtonAndKeepsItsTexts) {
     // The rules panel lies over the menu: a tap on the play button's place reaches the panel.
     run().tap("mainmenu_playbutton");
     run().driver().wait(0.4f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     run().tap("helpCloseButton");
     EXPECT_FALSE(run().active("helpScreen"));
     run().tap("mainmenu_helpbutton");
@@ -214,7 +214,7 @@ TEST_F(MainMenuTest, QuitDialogNoClosesItAndYesQuits) {
     ASSERT_EQ(run().roots("gameExitMessage"), 1);
     run().tap("messageOkButton");
     EXPECT_TRUE(run().device().quitCalled);
-    EXPECT_TRUE(run().engine().quitRequested());
+    EXPECT_TRUE(run().engine().loop().quitRequested());
 }
 
 TEST_F(MainMenuTest, OneTapOnNoClosesBothDialogsWhenBothAreOpen) {
@@ -238,9 +238,9 @@ TEST_F(MainMenuTest, PlayButtonLeavesForTheNewGameScreenAfterItsAnimation) {
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     EXPECT_EQ(run().playingClip("mainmenu_playbutton"), "clickNewGameButton");
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     run().driver().wait(0.15f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
@@ -252,12 +252,12 @@ TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
     EXPECT_EQ(run().device().links, std::vector<std::string>{"market://search?q=pub:Velmora"});
     EXPECT_EQ(run().device().opened,
               std::vector<std::string>{"https://play.google.com/store/search?q=pub:Velmora&c=apps"});
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) {
     run().toMainMenu();
-    auto* promotion = run().engine().findAny("promotion")->getComponent<Advertisement>();
+    auto* promotion = run().engine().tree().findAny("promotion")->getComponent<Advertisement>();
     ASSERT_NE(promotion, nullptr);
     promotion->OpenUrl();
     promotion->promotedBundleIdAndroid.clear();

@@ -29,7 +29,7 @@ class GameRun {
                      const std::string& assetRoot = scene::Resources::defaultRoot(),
                      const std::string& language = "English")
         : platform_(dataDir, language), engine_(platform_, assetRoot), driver_(engine_), session_(app::openSession(engine_)) {
-        scene::Random::seed(4242);
+        engine_.random().seed(4242);
     }
 
     game::GameSession& session() { return *session_; }
@@ -40,17 +40,17 @@ class GameRun {
     scene::HeadlessPlatform& platform() { return platform_; }
 
     // The first scene, as a run starts.
-    void start() { engine_.loadSceneNow(app::kFirstScene); }
+    void start() { engine_.loader().loadSceneNow(app::kFirstScene); }
     // Straight into a scene (its set-ups run in the first frame).
     void open(const std::string& scene) {
-        engine_.loadSceneNow(scene);
+        engine_.loader().loadSceneNow(scene);
         driver_.frame();
     }
     // From the splash to the main menu, as a player sees it.
     void toMainMenu() {
         start();
         driver_.wait(2.1f);
-        ASSERT_EQ(engine_.sceneName(), "mainmenu");
+        ASSERT_EQ(engine_.loader().sceneName(), "mainmenu");
     }
 
     // Sound starts of objects with this name, in order: "play" or "stop".
@@ -74,23 +74,23 @@ class GameRun {
     }
 
     std::string label(const std::string& objectName) const {
-        scene::GameObject* o = engine_.findAny(objectName);
+        scene::GameObject* o = engine_.tree().findAny(objectName);
         auto* l = o ? o->getComponent<scene::TextLabel>() : nullptr;
         return l ? l->text() : "<no label>";
     }
-    bool active(const std::string& objectName) const { return engine_.find(objectName) != nullptr; }
+    bool active(const std::string& objectName) const { return engine_.tree().find(objectName) != nullptr; }
 
     void tap(const std::string& objectName) { ASSERT_TRUE(driver_.tap(objectName)) << objectName; }
     void key(scene::Key k) { driver_.key(k); }
     // Root objects of the scene with this name, not being destroyed.
     int roots(const std::string& name) const {
         int n = 0;
-        for (const auto* r : engine_.roots())
+        for (const auto* r : engine_.tree().roots())
             n += r->name() == name && !r->dying() ? 1 : 0;
         return n;
     }
     scene::Animation* animation(const std::string& objectName) const {
-        scene::GameObject* o = engine_.findAny(objectName);
+        scene::GameObject* o = engine_.tree().findAny(objectName);
         return o ? o->getComponent<scene::Animation>() : nullptr;
     }
     std::string playingClip(const std::string& objectName) const {

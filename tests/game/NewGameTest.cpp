@@ -9,7 +9,7 @@ using menu_tests::NewGameScreenTest;
 using NewGameTest = NewGameScreenTest;
 
 scene::Vec3 knobOf(menu_tests::GameRun& run, const std::string& switcher) {
-    return run.engine().findAny(switcher)->child("switch")->transform().localPosition();
+    return run.engine().tree().findAny(switcher)->child("switch")->transform().localPosition();
 }
 const scene::Vec3 kKnobOn = NewGameScreen::kKnobOnPosition;
 const scene::Vec3 kKnobOff{-0.432847f, -0.005324871f, -0.1413922f};
@@ -78,7 +78,7 @@ TEST_F(NewGameTest, ASecondTapOnTheModeSwitchWaitsForTheFirstChange) {
     EXPECT_EQ(run().label("gameModeText"), "Single-sided") << "the label shows the mode the reload carries";
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     run().driver().wait(0.5f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
     EXPECT_TRUE(run().session().choices.singleSided());
     run().driver().frames(2);
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
@@ -96,7 +96,7 @@ TEST_F(NewGameTest, WithSoundOffNothingSoundsAndEverythingElseWorks) {
     EXPECT_TRUE(run().allSounds().empty());
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     run().driver().wait(0.35f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(NewGameTest, SkinSwitchSavesAtOnceAndTwoTapsReturnIt) {
@@ -114,7 +114,7 @@ TEST_F(NewGameTest, SkinSwitchSavesAtOnceAndTwoTapsReturnIt) {
     EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::BambooWoods);
     EXPECT_EQ(savedSettings()->choices.skin, GameSettings::Skin::BambooWoods);
     EXPECT_EQ(run().plays("ButtonClickSound"), 2);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 TEST_F(NewGameTest, ModeSwitchChangesTheLabelAtOnceAndReopensOnTheOtherListsSelection) {
@@ -131,7 +131,7 @@ TEST_F(NewGameTest, ModeSwitchChangesTheLabelAtOnceAndReopensOnTheOtherListsSele
     EXPECT_FALSE(run().session().choices.singleSided()); // carried over by the reload
     EXPECT_FALSE(settingsWritten());
     run().driver().wait(0.3f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
     EXPECT_FALSE(run().active("Loading"));
     run().driver().wait(0.1f);
     run().driver().frame();
@@ -158,7 +158,7 @@ TEST_F(NewGameTest, BackKeyLeavesAtOnceWithoutSoundOrSaving) {
     holdKey(scene::Key::Right); // a selection that is not saved
     run().audio().events.clear();
     run().key(scene::Key::Back);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     EXPECT_EQ(run().plays("ButtonClickSound"), 0);
     EXPECT_FALSE(settingsWritten());
 }
@@ -169,9 +169,9 @@ TEST_F(NewGameTest, BackButtonClicksAndLeavesAfterItsAnimationWithoutSaving) {
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     EXPECT_EQ(run().playingClip("gui_pushBackButton"), "push");
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
     run().driver().wait(0.15f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     EXPECT_FALSE(settingsWritten());
 }
 
@@ -185,7 +185,7 @@ TEST_F(NewGameTest, PlaySavesTheCentralLevelAndLoadsTheLevelScene) {
     settle();
     EXPECT_FALSE(settingsWritten());
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "dualSideGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "dualSideGame");
     ASSERT_TRUE(savedSettings());
     EXPECT_EQ(savedSettings()->choices.dual.number, 1);
     EXPECT_EQ(savedSettings()->choices.dual.file, "d2");

@@ -31,7 +31,7 @@ TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
     const char* names[3] = {"LeftContainer", "CentralContainer", "RightContainer"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(names[i]);
-        scene::GameObject* preview = run().engine().findAny(names[i])->child("LevelContainer");
+        scene::GameObject* preview = run().engine().tree().findAny(names[i])->child("LevelContainer");
         ASSERT_NE(preview, nullptr);
         const float size =
             m.single ? run().session().catalogue->SingleLevels->at(static_cast<std::size_t>(numbers[i])).size
@@ -76,8 +76,8 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
     std::vector<std::string> first, second;
     auto facesOf = [&](bool singleMode, std::set<int>& into, int level) {
         run().session().choices.mode = (singleMode ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
-        scene::GameObject& box = run().engine().createObject("box");
-        LevelPreview preview(&box, run().session().catalogue.get());
+        scene::GameObject& box = run().engine().tree().createObject("box");
+        LevelPreview preview(run().engine(), &box, run().session().catalogue.get());
         EXPECT_TRUE(preview.readLayout((singleMode ? "s" : "d") + std::to_string(level)));
         preview.build(level - 1, run().session().choices.mode);
         std::vector<std::string> names;
@@ -103,25 +103,26 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
 }
 
 TEST(ShowLevelRules, RandomizeArrayLeavesNoEntryInPlace) {
-    scene::Random::seed(7);
+    scene::Random random;
+    random.seed(7);
     for (int n : {2, 3, 10, 57}) {
         std::vector<int> values(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             values[static_cast<std::size_t>(i)] = i;
-        LevelPreview::shuffleFaces(values);
+        LevelPreview::shuffleFaces(values, random);
         for (int i = 0; i < n; ++i)
             EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
         EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), std::vector<int>(values).begin()));
     }
     std::vector<int> one{4};
-    LevelPreview::shuffleFaces(one);
+    LevelPreview::shuffleFaces(one, random);
     EXPECT_EQ(one, std::vector<int>{4});
 }
 
 TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
     openScreen();
-    scene::GameObject& box = run().engine().createObject("box");
-    LevelPreview preview(&box, run().session().catalogue.get());
+    scene::GameObject& box = run().engine().tree().createObject("box");
+    LevelPreview preview(run().engine(), &box, run().session().catalogue.get());
     const float h = 0.669f * 0.5f + 0.001f * 0.5f;
     const float v = 0.937f * 0.5f + 0.001f * 0.5f;
     const std::array<std::array<float, 2>, 5> expected = {
@@ -139,10 +140,10 @@ TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
 
 TEST_F(PreviewTest, TilesStandWhereTheBoardPutsThemInsideTheContainer) {
     openScreen();
-    scene::GameObject& box = run().engine().createObject("box");
+    scene::GameObject& box = run().engine().tree().createObject("box");
     box.transform().setPosition({1.0f, 2.0f, 3.0f});
     box.transform().setEulerAngles({0.0f, 45.0f, 0.0f});
-    LevelPreview preview(&box, run().session().catalogue.get());
+    LevelPreview preview(run().engine(), &box, run().session().catalogue.get());
     ASSERT_TRUE(preview.readLayout("d3"));
     preview.build(2, GameSettings::Mode::DoubleSided);
     EXPECT_EQ(preview.root()->parent(), &box);
@@ -184,7 +185,7 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     openScreen();
     // The catalogue skips what it cannot list; build the preview by hand as the carousel would.
     scene::Log::clear();
-    scene::GameObject& box = run().engine().createObject("box");
+    scene::GameObject& box = run().engine().tree().createObject("box");
     screen().LevelToContainer(&box, "d2", 1, GameSettings::Mode::DoubleSided);
     scene::GameObject* preview = box.child("LevelContainer");
     ASSERT_NE(preview, nullptr);
@@ -195,7 +196,7 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     // The carousel still moves across it.
     holdKey(scene::Key::Right);
     settle();
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PreviewFailureTest,

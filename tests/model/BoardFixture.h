@@ -24,10 +24,10 @@ protected:
         fs::create_directories(root_ / "Levels");
         fs::copy(fs::path(TESSORA_ASSET_DIR) / "blocks", root_ / "blocks", fs::copy_options::recursive);
         scene::Log::clear();
-        scene::Random::seed(12345);
         platform_ = std::make_unique<scene::HeadlessPlatform>((root_ / "data").string());
         engine_ = std::make_unique<scene::Engine>(*platform_, root_.string());
-        engine_->createObject("pyramid");
+        engine_->random().seed(12345);
+        engine_->tree().createObject("pyramid");
     }
     void TearDown() override {
         engine_.reset();
@@ -39,7 +39,7 @@ protected:
         std::ofstream(root_ / "Levels" / (fileName + ".txt"), std::ios::binary) << text;
     }
     // Lets destruction due this frame happen.
-    void endFrame() { engine_->frame(0.016f); }
+    void endFrame() { engine_->loop().frame(0.016f); }
 
     scene::Engine& engine() { return *engine_; }
     // The asset folder's texts, for the catalogue's probe.

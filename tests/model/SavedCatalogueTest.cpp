@@ -97,7 +97,7 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     session().choices.dual.number = 2;
     session().choices.dual.file = "d4";
     session().saveSettings();
-    std::filesystem::remove(std::filesystem::path(scene::resources().root()) / "Levels" / "d4.txt");
+    std::filesystem::remove(std::filesystem::path(engine().resources().root()) / "Levels" / "d4.txt");
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3"}));
     EXPECT_EQ(session().choices.dual.number, 0);
@@ -231,7 +231,7 @@ TEST_F(SavedCatalogueTest, ALevelFileMissingForOneRunTakesNoProgressWithIt) {
     session().saveSettings();
 
     // d5 is missing for a run: the gap ends the list, and a skin switch saves.
-    const auto d5 = std::filesystem::path(scene::resources().root()) / "Levels" / "d5.txt";
+    const auto d5 = std::filesystem::path(engine().resources().root()) / "Levels" / "d5.txt";
     std::filesystem::rename(d5, d5.string() + ".away");
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));

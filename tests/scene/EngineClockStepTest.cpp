@@ -5,6 +5,7 @@
 #include "support/HeadlessGame.h"
 
 #include "scene/ComponentRegistry.h"
+#include "scene/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +20,33 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 class SteppingClock : public ClockPlatform {
 public:
     using ClockPlatform::ClockPlatform;
-    void render(scene::Engine& engine, bool changed) override {
-        ClockPlatform::render(engine, changed);
+    void render(const scene::RenderWorld& world, bool changed) override {
+        ClockPlatform::render(world, changed);
         clock -= std::exchange(step, 0.0);
     }
     double step = 0.0;
 };
 
 TEST(EngineClockStep, AClockSteppedBackMakesNoWaitLongerThanTheNextThingDue) {
-    scene::ComponentRegistry::instance().add<testing_support::Probe>("Probe");
-    scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe");
     for (const double step : {0.5, 3600.0, 86400.0 * 365}) {
         SCOPED_TRACE(step);
         HeadlessGame game(kAssets, "English", [](std::string data, std::string language) {
             return std::make_unique<SteppingClock>(std::move(data), std::move(language));
         });
+        game.engine().registry().add<testing_support::Probe>("Probe");
+        game.engine().registry().add<testing_support::LabelProbe>("LabelProbe");
         auto& platform = static_cast<SteppingClock&>(game.platform());
-        game.engine().loadSceneNow("sample");
-        game.engine().step();
-        game.engine().step();
+        game.engine().loader().loadSceneNow("sample");
+        game.engine().loop().step();
+        game.engine().loop().step();
         platform.waits.clear();
         platform.step = step;
-        const double before = game.engine().timeSinceLevelLoad();
-        for (int i = 0; i < 4; ++i) game.engine().step();
+        const double before = game.engine().loop().timeSinceLevelLoad();
+        for (int i = 0; i < 4; ++i) game.engine().loop().step();
         ASSERT_FALSE(platform.waits.empty());
-        for (const double wait : platform.waits) EXPECT_LE(wait, scene::Engine::kMaxIdleWait + 0.002);
-        EXPECT_GE(game.engine().timeSinceLevelLoad(), before) << "scene time never goes back";
-        EXPECT_LE(game.engine().timeSinceLevelLoad() - before, 4 * (scene::Engine::kMaxIdleWait + 0.1))
+        for (const double wait : platform.waits) EXPECT_LE(wait, scene::FrameLoop::kMaxIdleWait + 0.002);
+        EXPECT_GE(game.engine().loop().timeSinceLevelLoad(), before) << "scene time never goes back";
+        EXPECT_LE(game.engine().loop().timeSinceLevelLoad() - before, 4 * (scene::FrameLoop::kMaxIdleWait + 0.1))
             << "nor jumps";
     }
 }

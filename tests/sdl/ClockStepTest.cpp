@@ -58,12 +58,12 @@ TEST_F(ClockStep, NoDrawNorWaitLastsOutAClockSteppedBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         stepped = false;
-        platform_->render(*engine_, true);
+        platform_->render(engine_->world(), true);
         back = c.back;
         stepped = true;
         double start = steadySeconds();
-        platform_->render(*engine_, false);
-        platform_->render(*engine_, false);
+        platform_->render(engine_->world(), false);
+        platform_->render(engine_->world(), false);
         EXPECT_LT(secondsSince(start), 0.5) << "a frame's pacing sleeps a display period at most";
         start = steadySeconds();
         platform_->waitForInput(0.1);
@@ -78,14 +78,14 @@ TEST_F(ClockStep, SigtermEndsTheLoopPromptlyAfterTheClockSteppedBack) {
     struct sigaction current {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
     if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL did not take SIGTERM here";
-    engine_->step();
+    engine_->loop().step();
     stepped = true;
     std::thread terminate([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::raise(SIGTERM);
     });
     const double start = steadySeconds();
-    engine_->run();
+    engine_->loop().run();
     const double ran = secondsSince(start);
     terminate.join();
     EXPECT_LT(ran, 1.5) << "the loop answers SIGTERM within a wait or two";

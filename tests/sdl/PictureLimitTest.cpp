@@ -130,8 +130,8 @@ TEST_F(SdlFixture, AHugePictureIsRefusedWithALogLineAndTheObjectKeepsItsColour) 
   ]
 })");
     scene::Log::clear();
-    engine_->loadSceneNow("huge");
-    engine_->frame(1.0f / 60.0f);
+    engine_->loader().loadSceneNow("huge");
+    engine_->loop().frame(1.0f / 60.0f);
     const scene::Image image = shot("huge");
     const auto& lines = scene::Log::lines();
     const auto refused = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -140,10 +140,10 @@ TEST_F(SdlFixture, AHugePictureIsRefusedWithALogLineAndTheObjectKeepsItsColour) 
     });
     EXPECT_EQ(refused, 1) << (lines.empty() ? "" : lines.back());
     EXPECT_FALSE(scene::Log::contains("textures/tiny")) << "a small picture loads";
-    const Rgb colour = pixel(image, project(engine_->find("huge")->transform().position()));
+    const Rgb colour = pixel(image, project(engine_->tree().find("huge")->transform().position()));
     EXPECT_GT(colour.g, 150) << "the refused picture's object shows its colour";
     EXPECT_GT(colour.b, 150);
-    const Rgb black = pixel(image, project(engine_->find("tiny")->transform().position()));
+    const Rgb black = pixel(image, project(engine_->tree().find("tiny")->transform().position()));
     EXPECT_LT(black.r + black.g + black.b, 60) << "the small black picture is drawn";
 }
 

@@ -3,10 +3,10 @@
 // one starts as a run of the game starts, with nothing chosen and no strings loaded.
 #include "support/HeadlessGame.h"
 
-#include "app/GameComponents.h"
-#include "scene/ComponentRegistry.h"
+#include "app/common/Session.h"
 #include "session/GameSession.h"
 
+#include <memory>
 #include <utility>
 
 namespace testing_support {
@@ -15,14 +15,12 @@ class SessionGame : public HeadlessGame {
 public:
     template <class... Args>
     explicit SessionGame(Args&&... args)
-        : HeadlessGame(std::forward<Args>(args)...), session_(engine().resources(), engine().device()) {
-        app::registerGameComponents(scene::ComponentRegistry::instance(), session_);
-    }
+        : HeadlessGame(std::forward<Args>(args)...), session_(app::openSession(engine())) {}
 
-    game::GameSession& session() { return session_; }
+    game::GameSession& session() { return *session_; }
 
 private:
-    game::GameSession session_;
+    std::unique_ptr<game::GameSession> session_;
 };
 
 // Chooses a shipped level by its file name ("d7", "s3") with a fresh catalogue, as the carousel

@@ -21,6 +21,13 @@ struct Run {
     std::unique_ptr<game::GameSession> session;
 };
 
+// Every picture's engine deals from the same seed.
+app::CommonOptions shotOptions() {
+    app::CommonOptions options;
+    options.seed = 7;
+    return options;
+}
+
 bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions& size) {
     std::string error;
     run.platform = scene::SdlPlatform::create(dataDir, std::string("English"), error, size);
@@ -29,6 +36,7 @@ bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions&
         return false;
     }
     run.engine = std::make_unique<scene::Engine>(*run.platform);
+    app::prepareEngine(*run.engine, shotOptions());
     run.session = app::openSession(*run.engine);
     return true;
 }
@@ -60,9 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "tessora-shots").string();
     std::filesystem::remove_all(data);
-    app::CommonOptions options;
-    options.seed = 7;
-    app::prepareRun(options, false);
+    app::prepareRun(shotOptions(), false);
 
     {
         Run run;
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
             return 1;
         }
-        run.engine->loadSceneNow("dualSideGame");
+        run.engine->loader().loadSceneNow("dualSideGame");
         app::LevelBot bot(*run.engine, *run.session);
         const auto result = bot.play();
         if (result.result != "win") {
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
         Run run;
         if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
-        if (run.engine->find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
+        if (run.engine->tree().find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
         const std::string flow = "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
                                  "screenshot " + out + "/new-game-best.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             run.session->choices.skin = night ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
-            run.engine->loadSceneNow("dualSideGame");
+            run.engine->loader().loadSceneNow("dualSideGame");
             const std::string name = out + "/largest-" + std::string(landscape ? "landscape-" : "") +
                                      std::string(night ? "night-" : "");
             const std::string flow = "wait 1\ntap Gestures\nwait 1\n"
