@@ -53,7 +53,12 @@ void census(benchmark::State& state) {
     state.counters["tiles"] = rig.model.tilesLeft();
     state.counters["candidates"] = rig.model.freeTiles();
 }
-BENCHMARK(census)->Name("census/largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(census)
+    ->Name("census/largest-level")
+    ->ArgName("single")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void build(benchmark::State& state) {
     const bool single = state.range(0) == 1;
@@ -66,6 +71,11 @@ void build(benchmark::State& state) {
     }
     state.counters["tiles"] = rig.model.tilesLeft();
 }
-BENCHMARK(build)->Name("deal/one-try-largest-level")->ArgName("single")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(build)
+    ->Name("deal/one-try-largest-level")
+    ->ArgName("single")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

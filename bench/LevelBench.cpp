@@ -35,7 +35,8 @@ void deal(benchmark::State& state, const std::string& file) {
         state.ResumeTiming();
     }
     state.counters["tiles"] = rig.controller->model()->tilesLeft();
-    state.counters["tries"] = benchmark::Counter(static_cast<double>(tries), benchmark::Counter::kAvgIterations);
+    state.counters["tries"] =
+        benchmark::Counter(static_cast<double>(tries), benchmark::Counter::kAvgIterations);
 }
 
 void idleFrame(benchmark::State& state) {
@@ -104,7 +105,8 @@ void towerSetUp(benchmark::State& state) {
     namespace fs = std::filesystem;
     testing_support::TempDir assets;
     for (const char* folder : {"scenes", "dialogs", "blocks", "Localization"})
-        fs::copy(fs::path(scene::Resources::defaultRoot()) / folder, assets.path() / folder, fs::copy_options::recursive);
+        fs::copy(fs::path(scene::Resources::defaultRoot()) / folder, assets.path() / folder,
+                 fs::copy_options::recursive);
     fs::create_directories(assets.path() / "Levels");
     const auto tiles = static_cast<int>(state.range(0));
     std::string layout = "Tower\n" + std::to_string(tiles) + "\n";
@@ -124,15 +126,19 @@ const bool registered = [] {
     for (const char mode : {'d', 's'})
         for (int n = 1; n <= 40; ++n) {
             const std::string file = std::string(1, mode) + std::to_string(n);
-            benchmark::RegisterBenchmark(("deal/" + file).c_str(), [file](benchmark::State& s) { deal(s, file); })
-                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("deal/" + file).c_str(), [file](benchmark::State& s) {
+                deal(s, file);
+            })->Unit(benchmark::kMicrosecond);
         }
     benchmark::RegisterBenchmark("frame/level-idle", idleFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/level-turning", turningFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("undo/d40", undoPair)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/dualSideGame", loadLevelScene)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/newGame", loadNewGame)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("deal/no-pair-tower", towerSetUp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("deal/no-pair-tower", towerSetUp)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

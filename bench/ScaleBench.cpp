@@ -24,9 +24,9 @@ Layout pyramid(int side, int layers) {
 }
 
 Layout layoutOfSize(int64_t size) {
-    if (size == 150) return pyramid(9, 3);    // 81 + 49 + 25 = 155 -> 154
-    if (size == 1500) return pyramid(24, 3);  // 576 + 484 + 400 = 1460
-    return pyramid(70, 4);                    // 4900 + 4624 + 4356 + 4096 = 17976 -> about 15,000 scale
+    if (size == 150) return pyramid(9, 3);   // 81 + 49 + 25 = 155 -> 154
+    if (size == 1500) return pyramid(24, 3); // 576 + 484 + 400 = 1460
+    return pyramid(70, 4);                   // 4900 + 4624 + 4356 + 4096 = 17976 -> about 15,000 scale
 }
 
 struct ScaleRig {
@@ -52,9 +52,9 @@ struct ScaleRig {
 
 void perTile(benchmark::State& state, const LevelModel& model) {
     state.counters["tiles"] = model.tilesLeft();
-    state.counters["per_tile"] = benchmark::Counter(static_cast<double>(model.tilesLeft()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_tile"] =
+        benchmark::Counter(static_cast<double>(model.tilesLeft()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void scaleCensus(benchmark::State& state) {

@@ -38,15 +38,16 @@ bool BoardView::build(const LevelModel& model, float size) {
         if (!t.standing || t.face < 1 || t.face > TilePlacer::kFaces || t.cell.layer < 0 ||
             t.cell.layer >= static_cast<int>(shifts.size()))
             continue;
-        tiles_[n] = TilePlacer::placeTile(board.geometry(), shifts[static_cast<std::size_t>(t.cell.layer)], t.cell,
-                                          t.face, static_cast<int>(n), *(*templates)[static_cast<std::size_t>(t.face)],
-                                          container_);
+        tiles_[n] = TilePlacer::placeTile(board.geometry(), shifts[static_cast<std::size_t>(t.cell.layer)],
+                                          t.cell, t.face, static_cast<int>(n),
+                                          *(*templates)[static_cast<std::size_t>(t.face)], container_);
     }
     container_->transform().setLocalScale(scene::Vec3(size));
     // A board built on its back shows its back: turned by whatever holds it, or else by itself.
     scene::Transform& t = container_->transform();
     if (model.side() == Side::Back && (t.rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y > 0.0f)
-        t.setLocalRotation(glm::angleAxis(glm::pi<float>(), scene::Vec3(0.0f, 0.0f, 1.0f)) * t.localRotation());
+        t.setLocalRotation(glm::angleAxis(glm::pi<float>(), scene::Vec3(0.0f, 0.0f, 1.0f)) *
+                           t.localRotation());
     return true;
 }
 
@@ -71,9 +72,9 @@ scene::GameObject* BoardView::restore(const LevelModel& model, int number) {
     if (!tmpl) return nullptr;
     const auto& shifts = model.board().layout().layerShift;
     if (t.cell.layer < 0 || t.cell.layer >= static_cast<int>(shifts.size())) return nullptr;
-    scene::GameObject* object = TilePlacer::placeTile(model.board().geometry(),
-                                                      shifts[static_cast<std::size_t>(t.cell.layer)], t.cell, t.face,
-                                                      number, *tmpl, container_);
+    scene::GameObject* object =
+        TilePlacer::placeTile(model.board().geometry(), shifts[static_cast<std::size_t>(t.cell.layer)],
+                              t.cell, t.face, number, *tmpl, container_);
     tiles_[static_cast<std::size_t>(number)] = object;
     return object;
 }

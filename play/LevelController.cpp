@@ -6,9 +6,9 @@
 #include "play/TilePlacer.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
+#include "play/TouchControl.h"
 #include "scene/Camera.h"
 #include "scene/Device.h"
-#include "play/TouchControl.h"
 #include "session/GameSession.h"
 #include "session/SoundPreference.h"
 #include "state/PlayRecords.h"
@@ -38,7 +38,9 @@ LevelModel::Services sceneServices(scene::Random& random) {
 
 } // namespace
 
-std::string LevelController::formatTime(float t) { return GameSettings::SolveTime::format(t); }
+std::string LevelController::formatTime(float t) {
+    return GameSettings::SolveTime::format(t);
+}
 
 std::string LevelController::clockText() const {
     return model_ ? formatTime(static_cast<float>(model_->seconds())) : formatTime(0.0f);
@@ -62,7 +64,8 @@ void LevelController::setup() {
     const GameSettings::PlayerChoices& choices = session_.choices;
     const bool single = choices.singleSided();
     if (!single) scene::setShown(gestureOverlay_, true);
-    levelSize_ = session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
+    levelSize_ =
+        session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
     camera_ = mainCamera();
     if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
@@ -80,7 +83,8 @@ void LevelController::setup() {
         scene::log("Level scene: " + layout.message());
         // An empty board: the pyramid still turns, nothing else answers.
         model_ = std::make_unique<LevelModel>(Layout{}, mode, sceneServices(random()));
-        showBoardProblem("This level cannot be played:\nits layout file could not be read.\n\nPress back to leave.");
+        showBoardProblem(
+            "This level cannot be played:\nits layout file could not be read.\n\nPress back to leave.");
     }
 
     turner_ = find("LevelContainer");
@@ -130,7 +134,8 @@ void LevelController::showCounts() {
 
 void LevelController::fitBoard() {
     fittedScreen_ = engine().platform().screenSize();
-    if (view_->container()) view_->container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
+    if (view_->container())
+        view_->container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
 }
 
 float LevelController::landscapeFit() const {
@@ -141,8 +146,10 @@ float LevelController::landscapeFit() const {
     if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
     const float eye = camera_->transform().position().y;
     // The board's rest tilt brings one edge nearer the eye.
-    const float tilt = std::sqrt(std::max(0.0f, 1.0f - std::pow((view_->container()->transform().localRotation() *
-                                                                   scene::Vec3(0.0f, 1.0f, 0.0f)).y, 2.0f)));
+    const float tilt = std::sqrt(std::max(
+        0.0f,
+        1.0f - std::pow((view_->container()->transform().localRotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y,
+                        2.0f)));
     const float toTop = eye - (board.levelSizeY + board.levelSizeX * tilt) * levelSize_;
     const float halfHigh = toTop * std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
     const float halfWide = halfHigh * screen.x / screen.y;
@@ -231,7 +238,8 @@ void LevelController::playTurn(bool left, bool withSound) {
     const bool toBack = model_->side() == Side::Front;
     const char* clip = toBack ? (left ? "rotateToBackLeft" : "rotateToBackRight")
                               : (left ? "rotateToFrontLeft" : "rotateToFrontRight");
-    if (auto* animation = turner_ ? turner_->getComponent<scene::Animation>() : nullptr) animation->play(clip);
+    if (auto* animation = turner_ ? turner_->getComponent<scene::Animation>() : nullptr)
+        animation->play(clip);
     if (withSound) GameSettings::playEffect(turnSound_);
     model_->turn();
 }
@@ -245,11 +253,14 @@ void LevelController::showClock() {
 }
 
 void LevelController::showMenu() {
-    if (auto* animation = buttons_ ? buttons_->getComponent<scene::Animation>() : nullptr) animation->play("ShowMenu");
+    if (auto* animation = buttons_ ? buttons_->getComponent<scene::Animation>() : nullptr)
+        animation->play("ShowMenu");
     menuShown_ = true;
 }
 
-void LevelController::showLevelExitMessage() { dialogs_.openExit(*this); }
+void LevelController::showLevelExitMessage() {
+    dialogs_.openExit(*this);
+}
 
 void LevelController::closeLevelExitMessage() {
     dialogs_.closeExit(*this);
@@ -264,14 +275,16 @@ void LevelController::dealBoard() {
 void LevelController::showDeal(LevelModel::DealOutcome outcome) {
     if (outcome == LevelModel::DealOutcome::OddTiles) {
         scene::log("Level scene: " + std::to_string(model_->tilesLeft()) + " tiles cannot be dealt");
-        showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
+        showBoardProblem(
+            "This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
         return;
     }
     if (scene::GameObject* pyramid = find(BoardView::kContainerName))
         pyramid->transform().setLocalScale(scene::Vec3(1.0f));
     if (!view_->build(*model_, levelSize_)) {
         scene::log("Level scene: the tiles could not be placed");
-        showBoardProblem("This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
+        showBoardProblem(
+            "This level cannot be played:\nits tiles could not be dealt.\n\nPress back to leave.");
         return;
     }
     fitBoard();
@@ -300,7 +313,8 @@ void LevelController::tapTile(scene::GameObject* tappedTile) {
     const LevelModel::Tap tap = model_->tap(identity->number);
     switch (tap.kind) {
     case LevelModel::Tap::Kind::Refused:
-    case LevelModel::Tap::Kind::Unchanged: return;
+    case LevelModel::Tap::Kind::Unchanged:
+        return;
     case LevelModel::Tap::Kind::NotPlayable:
         // Silent, and no change of play: only the tile says it cannot be taken.
         TileShake::start(*tappedTile);

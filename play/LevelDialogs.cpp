@@ -54,4 +54,6 @@ void LevelDialogs::setShuffleRunning(bool running) {
     updateLock();
 }
 
-void LevelDialogs::updateLock() { scene::setShown(lock_, exitShown_ || winShown_ || loseShown_ || shuffleRunning_); }
+void LevelDialogs::updateLock() {
+    scene::setShown(lock_, exitShown_ || winShown_ || loseShown_ || shuffleRunning_);
+}

@@ -21,12 +21,19 @@ void LevelHud::find(const scene::Component& owner) {
     shufflesLeft_ = labelOf(owner, "shuffleCountText");
     clock_ = labelOf(owner, "time");
     if (scene::GameObject* button = owner.find("shuffle_button"))
-        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
+        if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>()))
+            shuffleTexture_ = shuffleLook_->material.texture;
 }
 
-void LevelHud::showFreePairs(int pairs) { setText(freePairs_, std::to_string(pairs)); }
-void LevelHud::showTilesLeft(int tiles) { setText(tilesLeft_, std::to_string(tiles)); }
-void LevelHud::showClock(const std::string& text) { setText(clock_, text); }
+void LevelHud::showFreePairs(int pairs) {
+    setText(freePairs_, std::to_string(pairs));
+}
+void LevelHud::showTilesLeft(int tiles) {
+    setText(tilesLeft_, std::to_string(tiles));
+}
+void LevelHud::showClock(const std::string& text) {
+    setText(clock_, text);
+}
 
 void LevelHud::showShufflesLeft(int shuffles) {
     setText(shufflesLeft_, std::to_string(shuffles));

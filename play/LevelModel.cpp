@@ -32,7 +32,8 @@ LevelModel::State LevelModel::state() const {
 std::optional<std::vector<int>> LevelModel::dealFaces() {
     const int count = board_.tileCount();
     if (count % 2 != 0) {
-        log("Board " + board_.layout().name + ": " + std::to_string(count) + " tiles cannot be dealt in pairs");
+        log("Board " + board_.layout().name + ": " + std::to_string(count) +
+            " tiles cannot be dealt in pairs");
         return std::nullopt;
     }
     const auto draw = [this](int lo, int hi) { return services_.draw ? services_.draw(lo, hi) : lo; };
@@ -157,7 +158,8 @@ LevelModel::Tap LevelModel::tap(int number) {
         Tile& t = tiles_[static_cast<std::size_t>(n)];
         board_.removeTile(t.cell);
         t.standing = false;
-        removed[i++] = {.layer = t.cell.layer, .row = t.cell.row, .column = t.cell.column, .face = t.face, .number = n};
+        removed[i++] = {
+            .layer = t.cell.layer, .row = t.cell.row, .column = t.cell.column, .face = t.face, .number = n};
     }
     undo_.push(removed);
     selected_.reset();
@@ -213,7 +215,8 @@ std::optional<LevelModel::Undone> LevelModel::undo() {
 }
 
 void LevelModel::setFace(int number, int face) {
-    if (number >= 0 && number < static_cast<int>(tiles_.size())) tiles_[static_cast<std::size_t>(number)].face = face;
+    if (number >= 0 && number < static_cast<int>(tiles_.size()))
+        tiles_[static_cast<std::size_t>(number)].face = face;
 }
 
 LevelSnapshot LevelModel::snapshot() const {
@@ -227,8 +230,8 @@ LevelSnapshot LevelModel::snapshot() const {
     return s;
 }
 
-base::Result<LevelModel, SnapshotFault> LevelModel::restore(Layout layout, PlayMode mode, const LevelSnapshot& snapshot,
-                                                            Services services) {
+base::Result<LevelModel, SnapshotFault>
+LevelModel::restore(Layout layout, PlayMode mode, const LevelSnapshot& snapshot, Services services) {
     using Restored = base::Result<LevelModel, SnapshotFault>;
     LevelModel model(std::move(layout), mode, std::move(services));
     const Board& read = model.board_; // every tile still stands: the layout as read
@@ -237,13 +240,16 @@ base::Result<LevelModel, SnapshotFault> LevelModel::restore(Layout layout, PlayM
     for (std::size_t n = 0; n < snapshot.tiles.size(); ++n) {
         const LevelSnapshot::Tile& t = snapshot.tiles[n];
         if (!read.holdsTile(t.cell))
-            return Restored::fail(SnapshotFault::TileOutsideLayout, "tile " + std::to_string(n) + " is not on the layout");
+            return Restored::fail(SnapshotFault::TileOutsideLayout,
+                                  "tile " + std::to_string(n) + " is not on the layout");
         if (t.face < 1 || t.face > faces)
-            return Restored::fail(SnapshotFault::BadFace, "tile " + std::to_string(n) + " has face " + std::to_string(t.face));
+            return Restored::fail(SnapshotFault::BadFace,
+                                  "tile " + std::to_string(n) + " has face " + std::to_string(t.face));
         for (std::size_t m = 0; m < n; ++m)
             if (snapshot.tiles[m].cell == t.cell && (snapshot.tiles[m].standing || t.standing))
-                return Restored::fail(SnapshotFault::TwoTilesInOneCell, "tiles " + std::to_string(m) + " and " +
-                                                                            std::to_string(n) + " share a cell");
+                return Restored::fail(SnapshotFault::TwoTilesInOneCell, "tiles " + std::to_string(m) +
+                                                                            " and " + std::to_string(n) +
+                                                                            " share a cell");
         if (t.standing) standing.push_back(t.cell);
     }
     if (standing.size() % 2 != 0)
@@ -256,8 +262,10 @@ base::Result<LevelModel, SnapshotFault> LevelModel::restore(Layout layout, PlayM
         for (const UndoHistory::Tile& t : pair) {
             const auto n = static_cast<std::size_t>(t.number);
             if (t.number < 0 || n >= snapshot.tiles.size() || snapshot.tiles[n].standing || inHistory[n] ||
-                snapshot.tiles[n].cell != BoardCell{t.layer, t.row, t.column} || snapshot.tiles[n].face != t.face)
-                return Restored::fail(SnapshotFault::BadUndo, "an undo entry names tile " + std::to_string(t.number));
+                snapshot.tiles[n].cell != BoardCell{t.layer, t.row, t.column} ||
+                snapshot.tiles[n].face != t.face)
+                return Restored::fail(SnapshotFault::BadUndo,
+                                      "an undo entry names tile " + std::to_string(t.number));
             inHistory[n] = 1;
         }
 

@@ -37,10 +37,10 @@ struct LevelSnapshot {
 enum class SnapshotFault {
     TileOutsideLayout, // a tile's cell is not a tile cell of the layout
     TwoTilesInOneCell,
-    BadFace,           // a face outside the mode's range
-    OddTileCount,      // standing tiles cannot be paired
-    BadUndo,           // an undo entry names no removed tile of the snapshot
-    BadCount,          // shuffles or undos outside their range, or a clock that is not a time
+    BadFace,      // a face outside the mode's range
+    OddTileCount, // standing tiles cannot be paired
+    BadUndo,      // an undo entry names no removed tile of the snapshot
+    BadCount,     // shuffles or undos outside their range, or a clock that is not a time
 };
 
 class LevelModel {
@@ -50,9 +50,10 @@ public:
     static constexpr int kDealLimit = 1000;
 
     struct Services {
-        std::function<int(int, int)> draw;             // uniform integer in [lo, hi)
-        std::function<void(std::string_view)> log;     // one line of the log
-        std::function<void(std::string_view)> debug = {}; // one debug line (each deal's draws); `log` when absent
+        std::function<int(int, int)> draw;         // uniform integer in [lo, hi)
+        std::function<void(std::string_view)> log; // one line of the log
+        // One debug line (each deal's draws and retries); `log` takes them when this is absent.
+        std::function<void(std::string_view)> debug = {};
     };
 
     struct Tile {
@@ -91,7 +92,7 @@ public:
             Removed,     // it completed a pair
         };
         Kind kind = Kind::Refused;
-        int deselected = -1;           // Selected: the tile that was selected before, if any
+        int deselected = -1;             // Selected: the tile that was selected before, if any
         std::array<int, 2> pair{-1, -1}; // Removed: the first tile taken, then this one
     };
 
@@ -110,8 +111,8 @@ public:
 
     LevelModel(Layout layout, PlayMode mode, Services services);
     // A level in progress, from what snapshot() wrote.
-    static base::Result<LevelModel, SnapshotFault> restore(Layout layout, PlayMode mode, const LevelSnapshot& snapshot,
-                                                           Services services);
+    static base::Result<LevelModel, SnapshotFault> restore(Layout layout, PlayMode mode,
+                                                           const LevelSnapshot& snapshot, Services services);
     LevelSnapshot snapshot() const;
 
     const Board& board() const { return board_; }

@@ -8,7 +8,9 @@
 
 namespace {
 
-char* appendInt(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
+char* appendInt(char* out, char* end, int value) {
+    return std::to_chars(out, end, value).ptr;
+}
 
 void identify(scene::GameObject& tile, BoardCell cell, int face, int number) {
     tile.setName(TilePlacer::tileName(cell, face, number));
@@ -51,8 +53,9 @@ std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(scene::Engine& en
 }
 
 void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& layerShift,
-                       const std::vector<Matrix>& cells, const std::vector<int>& faces, const Templates& templates,
-                       scene::GameObject* container, std::vector<scene::GameObject*>& tiles) {
+                       const std::vector<Matrix>& cells, const std::vector<int>& faces,
+                       const Templates& templates, scene::GameObject* container,
+                       std::vector<scene::GameObject*>& tiles) {
     int count = 0;
     for (std::size_t l = 0; l < cells.size(); ++l) {
         const std::array<float, 2> shift = geometry.calcShift(layerShift[l]);
@@ -75,10 +78,13 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
     }
 }
 
-scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell, int face,
-                                         int number, const scene::Template& tmpl, scene::GameObject* container) {
-    const TilePosition p = geometry.position(cell.layer, cell.row, cell.column, geometry.calcShift(shiftType));
-    scene::GameObject* tile = container->engine().loader().instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
+scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell,
+                                         int face, int number, const scene::Template& tmpl,
+                                         scene::GameObject* container) {
+    const TilePosition p =
+        geometry.position(cell.layer, cell.row, cell.column, geometry.calcShift(shiftType));
+    scene::GameObject* tile =
+        container->engine().loader().instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
     if (!tile) return nullptr;
     tile->setParent(container, false);
     identify(*tile, cell, face, number);

@@ -20,7 +20,8 @@ float sizeFactor(const std::optional<levels::MahjongLevels::List>& entries, int 
 
 } // namespace
 
-LevelPreview::LevelPreview(scene::Engine& engine, scene::GameObject* container, const levels::MahjongLevels* catalogue)
+LevelPreview::LevelPreview(scene::Engine& engine, scene::GameObject* container,
+                           const levels::MahjongLevels* catalogue)
     : engine_(&engine), target_(container), catalogue_(catalogue) {
     root_ = &engine.tree().createObject(kRootName);
 }
@@ -50,7 +51,8 @@ void LevelPreview::placeTiles() {
     std::string missing;
     const auto templates = TilePlacer::loadTemplates(*engine_, missing);
     if (!templates) {
-        scene::log("Preview " + board_->layout().name + ": no tile template " + missing + "; the preview stays empty");
+        scene::log("Preview " + board_->layout().name + ": no tile template " + missing +
+                   "; the preview stays empty");
         return;
     }
     // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
@@ -58,8 +60,8 @@ void LevelPreview::placeTiles() {
     std::vector<int> faces = FaceDeal::pairs(
         board_->tileCount(), false, [&random](int lo, int hi) { return random.range(lo, hi); }, [](int) {});
     shuffleFaces(faces, random);
-    TilePlacer::place(board_->geometry(), board_->layout().layerShift, board_->layout().cells, faces, *templates, root_,
-                      tiles_);
+    TilePlacer::place(board_->geometry(), board_->layout().layerShift, board_->layout().cells, faces,
+                      *templates, root_, tiles_);
 }
 
 void LevelPreview::moveIntoContainer(int levelNumber, GameSettings::Mode mode) {
@@ -83,7 +85,8 @@ void LevelPreview::shuffleFaces(std::vector<int>& faces, scene::Random& random) 
 
 void LevelPreview::logMeasurements() const {
     if (board_)
-        TilePlacer::logMeasurements(board_->geometry(), board_->layout().maxLayerZ, board_->layout().maxLayerX);
+        TilePlacer::logMeasurements(board_->geometry(), board_->layout().maxLayerZ,
+                                    board_->layout().maxLayerX);
     else
         TilePlacer::logMeasurements(BoardGeometry{}, 0, 0);
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 class LevelPreview {
-  public:
+public:
     static constexpr const char* kRootName = "LevelContainer";
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
@@ -44,7 +44,7 @@ class LevelPreview {
     // The level's size factor, once built.
     float size() const { return size_; }
 
-  private:
+private:
     void placeTiles();
     void moveIntoContainer(int levelNumber, GameSettings::Mode mode);
 

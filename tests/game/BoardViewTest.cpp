@@ -91,7 +91,8 @@ TEST_F(BoardViewTest, ARestoredLevelKeepsItsTileNumbers) {
         if (!m.board().playable(m.tiles()[static_cast<std::size_t>(n)].cell, m.side(), m.mode())) m.turn();
         m.tap(n);
     }
-    auto back = LevelModel::restore(LayoutFile::parse(kWorkedExample), PlayMode::DoubleSided, m.snapshot(), {});
+    auto back =
+        LevelModel::restore(LayoutFile::parse(kWorkedExample), PlayMode::DoubleSided, m.snapshot(), {});
     ASSERT_TRUE(back) << back.message();
     BoardView view(engine());
     ASSERT_TRUE(view.build(*back, 1.0f));
@@ -122,7 +123,8 @@ TEST_F(BoardViewTest, MarksFollowTheCensus) {
             scene::GameObject* tile = view.tile(n);
             int marks = 0;
             for (auto* child : tile->children()) marks += child->name() == "mark";
-            const bool top = n >= 6, free = top || mode == PlayMode::DoubleSided ? (top || n % 3 != 1) : false;
+            const bool top = n >= 6,
+                       free = top || mode == PlayMode::DoubleSided ? (top || n % 3 != 1) : false;
             EXPECT_EQ(marks, free ? 1 : 0) << n << " mode " << static_cast<int>(mode);
             if (marks) {
                 EXPECT_EQ(tile->child("mark")->getComponentInChildren<scene::Collider>(), nullptr);
