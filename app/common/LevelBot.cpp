@@ -70,8 +70,8 @@ struct LevelBot::Tile {
     bool back = false;
 };
 
-LevelBot::LevelBot(scene::Engine& engine, const game::GameSession& session, BotOptions options)
-    : engine_(engine), driver_(engine), session_(session), options_(options) {}
+LevelBot::LevelBot(scene::Engine& engine, BotOptions options)
+    : engine_(engine), driver_(engine), options_(options) {}
 
 // --- inputs, each written to the script as it is made ------------------------------------------------
 

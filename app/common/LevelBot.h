@@ -46,8 +46,8 @@ struct BotResult {
 
 class LevelBot {
 public:
-    // Plays the level `session` has chosen.
-    LevelBot(scene::Engine& engine, const game::GameSession& session, BotOptions options = {});
+    // Plays the level the engine's level scene holds (its level model), acting only through the screen.
+    explicit LevelBot(scene::Engine& engine, BotOptions options = {});
     // Plays the level scene that the engine has loaded until a result dialog shows.
     BotResult play();
 
@@ -70,7 +70,6 @@ private:
 
     scene::Engine& engine_;
     scene::Driver driver_;
-    const game::GameSession& session_;
     BotOptions options_;
     BotResult out_;
     std::set<std::uint64_t> unreachable_; // tiles whose face no tap reaches

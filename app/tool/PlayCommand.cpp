@@ -168,7 +168,7 @@ int playCommand(const app::CommonOptions& options) {
             }
             result = replayOutcome(engine);
         } else {
-            app::LevelBot bot(engine, *session, {.useHints = play.hints});
+            app::LevelBot bot(engine, {.useHints = play.hints});
             result = bot.play();
             if (play.scriptOut) {
                 std::ofstream out(*play.scriptOut);

@@ -685,7 +685,7 @@ TEST_F(LevelSceneTest, TheBotWinsSeededDealsByTapsAndSwipesAndItsScriptReplaysTh
             ASSERT_TRUE(app::selectLevel(session(), file, single, error)) << error;
             engine().random().seed(seed);
             engine().loader().loadSceneNow("dualSideGame");
-            const app::BotResult played = app::LevelBot(engine(), session()).play();
+            const app::BotResult played = app::LevelBot(engine()).play();
             won = played.result == "win";
             if (won) {
                 EXPECT_EQ(label("blockCountText"), "0");

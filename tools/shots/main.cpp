@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         run.engine->loader().loadSceneNow("dualSideGame");
-        app::LevelBot bot(*run.engine, *run.session);
+        app::LevelBot bot(*run.engine);
         const auto result = bot.play();
         if (result.result != "win") {
             std::fprintf(stderr, "tessora-shots: the bot did not win (%s)\n", result.result.c_str());
