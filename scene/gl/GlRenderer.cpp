@@ -859,7 +859,9 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
                            (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
         const bool tile = r->mesh == MeshKind::Tile;
         if (tile) {
-            tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(r->gameObject().parent())});
+            const GameObject* board = r->gameObject().parent();
+            tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(board),
+                             board ? board->transform().localToWorld() : Mat4(1.0f)});
             tileInstances.push_back(index);
         }
         if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
