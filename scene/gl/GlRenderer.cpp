@@ -710,13 +710,18 @@ bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
         cache_.bind();
     }
     Changes changes{.whole = whole};
+    redrawn_ = {};
     drawScene(engine, viewport, &changes);
-    if (changes.drew && !windowKeeps_) cache_.present();
+    if (changes.drew && !windowKeeps_ && !callerPresents_) cache_.present();
     return changes.drew;
 }
 
 void GlRenderer::presentFrame() {
     if (!windowKeeps_) cache_.present();
+}
+
+void GlRenderer::presentFrame(const PixelRect& part) {
+    if (!windowKeeps_) cache_.present(part);
 }
 
 void GlRenderer::bindFrame() const {
@@ -811,6 +816,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         clearFrame();
         if (changes) {
             changes->drew = true;
+            redrawn_ = {0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
             drawn_.clear();
             drawnGlobal_ = 0;
         }
@@ -944,6 +950,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
             return;
         }
         changes->drew = true;
+        redrawn_ = rect;
         scissor = rect;
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
