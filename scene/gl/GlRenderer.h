@@ -135,7 +135,8 @@ class GlRenderer {
     const Resources* resources_ = nullptr; // the drawn engine's, for this frame
     std::string resourceRoot_;
     bool atlasOpened_ = false;
-    GlShader lit_, tile_, sky_, skyCopy_, text_;
+    GlShader lit_, tile_, sky_, skyCopy_, text_, depth_;
+    bool depthOnly_ = false; // drawInstances lays down depths only
     const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
     GlyphAtlas atlas_;
