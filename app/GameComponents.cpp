@@ -7,46 +7,50 @@
 #include "play/showPair.h"
 #include "scene/ComponentRegistry.h"
 #include "selection/LevelSelect.h"
-#include "selection/startNewGame.h"
-#include "selection/touchControl.h"
-#include "ui/Advertisment.h"
-#include "ui/LevelList.h"
-#include "ui/Localisation.h"
-#include "ui/gameExitMessage.h"
-#include "ui/help.h"
-#include "ui/levelExitMessage.h"
-#include "ui/looseMessage.h"
-#include "ui/mainMenu.h"
-#include "ui/rateMessage.h"
-#include "ui/setting.h"
-#include "ui/splashes.h"
-#include "ui/winMessage.h"
+#include "selection/NewGameScreen.h"
+#include "selection/TouchControl.h"
+#include "session/GameSession.h"
+#include "ui/Advertisement.h"
+#include "ui/GameExitMessage.h"
+#include "ui/HelpScreen.h"
+#include "ui/LevelExitMessage.h"
+#include "ui/LossMessage.h"
+#include "ui/MainMenu.h"
+#include "ui/RateMessage.h"
+#include "ui/SplashScreen.h"
+#include "ui/WinMessage.h"
+
+#include <memory>
 
 namespace app {
+namespace {
 
-void registerGameComponents() {
-    [[maybe_unused]] auto& registry = scene::ComponentRegistry::instance();
-    // Each screen's components are added here as they are built.
-    registry.add<touchControl>("touchControl");
-    registry.add<levelBuild>("levelBuild");
+// A component type built with the session handed in.
+template <class T>
+void addWithSession(scene::ComponentRegistry& registry, const char* name, game::GameSession& session) {
+    registry.add(name, [&session] { return std::make_unique<T>(session); });
+}
+
+} // namespace
+
+void registerGameComponents(scene::ComponentRegistry& registry, game::GameSession& session) {
+    registry.add<TouchControl>("TouchControl");
+    addWithSession<levelBuild>(registry, "levelBuild", session);
     registry.add<killBlock>("killBlock");
     registry.add<shakeBlock>("shakeBlock");
     registry.add<showPair>("showPair");
     registry.add<GestureShow>("GestureShow");
-    registry.add<levelExitMessage>("levelExitMessage");
-    registry.add<winMessage>("winMessage");
-    registry.add<looseMessage>("looseMessage");
-    registry.add<splashes>("splashes");
-    registry.add<mainMenu>("mainMenu");
-    registry.add<gameExitMessage>("gameExitMessage");
-    registry.add<rateMessage>("rateMessage");
-    registry.add<help>("help");
-    registry.add<Advertisment>("Advertisment");
-    registry.add<Localisation>("Localisation");
-    registry.add<LevelList>("LevelList");
-    registry.add<setting>("setting");
-    registry.add<LevelSelect>("LevelSelect");
-    registry.add<startNewGame>("startNewGame");
+    addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
+    addWithSession<WinMessage>(registry, "WinMessage", session);
+    addWithSession<LossMessage>(registry, "LossMessage", session);
+    registry.add<SplashScreen>("SplashScreen");
+    addWithSession<MainMenu>(registry, "MainMenu", session);
+    addWithSession<GameExitMessage>(registry, "GameExitMessage", session);
+    addWithSession<RateMessage>(registry, "RateMessage", session);
+    addWithSession<HelpScreen>(registry, "HelpScreen", session);
+    registry.add<Advertisement>("Advertisement");
+    addWithSession<LevelSelect>(registry, "LevelSelect", session);
+    addWithSession<NewGameScreen>(registry, "NewGameScreen", session);
 }
 
 } // namespace app

@@ -2,7 +2,6 @@
 #include "support/HeadlessGame.h"
 
 #include "board/currentLevel.h"
-#include "state/CurrentState.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -14,18 +13,16 @@ const char* kLargestSingle = "s40";
 
 struct BoardRig {
     testing_support::HeadlessGame game;
-    currentLevel board;
+    currentLevel board{game.engine()};
 
     explicit BoardRig(bool single, const std::string& file) {
-        GameSettings::CurrentState::reset();
-        GameSettings::CurrentState::gui_switcher2 = single;
-        (single ? GameSettings::CurrentState::SelectedSingleLevelFile : GameSettings::CurrentState::SelectedDualLevelFile) =
-            file;
-        game.engine().createObject("pyramid");
+        board.singleSided = single;
+        board.layoutFileName = file;
+        game.engine().tree().createObject("pyramid");
         board.readLevelFromAssets();
         board.buildLevel();
         board.countFreePair();
-        game.engine().frame(1.0f / 60.0f);
+        game.engine().loop().frame(1.0f / 60.0f);
     }
 };
 
@@ -45,7 +42,7 @@ void build(benchmark::State& state) {
         rig.board.clearBlocksOnScene();
         rig.board.buildLevel();
         benchmark::DoNotOptimize(rig.board.countFreePair());
-        rig.game.engine().frame(1.0f / 60.0f);
+        rig.game.engine().loop().frame(1.0f / 60.0f);
     }
     state.counters["tiles"] = rig.board.blocksCount;
 }

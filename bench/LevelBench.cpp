@@ -1,12 +1,8 @@
 // The level scene and the new-game screen headless: deals on every shipped level, frames, loads.
-#include "support/HeadlessGame.h"
+#include "support/SessionGame.h"
 
-#include "app/GameComponents.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
-#include "ui/Localization.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -17,29 +13,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void selectLevel(const std::string& file) {
-    using GameSettings::CurrentState;
-    CurrentState::reset();
-    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels();
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-    const bool single = file[0] == 's';
-    const int number = std::stoi(file.substr(1)) - 1;
-    CurrentState::gui_switcher2 = single;
-    (single ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber) = number;
-    (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
-}
-
 struct LevelRig {
-    testing_support::HeadlessGame game;
+    testing_support::SessionGame game;
     levelBuild* controller = nullptr;
     explicit LevelRig(const std::string& file) {
-        app::registerGameComponents();
-        Velmora::Localization::reset();
-        selectLevel(file);
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame);
-        controller = game.engine().find("Main Camera")->getComponent<levelBuild>();
+        testing_support::chooseLevel(game.session(), file);
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame);
+        controller = game.engine().tree().find("Main Camera")->getComponent<levelBuild>();
     }
 };
 
@@ -50,7 +31,7 @@ void deal(benchmark::State& state, const std::string& file) {
         rig.controller->buildLevelWithoutNull();
         tries += rig.controller->failedDeals() + 1;
         state.PauseTiming();
-        rig.game.engine().frame(kFrame); // the old tiles go at the end of the frame
+        rig.game.engine().loop().frame(kFrame); // the old tiles go at the end of the frame
         state.ResumeTiming();
     }
     state.counters["tiles"] = rig.controller->board()->blocksCount;
@@ -59,19 +40,19 @@ void deal(benchmark::State& state, const std::string& file) {
 
 void idleFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    for (auto _ : state) rig.game.engine().frame(kFrame);
+    for (auto _ : state) rig.game.engine().loop().frame(kFrame);
 }
 
 void turningFrame(benchmark::State& state) {
     LevelRig rig("d40");
-    auto* container = rig.game.engine().find("LevelContainer")->getComponent<scene::Animation>();
+    auto* container = rig.game.engine().tree().find("LevelContainer")->getComponent<scene::Animation>();
     bool back = false;
     for (auto _ : state) {
         if (!container->isPlaying()) {
             container->play(back ? "rotateToFrontLeft" : "rotateToBackLeft");
             back = !back;
         }
-        rig.game.engine().frame(kFrame);
+        rig.game.engine().loop().frame(kFrame);
     }
 }
 
@@ -88,13 +69,13 @@ void undoPair(benchmark::State& state) {
         if (found < 2 || currentLevel::parseTileName(pair[0]->name())->face !=
                              currentLevel::parseTileName(pair[1]->name())->face) {
             rig.controller->buildLevelWithoutNull();
-            rig.game.engine().frame(kFrame);
+            rig.game.engine().loop().frame(kFrame);
             state.ResumeTiming();
             continue;
         }
         rig.controller->tapBlock(pair[0]);
         rig.controller->tapBlock(pair[1]);
-        for (int i = 0; i < 40; ++i) rig.game.engine().frame(kFrame); // the removed tiles go
+        for (int i = 0; i < 40; ++i) rig.game.engine().loop().frame(kFrame); // the removed tiles go
         state.ResumeTiming();
         if (!rig.controller->undoPair()) state.SkipWithError("undo refused");
     }
@@ -103,20 +84,16 @@ void undoPair(benchmark::State& state) {
 void loadLevelScene(benchmark::State& state) {
     LevelRig rig("d40");
     for (auto _ : state) {
-        rig.game.engine().loadSceneNow("dualSideGame");
-        rig.game.engine().frame(kFrame); // set-ups: skin, board read and dealt, labels
+        rig.game.engine().loader().loadSceneNow("dualSideGame");
+        rig.game.engine().loop().frame(kFrame); // set-ups: skin, board read and dealt, labels
     }
 }
 
 void loadNewGame(benchmark::State& state) {
-    testing_support::HeadlessGame game;
-    app::registerGameComponents();
-    Velmora::Localization::reset();
-    GameSettings::CurrentState::reset();
-    GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
+    testing_support::SessionGame game;
     for (auto _ : state) {
-        game.engine().loadSceneNow("newGame");
-        game.engine().frame(kFrame); // set-ups: catalogue, settings, three previews
+        game.engine().loader().loadSceneNow("newGame");
+        game.engine().loop().frame(kFrame); // set-ups: catalogue, settings, three previews
     }
 }
 
@@ -133,13 +110,11 @@ void towerSetUp(benchmark::State& state) {
     for (int i = 0; i < tiles; ++i) layout += "1\n1\n4\n1\n";
     std::ofstream(assets.path() / "Levels" / "s1.txt") << layout;
 
-    testing_support::HeadlessGame game(assets.str());
-    app::registerGameComponents();
-    Velmora::Localization::reset();
-    selectLevel("s1");
+    testing_support::SessionGame game(assets.str());
+    testing_support::chooseLevel(game.session(), "s1");
     for (auto _ : state) {
-        game.engine().loadSceneNow("dualSideGame");
-        game.engine().frame(kFrame); // the set-up deals
+        game.engine().loader().loadSceneNow("dualSideGame");
+        game.engine().loop().frame(kFrame); // the set-up deals
     }
     state.counters["tiles"] = tiles;
 }

@@ -1,7 +1,7 @@
 // Frames of the desktop renderer, offscreen: a lit board of 144 tiles with the game's face pictures
 // and sky, at phone sizes; and the processor time an idle scene costs at the display rate.
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "scene/Camera.h"
 #include "scene/Engine.h"
 #include "scene/Light.h"
@@ -24,30 +24,30 @@ namespace {
 
 // Layers of 10x8, 8x6 and 4x4 tiles: 144 in all.
 void buildBoard(scene::Engine& engine) {
-    auto& camera = engine.createObject("Main Camera");
+    auto& camera = engine.tree().createObject("Main Camera");
     camera.transform().setLocalPosition({0, 12.5f, -5.0f});
     camera.transform().setLocalEulerAngles({68, 0, 0});
     camera.addComponent<scene::Camera>();
-    auto& sky = engine.createObject("sky");
+    auto& sky = engine.tree().createObject("sky");
     auto& skyMesh = sky.addComponent<scene::MeshRenderer>();
     skyMesh.mesh = scene::MeshKind::Sky;
     skyMesh.material.texture = "textures/texture";
     skyMesh.material.unlit = true;
-    auto& sun = engine.createObject("sun");
+    auto& sun = engine.tree().createObject("sun");
     sun.transform().setLocalEulerAngles({55, 25, 0});
     sun.addComponent<scene::Light>().intensity = 0.8f;
-    auto& lamp = engine.createObject("lamp");
+    auto& lamp = engine.tree().createObject("lamp");
     lamp.transform().setLocalPosition({0, 4, -2});
     auto& point = lamp.addComponent<scene::Light>();
     point.kind = scene::LightKind::Point;
     point.intensity = 0.5f;
-    auto& board = engine.createObject("pyramid");
+    auto& board = engine.tree().createObject("pyramid");
     const int layers[3][2] = {{10, 8}, {8, 6}, {4, 4}};
     int n = 0;
     for (int y = 0; y < 3; ++y)
         for (int z = 0; z < layers[y][1]; ++z)
             for (int x = 0; x < layers[y][0]; ++x) {
-                auto& tile = engine.createObject("tile" + std::to_string(n), &board);
+                auto& tile = engine.tree().createObject("tile" + std::to_string(n), &board);
                 tile.transform().setLocalPosition(
                     {0.669f * (static_cast<float>(x) - (layers[y][0] - 1) * 0.5f), 0.306f * y,
                      0.937f * (static_cast<float>(z) - (layers[y][1] - 1) * 0.5f)});
@@ -57,7 +57,7 @@ void buildBoard(scene::Engine& engine) {
                 mesh.material.texture = "textures/faces/" + std::to_string(n % 38 + 1);
                 ++n;
             }
-    auto& caption = engine.createObject("caption");
+    auto& caption = engine.tree().createObject("caption");
     caption.transform().setLocalPosition({0, 1.5f, 4.3f});
     caption.transform().setLocalEulerAngles({68, 0, 0});
     caption.addComponent<scene::TextLabel>().setText("Pairs: 36");
@@ -77,29 +77,30 @@ struct Offscreen {
             return;
         engine = std::make_unique<scene::Engine>(*platform);
         if (scene == kNewGame) {
-            app::registerGameComponents();
-            if (!app::selectLevel("d1", false, error)) {
+            session = app::openSession(*engine);
+            if (!app::selectLevel(*session, "d1", false, error)) {
                 platform.reset();
                 return;
             }
-            engine->loadSceneNow("newGame");
-            for (int i = 0; i < 90; ++i) engine->frame(1.0f / 60.0f); // the screen settles
+            engine->loader().loadSceneNow("newGame");
+            for (int i = 0; i < 90; ++i) engine->loop().frame(1.0f / 60.0f); // the screen settles
         } else if (scene == kLevel) {
-            app::registerGameComponents();
-            if (!app::selectLevel("d40", false, error)) {
+            session = app::openSession(*engine);
+            if (!app::selectLevel(*session, "d40", false, error)) {
                 platform.reset();
                 return;
             }
-            engine->loadSceneNow("dualSideGame");
-            for (int i = 0; i < 40; ++i) engine->frame(1.0f / 60.0f); // the button bar slides in
+            engine->loader().loadSceneNow("dualSideGame");
+            for (int i = 0; i < 40; ++i) engine->loop().frame(1.0f / 60.0f); // the button bar slides in
             // The frame as played: the swipe hint goes at the first touch.
-            if (auto* hint = engine->find("Gestures")) hint->setActive(false);
+            if (auto* hint = engine->tree().find("Gestures")) hint->setActive(false);
         } else {
             buildBoard(*engine);
-            engine->frame(1.0f / 60.0f);
+            engine->loop().frame(1.0f / 60.0f);
         }
     }
     ~Offscreen() {
+        session.reset();
         engine.reset();
         platform.reset();
         std::filesystem::remove_all(data);
@@ -108,6 +109,7 @@ struct Offscreen {
         std::filesystem::temp_directory_path() / ("tessora-bench-" + std::to_string(getpid()));
     std::unique_ptr<scene::SdlPlatform> platform;
     std::unique_ptr<scene::Engine> engine;
+    std::unique_ptr<game::GameSession> session;
 };
 
 void renderFrame(benchmark::State& state) {
@@ -123,26 +125,26 @@ void renderFrame(benchmark::State& state) {
         std::string names = hide;
         for (std::size_t start = 0; start <= names.size();) {
             const std::size_t end = std::min(names.find(',', start), names.size());
-            if (auto* object = o.engine->find(names.substr(start, end - start))) object->setActive(false);
+            if (auto* object = o.engine->tree().find(names.substr(start, end - start))) object->setActive(false);
             start = end + 1;
         }
     }
     // Textures and meshes load on the first frame.
-    o.platform->drawNow(*o.engine, true);
+    o.platform->drawNow(o.engine->world(), true);
     glFinish();
     // Whole frames: what a frame costs when everything moves.
     for (auto _ : state) {
-        o.engine->frame(1.0f / 60.0f);
-        o.platform->drawNow(*o.engine, true);
+        o.engine->loop().frame(1.0f / 60.0f);
+        o.platform->drawNow(o.engine->world(), true);
         glFinish();
     }
     state.counters["draw_calls"] = o.platform->lastDrawCalls();
     // A look at what was measured.
     if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS")) {
-        o.platform->screenshot(*o.engine, std::string(folder) + (realLevel ? "/level" : "/board") +
+        o.platform->screenshot(o.engine->world(), std::string(folder) + (realLevel ? "/level" : "/board") +
                                               std::to_string(width) + ".png");
     }
-    state.counters["tiles"] = realLevel ? static_cast<double>(o.engine->findAllWithTag("block").size()) : 144.0;
+    state.counters["tiles"] = realLevel ? static_cast<double>(o.engine->tree().findAllWithTag("block").size()) : 144.0;
 }
 BENCHMARK(renderFrame)
     ->Name("frame/render540")
@@ -181,11 +183,11 @@ void idleCpu(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    o.platform->drawNow(*o.engine);
+    o.platform->drawNow(o.engine->world());
     // The first frame's drawing runs on after drawNow returns; it is not what is measured.
     glFinish();
     for (auto _ : state) {
-        const auto frames = o.engine->frameCount();
+        const auto frames = o.engine->loop().frameCount();
         const long drawn = o.platform->framesDrawn();
         const double cpu = cpuSeconds();
         const double start = o.platform->now();
@@ -198,14 +200,14 @@ void idleCpu(benchmark::State& state) {
                 return 0;
             },
             nullptr);
-        o.engine->run();
+        o.engine->loop().run();
         SDL_RemoveTimer(timer);
         const double wall = o.platform->now() - start;
         state.counters["cpu_s_per_10s"] = (cpuSeconds() - cpu) / wall * 10.0;
         state.counters["cores"] = (cpuSeconds() - cpu) / wall;
         state.counters["draws_per_s"] = static_cast<double>(o.platform->framesDrawn() - drawn) / wall;
         state.counters["redrawn_px"] = static_cast<double>(o.platform->lastRedrawnPixels());
-        state.counters["steps_per_s"] = static_cast<double>(o.engine->frameCount() - frames) / wall;
+        state.counters["steps_per_s"] = static_cast<double>(o.engine->loop().frameCount() - frames) / wall;
     }
 }
 BENCHMARK(idleCpu)->Name("frame/idle")->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

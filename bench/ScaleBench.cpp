@@ -3,7 +3,6 @@
 #include "support/SquareLayers.h"
 
 #include "board/currentLevel.h"
-#include "state/CurrentState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +29,13 @@ Layout layoutOfSize(int64_t size) {
 
 struct ScaleRig {
     testing_support::HeadlessGame game;
-    currentLevel board;
+    currentLevel board{game.engine()};
     explicit ScaleRig(int64_t size) {
-        GameSettings::CurrentState::reset();
-        game.engine().createObject("pyramid");
+        game.engine().tree().createObject("pyramid");
         board.setLayout(layoutOfSize(size));
         board.buildLevel();
         board.countFreePair();
-        game.engine().frame(1.0f / 60.0f);
+        game.engine().loop().frame(1.0f / 60.0f);
     }
 };
 
@@ -59,14 +57,14 @@ void scaleBuild(benchmark::State& state) {
     for (auto _ : state) {
         rig.board.clearBlocksOnScene();
         rig.board.buildLevel();
-        rig.game.engine().frame(1.0f / 60.0f);
+        rig.game.engine().loop().frame(1.0f / 60.0f);
     }
     perTile(state, rig.board);
 }
 
 void scaleFrame(benchmark::State& state) {
     ScaleRig rig(state.range(0));
-    for (auto _ : state) rig.game.engine().frame(1.0f / 60.0f);
+    for (auto _ : state) rig.game.engine().loop().frame(1.0f / 60.0f);
     perTile(state, rig.board);
 }
 

@@ -1,9 +1,8 @@
 // Saving and loading the settings file with the full catalogue, and loading a language file.
 #include "support/HeadlessGame.h"
 
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
-#include "ui/Localization.h"
+#include "session/GameSession.h"
+#include "text/LanguageFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,30 +10,28 @@ namespace {
 
 struct CatalogueRig {
     testing_support::HeadlessGame game;
+    game::GameSession session{game.engine().resources(), game.engine().device()};
     CatalogueRig() {
-        GameSettings::CurrentState::reset();
-        GameSettings::CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        GameSettings::CurrentState::levels->initializeLevels();
-        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-        GameSettings::CurrentState::SelectedDualLevelFile = "d1";
+        session.buildCatalogue();
+        session.choices.dual.file = "d1";
     }
     size_t levelCount() const {
-        const auto& l = *GameSettings::CurrentState::levels;
+        const auto& l = *session.catalogue;
         return l.DualLevels->size() + l.SingleLevels->size();
     }
 };
 
 void save(benchmark::State& state) {
     CatalogueRig rig;
-    for (auto _ : state) GameSettings::CurrentState::editor->SaveSettingsToDisk();
+    for (auto _ : state) rig.session.saveSettings();
     state.counters["levels"] = static_cast<double>(rig.levelCount());
 }
 BENCHMARK(save)->Name("settings/save")->Unit(benchmark::kMicrosecond);
 
 void load(benchmark::State& state) {
     CatalogueRig rig;
-    GameSettings::CurrentState::editor->SaveSettingsToDisk();
-    for (auto _ : state) GameSettings::CurrentState::editor->LoadSettingsFromDisk();
+    rig.session.saveSettings();
+    for (auto _ : state) rig.session.loadSettings();
     state.counters["levels"] = static_cast<double>(rig.levelCount());
 }
 BENCHMARK(load)->Name("settings/load")->Unit(benchmark::kMicrosecond);
@@ -42,8 +39,8 @@ BENCHMARK(load)->Name("settings/load")->Unit(benchmark::kMicrosecond);
 void languageFile(benchmark::State& state) {
     testing_support::HeadlessGame game(scene::Resources::defaultRoot(), "Russian");
     for (auto _ : state) {
-        Velmora::Localization::reset();
-        benchmark::DoNotOptimize(Velmora::Localization::GetString("rulesPart1"));
+        text::Localization strings(game.engine().resources(), game.engine().device());
+        benchmark::DoNotOptimize(strings.get("rulesPart1"));
     }
 }
 BENCHMARK(languageFile)->Name("strings/load-language")->Unit(benchmark::kMicrosecond);
@@ -65,7 +62,7 @@ std::string largeLanguageFile(int entries, int attributes) {
 
 void largeLanguageFileBench(benchmark::State& state) {
     const std::string xml = largeLanguageFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(Velmora::parseLanguageFile(xml));
+    for (auto _ : state) benchmark::DoNotOptimize(text::LanguageFile::read(xml));
     state.counters["bytes"] = static_cast<double>(xml.size());
 }
 BENCHMARK(largeLanguageFileBench)

@@ -11,7 +11,7 @@ constexpr const char* kPictures[] = {"top", "bottom"};
 void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, bool front, bool back) {
     FreeMark* freeMark = of(tile);
     if (!freeMark) {
-        scene::GameObject* copy = scene::instantiate(mark, tile.transform().position(), tile.transform().rotation());
+        scene::GameObject* copy = tile.engine().loader().instantiate(mark, tile.transform().position(), tile.transform().rotation());
         if (!copy)
             return;
         const scene::Vec3 own = copy->transform().localScale();

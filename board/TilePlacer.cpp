@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(std::string& missing) {
+std::optional<TilePlacer::Templates> TilePlacer::loadTemplates(scene::Engine& engine, std::string& missing) {
     Templates templates{};
     for (int f = 1; f <= kFaces; ++f) {
         const std::string path = "blocks/" + std::to_string(f);
-        templates[static_cast<std::size_t>(f)] = scene::loadTemplate(path);
+        templates[static_cast<std::size_t>(f)] = engine.loader().loadTemplate(path);
         if (!templates[static_cast<std::size_t>(f)]) {
             missing = path;
             return std::nullopt;
@@ -30,8 +30,8 @@ void TilePlacer::place(const BoardGeometry& geometry, const std::vector<int>& la
                 if (layer.at(r, c) != 1) continue;
                 const int face = faces[static_cast<std::size_t>(count)];
                 const TilePosition p = geometry.position(static_cast<int>(l), r, c, shift);
-                scene::GameObject* tile =
-                    scene::instantiate(*templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
+                scene::GameObject* tile = container->engine().loader().instantiate(
+                    *templates[static_cast<std::size_t>(face)], {p.x, p.y, p.z}, scene::Vec3(0.0f));
                 tiles[static_cast<std::size_t>(count)] = tile;
                 if (tile) {
                     // Board coordinates: the container's place, tilt and scale apply to the tile.
@@ -47,7 +47,7 @@ scene::GameObject* TilePlacer::placeTile(const BoardGeometry& geometry, int shif
                                          int column, int face, int number, const scene::Template& tmpl,
                                          scene::GameObject* container) {
     const TilePosition p = geometry.position(layer, row, column, geometry.calcShift(shiftType));
-    scene::GameObject* tile = scene::instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
+    scene::GameObject* tile = container->engine().loader().instantiate(tmpl, {p.x, p.y, p.z}, scene::Vec3(0.0f));
     if (!tile) return nullptr;
     tile->setParent(container, false);
     tile->setName(currentLevel::tileName(layer, row, column, face, number));
@@ -63,15 +63,15 @@ std::string number(float value) {
 } // namespace
 
 void TilePlacer::logMeasurements(const BoardGeometry& g, int maxLayerZ, int maxLayerX) {
-    scene::log("Level Size Y: " + number(g.levelSizeY));
-    scene::log("Level Size Z: " + number(g.levelSizeZ));
-    scene::log("Level Size X: " + number(g.levelSizeX));
-    scene::log("Block Y Size: " + number(g.ySize));
-    scene::log("Block Z Size: " + number(g.zSize));
-    scene::log("Block X Size: " + number(g.xSize));
-    scene::log("Block Y Space: " + number(g.ySpace));
-    scene::log("Block Z Space: " + number(g.zSpace));
-    scene::log("Block X Space: " + number(g.xSpace));
-    scene::log("Max Layer Z: " + std::to_string(maxLayerZ));
-    scene::log("Max Layer X: " + std::to_string(maxLayerX));
+    scene::logDebug("Level Size Y: " + number(g.levelSizeY));
+    scene::logDebug("Level Size Z: " + number(g.levelSizeZ));
+    scene::logDebug("Level Size X: " + number(g.levelSizeX));
+    scene::logDebug("Block Y Size: " + number(g.ySize));
+    scene::logDebug("Block Z Size: " + number(g.zSize));
+    scene::logDebug("Block X Size: " + number(g.xSize));
+    scene::logDebug("Block Y Space: " + number(g.ySpace));
+    scene::logDebug("Block Z Space: " + number(g.zSpace));
+    scene::logDebug("Block X Space: " + number(g.xSpace));
+    scene::logDebug("Max Layer Z: " + std::to_string(maxLayerZ));
+    scene::logDebug("Max Layer X: " + std::to_string(maxLayerX));
 }

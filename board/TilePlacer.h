@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace scene {
+class Engine;
 class GameObject;
 class Template;
 } // namespace scene
@@ -21,7 +22,7 @@ public:
     using Templates = std::array<const scene::Template*, kFaces + 1>;
 
     // The templates "blocks/1" to "blocks/38"; nullopt, with the missing path, when one is absent.
-    static std::optional<Templates> loadTemplates(std::string& missing);
+    static std::optional<Templates> loadTemplates(scene::Engine& engine, std::string& missing);
 
     // Tile i gets faces[i]; the copies land in `tiles`, indexed by tile number.
     static void place(const BoardGeometry& geometry, const std::vector<int>& layerShift,

@@ -8,7 +8,6 @@
 #include "board/LayoutFile.h"
 #include "board/TilePlacer.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,8 +19,6 @@ namespace {
 constexpr const char* kContainerName = "pyramid";
 constexpr const char* kBlockTag = "block";
 constexpr const char* kMarkTemplate = "blocks/mark";
-
-bool singleSided() { return GameSettings::CurrentState::gui_switcher2; }
 
 char* appendInt(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
 
@@ -41,18 +38,17 @@ bool skip(std::string_view& rest, std::string_view literal) {
 
 } // namespace
 
-currentLevel::currentLevel()
+currentLevel::currentLevel(scene::Engine& engine)
     : ySize(BoardGeometry::kYSize), zSize(BoardGeometry::kZSize), xSize(BoardGeometry::kXSize),
-      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace) {}
+      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace), engine_(&engine) {}
 
 FreedomRules currentLevel::rules() const { return FreedomRules(LayerZ, LayerX, LayerShift, LevelMatrix); }
 
 void currentLevel::readLevelFromAssets() {
-    const auto& file = singleSided() ? GameSettings::CurrentState::SelectedSingleLevelFile
-                                     : GameSettings::CurrentState::SelectedDualLevelFile;
+    const auto& file = layoutFileName;
     const std::string path = "Levels/" + file.value_or("");
     try {
-        const auto text = file ? scene::resources().text(path) : std::nullopt;
+        const auto text = file ? engine_->resources().text(path) : std::nullopt;
         if (!text) throw LayoutError(LayoutFault::MissingFile, -1, path);
         if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, path);
         const Layout layout = LayoutFile::parse(*text);
@@ -121,8 +117,8 @@ std::optional<currentLevel::NameParts> currentLevel::parseTileName(std::string_v
     return p;
 }
 
-void currentLevel::RandomizeArray(std::vector<int>& arr) {
-    FaceDeal::sattolo(arr, [](int lo, int hi) { return scene::randomRange(lo, hi); });
+void currentLevel::RandomizeArray(std::vector<int>& arr, scene::Random& random) {
+    FaceDeal::sattolo(arr, [&random](int lo, int hi) { return random.range(lo, hi); });
 }
 
 std::vector<int> currentLevel::dealFaces() {
@@ -137,24 +133,24 @@ std::vector<int> currentLevel::dealFaces() {
     // The cells are the truth; the counter follows them should the two ever disagree.
     blocksCount = tiles;
     std::vector<int> faces = FaceDeal::pairs(
-        blocksCount, singleSided(), [](int lo, int hi) { return scene::randomRange(lo, hi); },
+        blocksCount, singleSided, [this](int lo, int hi) { return engine_->random().range(lo, hi); },
         [](int face) {
             char line[24] = "Stat: ";
             char* end = std::to_chars(line + 6, line + sizeof line, face).ptr;
-            scene::log(std::string_view(line, static_cast<std::size_t>(end - line)));
+            scene::logDebug(std::string_view(line, static_cast<std::size_t>(end - line)));
         });
-    RandomizeArray(faces);
+    RandomizeArray(faces, engine_->random());
     return faces;
 }
 
 void currentLevel::placeTiles(const std::vector<int>& faces) {
-    scene::GameObject* container = scene::find(kContainerName);
+    scene::GameObject* container = engine_->tree().find(kContainerName);
     if (!container) {
         scene::log("Board: no scene object named pyramid");
         throw std::runtime_error("no scene object named pyramid");
     }
     std::string missing;
-    const auto templates = TilePlacer::loadTemplates(missing);
+    const auto templates = TilePlacer::loadTemplates(*engine_, missing);
     if (!templates) {
         scene::log("Board: no tile template " + missing);
         throw std::runtime_error("no tile template " + missing);
@@ -174,7 +170,7 @@ void currentLevel::placeTiles(const std::vector<int>& faces) {
 void currentLevel::buildLevel() { placeTiles(dealFaces()); }
 
 template <class OnFree> void currentLevel::forEachFreeCell(OnFree&& onFree) const {
-    const bool single = singleSided();
+    const bool single = singleSided;
     const FreedomRules r = rules();
     int number = 0; // in the order TilePlacer numbers the tiles
     for (std::size_t l = 0; l < LevelMatrix.size(); ++l) {
@@ -229,7 +225,7 @@ scene::GameObject* currentLevel::restoreBlock(int x, int y, int z, int face, int
     if (number < 0 || number >= static_cast<int>(blocksOnLevel.size()) || blocksOnLevel[static_cast<std::size_t>(number)])
         return nullptr;
     if (face < 1 || face > TilePlacer::kFaces) return nullptr;
-    const scene::Template* tmpl = scene::loadTemplate("blocks/" + std::to_string(face));
+    const scene::Template* tmpl = engine_->loader().loadTemplate("blocks/" + std::to_string(face));
     if (!tmpl) return nullptr;
     const int shift = LayerShift[static_cast<std::size_t>(y)];
     scene::GameObject* tile = TilePlacer::placeTile(geometry(), shift, y, z, x, face, number, *tmpl, LevelContainer);
@@ -241,7 +237,7 @@ scene::GameObject* currentLevel::restoreBlock(int x, int y, int z, int face, int
 }
 
 void currentLevel::clearBlocksOnScene() {
-    for (scene::GameObject* block : scene::findAllWithTag(kBlockTag)) scene::destroy(block);
+    for (scene::GameObject* block : engine_->tree().findAllWithTag(kBlockTag)) engine_->tree().destroy(block);
     // A slot would outlive its object; empty it so that no later census reads it. One pass keeps a
     // rebuild linear in the tile count.
     for (scene::GameObject*& slot : blocksOnLevel)
@@ -259,9 +255,9 @@ bool currentLevel::checkRemovePossibility(int x, int y, int z) const {
 }
 
 int currentLevel::countFreePair() {
-    const scene::Template* mark = scene::loadTemplate(kMarkTemplate);
+    const scene::Template* mark = engine_->loader().loadTemplate(kMarkTemplate);
     FreeBlocks.clear();
-    const bool single = singleSided();
+    const bool single = singleSided;
     const FreedomRules r = rules();
     for (scene::GameObject* tile : blocksOnLevel) {
         if (!tile || tile->dying()) continue;
@@ -271,7 +267,7 @@ int currentLevel::countFreePair() {
         const bool back = !single && r.freeFromBack(parts->column, parts->layer, parts->row);
         if (!front && !back) {
             // A tile put back by an undo can cover one that was free before.
-            if (FreeMark* stale = FreeMark::of(*tile)) scene::destroy(&stale->gameObject());
+            if (FreeMark* stale = FreeMark::of(*tile)) engine_->tree().destroy(&stale->gameObject());
             continue;
         }
         FreePair record;

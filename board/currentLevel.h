@@ -13,14 +13,17 @@
 #include <vector>
 
 namespace scene {
+class Engine;
 class GameObject;
-}
+class Random;
+} // namespace scene
 
 class FreedomRules;
 
 class currentLevel {
 public:
-    currentLevel();
+    // Builds its tiles in the engine's scene and deals from its random source.
+    explicit currentLevel(scene::Engine& engine);
 
     float ySize, zSize, xSize;
     float ySpace, zSpace, xSpace;
@@ -40,11 +43,14 @@ public:
     std::string currentSide = "front";
     std::vector<scene::GameObject*> blocksOnLevel;
     float localSize = 1.0f;
+    // The mode and the chosen level's file name ("d7"), as the session had them when the level started.
+    bool singleSided = false;
+    std::optional<std::string> layoutFileName;
 
     std::vector<FreePair> FreeBlocks;
     int availableBlocksCount = 0;
 
-    // Reads the layout of the level chosen in the shared state. Throws LayoutError (after a log
+    // Reads the layout of `layoutFileName`. Throws LayoutError (after a log
     // line) when the file is missing or malformed; the fields are then left as they were.
     void readLevelFromAssets();
     // Fills the fields from layout data already read (the tool, tests).
@@ -59,7 +65,7 @@ public:
     int freeTileCount() const;
     int freePairCount(const std::vector<int>& faces) const;
     std::array<float, 2> calcShift(int ShiftType) const;
-    static void RandomizeArray(std::vector<int>& arr);
+    static void RandomizeArray(std::vector<int>& arr, scene::Random& random);
     void removeBlock(int x, int y, int z);
     // Puts a removed tile back: the cell is filled again and a tile of that face and number is made
     // under the board container into its slot of blocksOnLevel. Nullptr, changing nothing, when the
@@ -89,6 +95,7 @@ public:
     static std::optional<NameParts> parseTileName(std::string_view name);
 
 private:
+    scene::Engine* engine_;
     template <class OnFree> void forEachFreeCell(OnFree&& onFree) const;
     FreedomRules rules() const;
     BoardGeometry geometry() const;

@@ -10,17 +10,31 @@ add_executable(tessora app/web/main.cpp)
 target_link_libraries(tessora PRIVATE tessora_app tessora_web)
 target_compile_options(tessora PRIVATE ${TESSORA_WARNINGS})
 
-# The fonts the desktop finds in the system, at the same paths inside the package. DejaVu Sans holds every
-# letter of the shipped languages, so the desktop's fallback fonts (Noto) would only add to the download.
+# The asset package: tools/web-assets.py makes it from assets/ (pictures at the size a phone shows them, the
+# fonts cut to the characters the game draws, nothing the page never uses) into web-assets/package, which
+# becomes /assets; web-assets/late holds what the page fetches after its first frame (the menu's music),
+# which scripts/web.sh puts beside the page.
+find_program(TESSORA_ASSET_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(TESSORA_PYFTSUBSET pyftsubset)
+if(NOT TESSORA_ASSET_PYTHON OR NOT TESSORA_PYFTSUBSET)
+  message(FATAL_ERROR "The browser's asset package needs Debian's python3-pil and fonttools (tools/bootstrap.sh)")
+endif()
+file(GLOB_RECURSE TESSORA_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set(TESSORA_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(TESSORA_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-foreach(font ${TESSORA_WEB_FONTS})
-  if(EXISTS "${font}")
-    list(APPEND TESSORA_PRELOAD "SHELL:--preload-file ${font}@${font}")
-  endif()
-endforeach()
+set(TESSORA_WEB_ASSETS "${CMAKE_BINARY_DIR}/web-assets")
+add_custom_command(
+  OUTPUT "${TESSORA_WEB_ASSETS}/stamp"
+  COMMAND "${TESSORA_ASSET_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/web-assets.py" "${CMAKE_SOURCE_DIR}/assets"
+          "${TESSORA_WEB_ASSETS}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${TESSORA_WEB_ASSETS}/stamp"
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/web-assets.py" ${TESSORA_ASSET_FILES} ${TESSORA_WEB_FONTS}
+  COMMENT "Making the browser's asset package"
+  VERBATIM)
+add_custom_target(tessora_web_assets DEPENDS "${TESSORA_WEB_ASSETS}/stamp")
+add_dependencies(tessora tessora_web_assets)
+set(TESSORA_PRELOAD "SHELL:--preload-file ${TESSORA_WEB_ASSETS}/package@/assets")
 
 target_link_options(tessora PRIVATE
   ${TESSORA_PRELOAD}
@@ -29,6 +43,6 @@ target_link_options(tessora PRIVATE
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/scene/web/tessora-web.js"
-  -lopenal -lidbfs.js -lhtml5)
+  -lopenal -lhtml5)
 set_target_properties(tessora PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/scene/web/tessora-web.js")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/scene/web/tessora-web.js;${TESSORA_WEB_ASSETS}/stamp")

@@ -3,11 +3,13 @@
 // the game's components trust the scene they are given once it has loaded.
 #include "app/GameComponents.h"
 #include "scene/ComponentConfig.h"
+#include "scene/ComponentRegistry.h"
 #include "scene/Engine.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
 #include "scene/SceneFile.h"
 #include "scene/Template.h"
+#include "session/GameSession.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +31,13 @@ struct World {
         for (const auto& entry : fs::directory_iterator(shipped))
             if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
         std::ofstream(root / "scenes" / "empty.json") << R"({"objects": []})";
-        app::registerGameComponents();
         platform = std::make_unique<scene::HeadlessPlatform>((root / "data").string());
         engine = std::make_unique<scene::Engine>(*platform, root.string());
+        session = std::make_unique<game::GameSession>(engine->resources(), engine->device());
+        app::registerGameComponents(engine->registry(), *session);
     }
     ~World() {
+        session.reset();
         engine.reset();
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -41,6 +45,7 @@ struct World {
     fs::path root;
     std::unique_ptr<scene::HeadlessPlatform> platform;
     std::unique_ptr<scene::Engine> engine;
+    std::unique_ptr<game::GameSession> session;
 };
 
 World& world() {
@@ -58,18 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ofstream(w.root / "scenes" / "input.json", std::ios::binary | std::ios::trunc) << text;
     try {
-        engine.loadSceneNow("input");
+        engine.loader().loadSceneNow("input");
     } catch (const scene::LoadError&) {
-        if (!engine.roots().empty()) std::abort(); // a failed load leaves no half scene behind
+        if (!engine.tree().roots().empty()) std::abort(); // a failed load leaves no half scene behind
     }
 
     // The same bytes as a template, copied twice (copies are configured one by one).
-    try {
-        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", scene::parseTemplateFile("fuzz/input.json", text, engine));
-        for (int i = 0; i < 2; ++i) engine.instantiate(*tmpl, scene::Vec3(0.0f), scene::Vec3(0.0f));
-        engine.loadSceneNow("empty"); // before the template it was copied from goes
-    } catch (const scene::LoadError&) {
+    if (auto root = scene::parseTemplateFile("fuzz/input.json", text, engine)) {
+        const auto tmpl = std::make_unique<scene::Template>("fuzz/input", std::move(root.value()));
+        for (int i = 0; i < 2; ++i) engine.loader().instantiate(*tmpl, scene::Vec3(0.0f), scene::Vec3(0.0f));
+        engine.loader().loadSceneNow("empty"); // before the template it was copied from goes
     }
-    engine.loadSceneNow("empty");
+    engine.loader().loadSceneNow("empty");
     return 0;
 }

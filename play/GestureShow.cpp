@@ -1,15 +1,15 @@
 #include "play/GestureShow.h"
 
-#include "selection/touchControl.h"
+#include "selection/TouchControl.h"
 
 void GestureShow::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
     if (auto* animation = gameObject().getComponent<scene::Animation>(); animation && animation->hasClip(kClip))
         animation->play(kClip);
 }
 
 void GestureShow::update() {
     if (!gestures_) return;
-    const std::string word = gestures_->touchDetected();
-    if (word == "tap" || word == "left" || word == "right") gameObject().setActive(false);
+    const Gesture gesture = gestures_->touchDetected();
+    if (gesture == Gesture::Tap || gesture == Gesture::Left || gesture == Gesture::Right) gameObject().setActive(false);
 }

@@ -3,7 +3,7 @@
 // tap or horizontal swipe.
 #include "scene/Api.h"
 
-class touchControl;
+class TouchControl;
 
 class GestureShow : public scene::Component {
 public:
@@ -13,5 +13,5 @@ public:
     void update() override;
 
 private:
-    touchControl* gestures_ = nullptr;
+    TouchControl* gestures_ = nullptr;
 };

@@ -5,18 +5,16 @@
 #include "play/showPair.h"
 #include "scene/Camera.h"
 #include "scene/Device.h"
-#include "selection/touchControl.h"
-#include "state/CurrentState.h"
+#include "selection/TouchControl.h"
+#include "session/GameSession.h"
+#include "session/SoundPreference.h"
 #include "state/PlayRecords.h"
 #include "state/SolveTime.h"
-#include "state/SoundPreference.h"
 
 #include <cmath>
 #include <exception>
 
 namespace {
-
-using GameSettings::CurrentState;
 
 constexpr const char* kFront = "front";
 constexpr const char* kBack = "back";
@@ -27,8 +25,8 @@ constexpr const char* kProblemLabel = "boardProblemText";
 const scene::Vec3 kDialogPosition{0.0f, 4.2f, 0.0f};
 const scene::Vec3 kDialogRotation{84.0f, 0.0f, 0.0f};
 
-scene::TextLabel* labelOf(const char* name) {
-    scene::GameObject* o = scene::find(name);
+scene::TextLabel* labelOf(const scene::Component& self, const char* name) {
+    scene::GameObject* o = self.find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     if (!label) scene::log(std::string("Level scene: no text label named ") + name);
     return label;
@@ -43,7 +41,7 @@ const std::string& textOf(const scene::TextLabel* label) {
     return label ? label->text() : none;
 }
 
-// The catalogue entry's size factor, or 1 when the shared state has no such entry.
+// The catalogue entry's size factor, or 1 when the session's catalogue has no such entry.
 template <class Entry>
 float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
@@ -54,8 +52,8 @@ float sizeOf(const std::optional<std::vector<Entry>>& entries, int number) {
 }
 
 // A lock with no dialog over it could never be lifted, so it is shown only with its dialog.
-scene::GameObject* openDialog(const scene::Template* dialog, const char* what) {
-    scene::GameObject* copy = dialog ? scene::instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
+scene::GameObject* openDialog(const scene::Component& self, const scene::Template* dialog, const char* what) {
+    scene::GameObject* copy = dialog ? self.instantiate(*dialog, kDialogPosition, kDialogRotation) : nullptr;
     if (!copy) scene::log(std::string("levelBuild: the ") + what + " dialog could not be made");
     return copy;
 }
@@ -78,23 +76,19 @@ void levelBuild::configure(scene::ComponentConfig& config) {
 }
 
 void levelBuild::setup() {
-    scene::device().keepAwake(true);
+    device().keepAwake(true);
     applySkin();
 
-    if (!CurrentState::gui_switcher2) {
-        scene::setShown(Gestures, true);
-        localSize = CurrentState::levels ? sizeOf(CurrentState::levels->DualLevels, CurrentState::SelectedDualLevelNumber)
-                                         : 1.0f;
-    } else {
-        localSize = CurrentState::levels
-                        ? sizeOf(CurrentState::levels->SingleLevels, CurrentState::SelectedSingleLevelNumber)
-                        : 1.0f;
-    }
+    const GameSettings::PlayerChoices& choices = session_.choices;
+    if (!choices.singleSided()) scene::setShown(Gestures, true);
+    localSize = session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
-    myCamera = scene::mainCamera();
-    if (scene::GameObject* camera = scene::find("Main Camera")) gestures_ = camera->getComponent<touchControl>();
+    myCamera = mainCamera();
+    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
 
-    LoadedLevel = std::make_unique<currentLevel>();
+    LoadedLevel = std::make_unique<currentLevel>(engine());
+    LoadedLevel->singleSided = choices.singleSided();
+    LoadedLevel->layoutFileName = choices.chosen().file;
     LoadedLevel->localSize = localSize;
     try {
         LoadedLevel->readLevelFromAssets();
@@ -105,34 +99,34 @@ void levelBuild::setup() {
     }
     if (boardReady_) buildLevelWithoutNull();
 
-    LevelContainer = scene::find("LevelContainer");
-    select = scene::loadTemplate("blocks/select");
+    LevelContainer = find("LevelContainer");
+    select = loadTemplate("blocks/select");
 
-    freePairText = labelOf("freePairText");
-    blockCountText = labelOf("blockCountText");
-    shuffleCountText = labelOf("shuffleCountText");
-    timeText = labelOf("time");
+    freePairText = labelOf(*this, "freePairText");
+    blockCountText = labelOf(*this, "blockCountText");
+    shuffleCountText = labelOf(*this, "shuffleCountText");
+    timeText = labelOf(*this, "time");
 
     setText(freePairText, std::to_string(census()));
     setText(blockCountText, std::to_string(boardReady_ ? LoadedLevel->blocksCount : 0));
-    if (scene::GameObject* button = scene::find("shuffle_button"))
+    if (scene::GameObject* button = find("shuffle_button"))
         if ((shuffleLook_ = button->getComponent<scene::MeshRenderer>())) shuffleTexture_ = shuffleLook_->material.texture;
     showShufflesLeft();
 
-    buttons = scene::find("buttons");
-    directLight = scene::find("Directional light");
+    buttons = find("buttons");
+    directLight = find("Directional light");
     menuShowed = false;
-    if (boardReady_) GameSettings::PlayRecords::countStart();
+    if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
 }
 
 void levelBuild::onDestroy() {
-    if (scene::Engine::exists()) scene::device().keepAwake(false);
+    device().keepAwake(false);
 }
 
 void levelBuild::applySkin() {
-    scene::GameObject* sky = scene::find("skyBox");
+    scene::GameObject* sky = find("skyBox");
     scene::MeshRenderer* skyMaterial = sky ? sky->getComponent<scene::MeshRenderer>() : nullptr;
-    if (!CurrentState::gui_switcher1) {
+    if (session_.choices.skin == GameSettings::Skin::BambooWoods) {
         greenTexture = "textures/texture";
         if (skyMaterial) skyMaterial->setTexture(greenTexture);
         if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 244.0f});
@@ -141,12 +135,12 @@ void levelBuild::applySkin() {
     blueTexture = "textures/texture2";
     if (skyMaterial) skyMaterial->setTexture(blueTexture);
     if (sky) sky->transform().setLocalEulerAngles({0.0f, 0.0f, 214.0f});
-    auto setLight = [](const char* name, float intensity, scene::Vec4 color) {
-        scene::GameObject* o = scene::find(name);
+    auto setLight = [this](const char* name, float intensity, scene::Vec4 color) {
+        scene::GameObject* o = find(name);
         if (auto* light = o ? o->getComponent<scene::Light>() : nullptr) {
             light->intensity = intensity;
             light->color = color;
-            scene::engine().touchVisuals();
+            engine().world().touchVisuals();
         }
     };
     setLight("Directional light", 0.56f, {0.8392f, 0.8745f, 1.0f, 1.0f});
@@ -168,7 +162,7 @@ void levelBuild::fitBoard() {
 
 float levelBuild::landscapeFit() const {
     const scene::Vec2 screen = engine().platform().screenSize();
-    if (!engine().landscape() || !myCamera || screen.y <= 0.0f) return 1.0f;
+    if (!engine().loader().landscape() || !myCamera || screen.y <= 0.0f) return 1.0f;
     const currentLevel& board = *LoadedLevel;
     const float halfZ = board.LevelSizeZ * localSize, halfX = board.LevelSizeX * localSize;
     if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
@@ -181,7 +175,7 @@ float levelBuild::landscapeFit() const {
     const float halfWide = halfHigh * screen.x / screen.y;
     float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
     // A turn stands the board on its edge: that edge must stay under the bars.
-    if (const scene::GameObject* bar = scene::find("topBar"))
+    if (const scene::GameObject* bar = find("topBar"))
         fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
     return std::max(1.0f, fit);
 }
@@ -189,7 +183,7 @@ float levelBuild::landscapeFit() const {
 void levelBuild::showBoardProblem(const std::string& text) {
     boardReady_ = false;
     scene::log("Level scene: no board to play");
-    scene::GameObject* o = scene::engine().findAny(kProblemLabel);
+    scene::GameObject* o = engine().tree().findAny(kProblemLabel);
     if (!o) return;
     o->setActive(true);
     if (auto* label = o->getComponent<scene::TextLabel>()) label->setText(text);
@@ -198,7 +192,7 @@ void levelBuild::showBoardProblem(const std::string& text) {
 int levelBuild::census() { return boardReady_ && LoadedLevel ? LoadedLevel->countFreePair() : 0; }
 
 void levelBuild::update() {
-    pyramidRotating = LevelContainer && engine().anyAnimationPlaying(*LevelContainer);
+    pyramidRotating = LevelContainer && engine().loop().anyAnimationPlaying(*LevelContainer);
     if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
 
     if (GameWin && !WinMessageShowed) {
@@ -219,19 +213,19 @@ void levelBuild::update() {
         calcFreePair = false;
     }
     if (!menuShowed) showMenu();
-    if (scene::input().backPressed()) showLevelExitMessage();
+    if (input().backPressed()) showLevelExitMessage();
 
     if (!gestures_) return;
-    const std::string word = gestures_->touchDetected();
+    const Gesture gesture = gestures_->touchDetected();
     if (dialogTouch_) {
-        const auto& input = scene::input();
+        const auto& input = this->input();
         const bool lifted = input.touchCount() == 0 || input.touch(0).phase == scene::TouchPhase::Ended ||
                             input.touch(0).phase == scene::TouchPhase::Cancelled;
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (word == "tap" && myCamera && scene::input().touchCount() > 0) {
-        if (scene::GameObject* hit = engine().pick(*myCamera, scene::input().touch(0).position)) {
+    if (gesture == Gesture::Tap && myCamera && input().touchCount() > 0) {
+        if (scene::GameObject* hit = engine().world().pick(*myCamera, input().touch(0).position)) {
             const std::string name = hit->name();
             if (name == "Gestures") {
                 scene::setShown(Gestures, false);
@@ -253,8 +247,8 @@ void levelBuild::update() {
             }
         }
     }
-    if (CurrentState::gui_switcher2) return;
-    if (word == "left" || word == "right") turnPyramid(word, true);
+    if (session_.choices.singleSided()) return;
+    if (gesture == Gesture::Left || gesture == Gesture::Right) turnPyramid(gestureName(gesture), true);
 }
 
 void levelBuild::turnPyramid(const std::string& direction, bool withSound) {
@@ -289,10 +283,10 @@ void levelBuild::isGameOver() {
 }
 
 void levelBuild::calcTime() {
-    const double t = scene::timeSinceLevelLoad();
+    const double t = timeSinceLevelLoad();
     setText(timeText, formatTime(static_cast<float>(t)));
     // The clock's next second is a change to draw while nothing else moves.
-    engine().wakeAt(std::floor(t) + 1.0);
+    engine().loop().wakeAt(std::floor(t) + 1.0);
 }
 
 void levelBuild::showMenu() {
@@ -301,17 +295,17 @@ void levelBuild::showMenu() {
 }
 
 void levelBuild::showWinMessage() {
-    if (openDialog(youWinMessage, "win")) scene::setShown(transparentLock, true);
+    if (openDialog(*this, youWinMessage, "win")) scene::setShown(transparentLock, true);
 }
 
 void levelBuild::showLooseMessage() {
-    if (openDialog(youLooseMessage, "lose")) scene::setShown(transparentLock, true);
-    GameSettings::PlayRecords::countLoss();
+    if (openDialog(*this, youLooseMessage, "lose")) scene::setShown(transparentLock, true);
+    GameSettings::PlayRecords::countLoss(session_.dataFolder(), session_.choices);
 }
 
 void levelBuild::showLevelExitMessage() {
     if (levelExitMessageShowed) return;
-    scene::GameObject* dialog = openDialog(levelExitMessage, "leave-level");
+    scene::GameObject* dialog = openDialog(*this, levelExitMessage, "leave-level");
     if (!dialog) return;
     dialog->setName(kDialogName);
     scene::setShown(transparentLock, true);
@@ -319,11 +313,11 @@ void levelBuild::showLevelExitMessage() {
 }
 
 void levelBuild::closeLevelExitMessage() {
-    scene::destroy(scene::find(kDialogName));
+    destroy(find(kDialogName));
     levelExitMessageShowed = false;
     updateLock();
     // The dialog answers as the finger goes down; the board answers as it lifts.
-    if (scene::input().touchCount() > 0) dialogTouch_ = true;
+    if (input().touchCount() > 0) dialogTouch_ = true;
 }
 
 void levelBuild::updateLock() {
@@ -346,7 +340,7 @@ void levelBuild::buildLevelWithoutNull() {
         // Deals are tried on the faces alone; only the one kept becomes tiles.
         std::vector<int> faces = LoadedLevel->dealFaces();
         while (LoadedLevel->freePairCount(faces) == 0) {
-            scene::log("РЕБИЛД");
+            scene::logDebug("РЕБИЛД");
             if (++failedDeals_ >= kDealLimit) {
                 scene::log("Deal: no removable pair after " + std::to_string(kDealLimit) + " deals; giving up");
                 ServiceShuffle(faces);
@@ -365,7 +359,7 @@ void levelBuild::buildLevelWithoutNull() {
 int levelBuild::ServiceShuffle() { return ServiceShuffle(LoadedLevel->dealFaces()); }
 
 int levelBuild::ServiceShuffle(const std::vector<int>& faces) {
-    if (scene::GameObject* pyramid = scene::find("pyramid")) pyramid->transform().setLocalScale(scene::Vec3(1.0f));
+    if (scene::GameObject* pyramid = find("pyramid")) pyramid->transform().setLocalScale(scene::Vec3(1.0f));
     countOfSelection = 0;
     selectedBlocksNumbers = {0, 0};
     selectedBlocksIDs = {0, 0};
@@ -448,7 +442,7 @@ void levelBuild::tapBlock(scene::GameObject* tapedBlock) {
     undoHistory_.push(removed);
     for (scene::GameObject* tile : pair) {
         if (!tile) continue;
-        scene::destroy(tile, 0.5f);
+        destroy(tile, 0.5f);
         for (const auto& component : tile->components())
             if (auto* collider = dynamic_cast<scene::Collider*>(component.get())) collider->setEnabled(false);
         tile->addComponent<killBlock>();
@@ -461,7 +455,7 @@ void levelBuild::drawSelection(int blockNumber) {
     if (!select || blockNumber < 0 || blockNumber >= static_cast<int>(tiles.size())) return;
     scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)];
     if (!tile) return;
-    scene::GameObject* marker = scene::instantiate(*select, tile->transform().position(), tile->transform().rotation());
+    scene::GameObject* marker = instantiate(*select, tile->transform().position(), tile->transform().rotation());
     if (!marker) return;
     // The tile's own scale carries the level's size (and the landscape fit).
     const scene::Vec3 own = marker->transform().localScale();
@@ -474,7 +468,7 @@ void levelBuild::undrawSelection(int blockNumber) {
     const auto& tiles = LoadedLevel->blocksOnLevel;
     if (blockNumber < 0 || blockNumber >= static_cast<int>(tiles.size())) return;
     if (scene::GameObject* tile = tiles[static_cast<std::size_t>(blockNumber)])
-        scene::destroy(tile->child(kSelectName));
+        destroy(tile->child(kSelectName));
 }
 
 // --- hints and shuffles ---------------------------------------------------------------------------------
@@ -531,7 +525,7 @@ scene::Routine levelBuild::SuperShuffle() {
     co_await scene::wait(0.1f);
     // A swipe during the wait may have started a turn; a board dealt into a turning container would
     // keep the turn's angle, so the deal waits for the turn to end.
-    while (LevelContainer && engine().anyAnimationPlaying(*LevelContainer)) co_await scene::wait(0.0f);
+    while (LevelContainer && engine().loop().anyAnimationPlaying(*LevelContainer)) co_await scene::wait(0.0f);
     buildLevelWithoutNull();
     setText(freePairText, std::to_string(census()));
     shuffling = true;
@@ -557,7 +551,7 @@ void levelBuild::Shuffle() {
 
 bool levelBuild::removalInProgress() const {
     // A removed tile keeps its tag until it is destroyed, half a second after the removal.
-    for (scene::GameObject* tile : scene::findAllWithTag(kBlockTag))
+    for (scene::GameObject* tile : findAllWithTag(kBlockTag))
         if (tile->getComponent<killBlock>()) return true;
     return false;
 }

@@ -13,10 +13,16 @@
 #include <optional>
 #include <string>
 
-class touchControl;
+class TouchControl;
+
+namespace game {
+class GameSession;
+}
 
 class levelBuild : public scene::Component {
 public:
+    explicit levelBuild(game::GameSession& session) : session_(session) {}
+
     // Deals tried before giving up on a board with a removable pair; the end test then decides.
     static constexpr int kDealLimit = 1000;
     static constexpr const char* kDialogName = "levelExitMessage";
@@ -27,6 +33,11 @@ public:
     static constexpr float kBoardWidthShare = 0.9f;
     // Kept between a turning board's edge and the bars, in world units.
     static constexpr float kBarClearance = 0.4f;
+
+private:
+    game::GameSession& session_;
+
+public:
 
     const scene::Template* youWinMessage = nullptr;
     const scene::Template* youLooseMessage = nullptr;
@@ -153,7 +164,7 @@ private:
     // The lock stands while any dialog is open or a shuffle runs.
     void updateLock();
 
-    touchControl* gestures_ = nullptr;
+    TouchControl* gestures_ = nullptr;
     scene::Vec2 fittedScreen_{0.0f};
     scene::MeshRenderer* shuffleLook_ = nullptr;
     std::string shuffleTexture_;

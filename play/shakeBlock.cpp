@@ -18,10 +18,10 @@ void shakeBlock::setup() {
 }
 
 void shakeBlock::update() {
-    elapsed_ += scene::deltaTime();
+    elapsed_ += deltaTime();
     if (elapsed_ >= kSeconds) {
         transform().setLocalPosition(rest_);
-        scene::destroy(this);
+        destroy(this);
         return;
     }
     const float t = elapsed_ / kSeconds;

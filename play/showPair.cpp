@@ -5,7 +5,7 @@
 void showPair::update() {
     if (iteration > kFrames - 1) {
         // With two hints on one tile, each removes the first one still there.
-        scene::destroy(gameObject().getComponent<showPair>());
+        destroy(gameObject().getComponent<showPair>());
         // The half turn has put each face of the free mark on the other side of the board.
         if (FreeMark* mark = FreeMark::of(gameObject())) mark->apply();
         return;

@@ -127,7 +127,7 @@ void Animation::play(const std::string& name) {
     }
     playing_ = &it->second;
     time_ = 0.0f;
-    startedFrame_ = engine().frameCount();
+    startedFrame_ = engine().loop().frameCount();
     apply(*playing_, 0.0f);
     if (playing_->length <= 0.0f) playing_ = nullptr;
 }
@@ -135,7 +135,7 @@ void Animation::play(const std::string& name) {
 void Animation::stop() { playing_ = nullptr; }
 
 void Animation::advance(float dt) {
-    if (!playing_ || startedFrame_ == engine().frameCount()) return;
+    if (!playing_ || startedFrame_ == engine().loop().frameCount()) return;
     time_ += dt;
     if (time_ >= playing_->length - 1e-6f) {
         apply(*playing_, playing_->length);

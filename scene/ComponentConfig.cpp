@@ -37,8 +37,27 @@ ComponentConfig::ComponentConfig(const nlohmann::json& fields, const ObjectResol
                                  std::string context)
     : fields_(fields), resolver_(resolver), engine_(engine), context_(std::move(context)) {}
 
+const char* describe(SceneFileFault fault) {
+    switch (fault) {
+    case SceneFileFault::NotFound: return "not found";
+    case SceneFileFault::Unreadable: return "cannot be read";
+    case SceneFileFault::NotJson: return "not valid JSON";
+    case SceneFileFault::TooDeep: return "nested too deep";
+    case SceneFileFault::Malformed: return "malformed";
+    case SceneFileFault::UnknownField: return "unknown field";
+    case SceneFileFault::UnknownComponent: return "unknown component";
+    case SceneFileFault::BadValue: return "bad value";
+    case SceneFileFault::BadReference: return "bad reference";
+    }
+    return "fault";
+}
+
 void ComponentConfig::fail(const std::string& key, const std::string& why) const {
-    throw LoadError(context_ + ": field '" + key + "': " + why);
+    fail(SceneFileFault::BadValue, key, why);
+}
+
+void ComponentConfig::fail(SceneFileFault fault, const std::string& key, const std::string& why) const {
+    throw LoadError(fault, context_ + ": field '" + key + "': " + why);
 }
 
 const nlohmann::json* ComponentConfig::take(const char* key) {
@@ -111,7 +130,7 @@ void ComponentConfig::object(const char* key, GameObject*& out) {
         }
         if (!v->is_string()) fail(key, "expected an object name");
         GameObject* o = resolver_.resolve(v->get<std::string>());
-        if (!o) fail(key, "no object named '" + v->get<std::string>() + "' in this file");
+        if (!o) fail(SceneFileFault::BadReference, key, "no object named '" + v->get<std::string>() + "' in this file");
         out = o;
     }
 }
@@ -121,7 +140,7 @@ void ComponentConfig::label(const char* key, TextLabel*& out) {
     object(key, o);
     if (!o) return;
     out = o->getComponent<TextLabel>();
-    if (!out) fail(key, "object '" + o->name() + "' has no TextLabel");
+    if (!out) fail(SceneFileFault::BadReference, key, "object '" + o->name() + "' has no TextLabel");
 }
 
 void ComponentConfig::sound(const char* key, AudioSource*& out) {
@@ -129,14 +148,14 @@ void ComponentConfig::sound(const char* key, AudioSource*& out) {
     object(key, o);
     if (!o) return;
     out = o->getComponent<AudioSource>();
-    if (!out) fail(key, "object '" + o->name() + "' has no AudioSource");
+    if (!out) fail(SceneFileFault::BadReference, key, "object '" + o->name() + "' has no AudioSource");
 }
 
 void ComponentConfig::tmpl(const char* key, const Template*& out) {
     if (auto* v = take(key)) {
         if (!v->is_string()) fail(key, "expected a template path");
-        const Template* t = engine_.loadTemplate(v->get<std::string>());
-        if (!t) fail(key, "no template '" + v->get<std::string>() + "'");
+        const Template* t = engine_.loader().loadTemplate(v->get<std::string>());
+        if (!t) fail(SceneFileFault::BadReference, key, "no template '" + v->get<std::string>() + "'");
         out = t;
     }
 }
@@ -144,7 +163,8 @@ void ComponentConfig::tmpl(const char* key, const Template*& out) {
 void ComponentConfig::checkAllRead() const {
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
-        if (!read_.count(it.key())) throw LoadError(context_ + ": unknown field '" + it.key() + "'");
+        if (!read_.count(it.key()))
+            throw LoadError(SceneFileFault::UnknownField, context_ + ": unknown field '" + it.key() + "'");
     }
 }
 

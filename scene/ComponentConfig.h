@@ -17,9 +17,29 @@ class Engine;
 class TextLabel;
 class AudioSource;
 
+// Why a scene or template file does not load.
+enum class SceneFileFault {
+    NotFound,         // no such file under the asset root
+    Unreadable,       // the file exists but cannot be read
+    NotJson,          // a syntax fault, or a number no double holds
+    TooDeep,          // JSON or objects nested past the limits
+    Malformed,        // the shape is wrong: no object list, an object with no name, a field of the wrong kind
+    UnknownField,     // a field nobody reads
+    UnknownComponent, // a component type the engine's registry does not know
+    BadValue,         // a field's value is out of range or of the wrong kind
+    BadReference,     // an object or template a field names is not there
+};
+const char* describe(SceneFileFault fault);
+
+// Thrown inside the scene file reader and the component configuration it runs; the reader answers
+// with a result (SceneFile.h), and only the scene load of an engine passes it on.
 class LoadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    LoadError(SceneFileFault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    SceneFileFault fault() const { return fault_; }
+
+private:
+    SceneFileFault fault_;
 };
 
 // A JSON number as the engine stores it: finite and inside the type's range, else nullopt.
@@ -57,6 +77,7 @@ public:
     // Throws LoadError naming the file, the object and the first field nobody read.
     void checkAllRead() const;
     [[noreturn]] void fail(const std::string& key, const std::string& why) const;
+    [[noreturn]] void fail(SceneFileFault fault, const std::string& key, const std::string& why) const;
     Engine& engine() const { return engine_; }
 
 private:

@@ -10,11 +10,6 @@
 
 namespace scene {
 
-ComponentRegistry& ComponentRegistry::instance() {
-    static ComponentRegistry registry;
-    return registry;
-}
-
 ComponentRegistry::ComponentRegistry() {
     add<Camera>("Camera");
     add<BoxCollider>("BoxCollider");

@@ -1,5 +1,6 @@
 #pragma once
-// Maps component type names, as scene files write them, to the classes.
+// Maps component type names, as scene files write them, to the classes. Each engine owns one, made
+// with the engine's own parts; the game adds its components to it, tests add probes to theirs.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@ class Component;
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
-    static ComponentRegistry& instance();
+    ComponentRegistry();
 
     template <class T> void add(const std::string& typeName) {
         factories_[typeName] = [] { return std::make_unique<T>(); };
@@ -24,7 +25,6 @@ public:
     bool knows(const std::string& typeName) const { return factories_.count(typeName) != 0; }
 
 private:
-    ComponentRegistry();
     std::map<std::string, Factory> factories_;
 };
 

@@ -11,7 +11,8 @@ public:
     virtual std::string dataFolder() const = 0;
     // One of the 44 language names ("English", "Russian", ..., "Unknown").
     virtual std::string language() const = 0;
-    // Hands the link to the system's handler; never through a shell.
+    // Opens a store link of the game ("market://...") as the platform can (scene/StoreLink.h: the store's web
+    // page), through the system's handler and never through a shell; a link that cannot be opened is logged.
     virtual void openLink(const std::string& url) = 0;
     virtual void keepAwake(bool on) = 0;
     virtual void quit() = 0;

@@ -5,7 +5,7 @@
 namespace scene {
 
 void Driver::frame() {
-    engine_.frame(dt_);
+    engine_.loop().frame(dt_);
     InputFrame& in = engine_.input().frame();
     in.clearEdges();
     for (auto& k : in.held) k = false;
@@ -47,8 +47,8 @@ void Driver::tapAt(Vec2 p) {
 }
 
 std::optional<Vec2> Driver::screenPointOf(const std::string& objectName) const {
-    GameObject* o = engine_.find(objectName);
-    const Camera* camera = engine_.mainCamera();
+    GameObject* o = engine_.tree().find(objectName);
+    const Camera* camera = engine_.world().mainCamera();
     if (!o || !camera) return std::nullopt;
     const Vec3 s = camera->worldToScreenPoint(o->transform().position());
     if (s.z <= 0.0f) return std::nullopt;

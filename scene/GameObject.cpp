@@ -8,7 +8,7 @@
 namespace scene {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), id_(engine.nextObjectId()), transform_(*this) {}
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -16,14 +16,14 @@ void GameObject::setName(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(name);
-    if (inScene_) engine_.onRenamed(*this, old);
+    if (inScene_) engine_.tree().onRenamed(*this, old);
 }
 
 void GameObject::setTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    if (inScene_) engine_.onRetagged(*this, old);
+    if (inScene_) engine_.tree().onRetagged(*this, old);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -35,7 +35,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    engine_.touchVisuals();
+    engine_.world().touchVisuals();
 }
 
 void GameObject::detachFromParent() {
@@ -58,7 +58,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
-    if (inScene_) engine_.onReparented(*this, wasRoot);
+    if (inScene_) engine_.tree().onReparented(*this, wasRoot);
     transform_.dirty_ = false; // force markDirty to descend
     transform_.markDirty();
     if (keepWorld) {
@@ -69,7 +69,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         transform_.setLocalScale(local);
     }
-    engine_.touchVisuals();
+    engine_.world().touchVisuals();
 }
 
 GameObject* GameObject::child(std::string_view name) const {
@@ -92,6 +92,7 @@ GameObject* GameObject::descendant(std::string_view path) const {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->engine_ = &engine_;
     component->setUp_ = false;
     component->dying_ = false;
     component->destroyed_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene tree: name, tag, active flag, transform, parent, children and components.
+#include "scene/ObjectHandle.h"
 #include "scene/Pooled.h"
 #include "scene/Transform.h"
 
@@ -64,10 +65,14 @@ public:
     Engine& engine() const { return engine_; }
     // Scheduled for destruction; still in the tree until the end of the frame.
     bool dying() const { return dying_; }
-    std::uint64_t id() const { return id_; }
+    // The object's name in its scene tree, safe to keep after the object is gone.
+    ObjectHandle handle() const { return handle_; }
+    // Unique over the run (the handle packed), for caches keyed by object.
+    std::uint64_t id() const { return handle_.packed(); }
 
 private:
     friend class Engine;
+    friend class SceneTree;
     friend class Transform;
     bool isComponentDying(const Component& c) const;
     void detachFromParent();
@@ -80,7 +85,7 @@ private:
     bool dying_ = false;
     bool destroyed_ = false; // its onDestroy calls have run or are running
     bool inScene_ = false;
-    std::uint64_t id_ = 0;
+    ObjectHandle handle_;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

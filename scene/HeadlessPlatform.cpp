@@ -1,14 +1,19 @@
 #include "scene/HeadlessPlatform.h"
 
 #include "scene/Engine.h"
+#include "scene/StoreLink.h"
 
 #include <algorithm>
 
 namespace scene {
 
-namespace {
-unsigned long long currentFrame() { return Engine::exists() ? Engine::current().frameCount() : 0; }
-} // namespace
+void HeadlessDevice::openLink(const std::string& url) {
+    links.push_back(url);
+    if (auto address = openableAddress(url))
+        opened.push_back(std::move(*address));
+}
+
+unsigned long long HeadlessAudio::currentFrame() const { return engine ? engine->loop().frameCount() : 0; }
 
 int HeadlessAudio::play(const std::string& clipPath, bool, float, const std::string& objectName) {
     events.push_back({SoundEvent::Kind::Play, clipPath, objectName, currentFrame()});

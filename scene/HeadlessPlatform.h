@@ -20,9 +20,10 @@ public:
     void stop(int voice) override;
     bool isPlaying(int voice) const override;
     std::vector<SoundEvent> events;
-    unsigned long long frame = 0;
+    const Engine* engine = nullptr; // whose frames the events are noted in
 
 private:
+    unsigned long long currentFrame() const;
     std::vector<std::pair<int, std::string>> voices_;
     int next_ = 0;
 };
@@ -33,12 +34,14 @@ public:
         : dataFolder_(std::move(dataFolder)), language_(std::move(language)) {}
     std::string dataFolder() const override { return dataFolder_; }
     std::string language() const override { return language_; }
-    void openLink(const std::string& url) override { links.push_back(url); }
+    // Records the link as the game gave it and, when it can be opened, the address a browser would get.
+    void openLink(const std::string& url) override;
     void keepAwake(bool on) override { awake = on; }
     void quit() override { quitCalled = true; }
     void setLanguage(std::string language) { language_ = std::move(language); }
 
     std::vector<std::string> links;
+    std::vector<std::string> opened; // web addresses
     bool awake = false;
     bool quitCalled = false;
 
@@ -52,8 +55,9 @@ public:
     explicit HeadlessPlatform(std::string dataFolder, std::string language = "English", Vec2 screen = {540, 960});
     Vec2 screenSize() const override { return screen_; }
     bool pollInput(InputFrame&) override { return true; }
-    void render(Engine&, bool) override {}
-    bool screenshot(Engine&, const std::string&) override { return false; }
+    void attach(const Engine* engine) override { audio_.engine = engine; }
+    void render(const RenderWorld&, bool) override {}
+    bool screenshot(const RenderWorld&, const std::string&) override { return false; }
     Audio& audio() override { return audio_; }
     Device& device() override { return device_; }
     double now() const override { return 0.0; }

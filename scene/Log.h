@@ -1,24 +1,12 @@
 #pragma once
-// The debug log: plain lines, no levels. Tests read the captured lines.
-#include <string>
-#include <string_view>
-#include <vector>
+// The debug log as the game's components reach it through scene/ (the model uses base/Log.h itself).
+#include "base/Log.h"
 
 namespace scene {
-
-class Log {
-public:
-    static void write(std::string_view line);
-    static const std::vector<std::string>& lines();
-    static void clear();
-    // Echo lines to stderr (the game with --verbose); off unless asked.
-    static void setEcho(bool echo);
-    // Also write every line to this file, replaced at each start; "" stops. False when it cannot
-    // be opened (the lines are then only kept in memory).
-    static bool setFile(const std::string& path);
-    static bool contains(std::string_view fragment);
-};
-
-inline void log(std::string_view line) { Log::write(line); }
-
+using base::Log;
+using base::LogFileFault;
+using base::LogFileOpened;
+using base::LogFileOptions;
+using base::log;
+using base::logDebug;
 } // namespace scene

@@ -31,13 +31,13 @@ void MeshRenderer::configure(ComponentConfig& config) {
 void MeshRenderer::setTexture(const std::string& path) {
     material.texture = path;
     ++version_;
-    engine().touchVisuals();
+    engine().world().touchVisuals();
 }
 
 void MeshRenderer::setColor(Vec4 color) {
     material.color = color;
     ++version_;
-    engine().touchVisuals();
+    engine().world().touchVisuals();
 }
 
 } // namespace scene

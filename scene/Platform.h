@@ -10,6 +10,7 @@
 namespace scene {
 
 class Engine;
+class RenderWorld;
 
 class Audio {
 public:
@@ -26,10 +27,13 @@ public:
     virtual Vec2 screenSize() const = 0;
     // Fills the next frame's input; returns false when the platform asks the loop to end.
     virtual bool pollInput(InputFrame& frame) = 0;
+    // The engine that runs on this platform, from its start to its end (then nullptr): sound clips
+    // are found in its assets, the headless sounds note its frame.
+    virtual void attach(const Engine* engine) { (void)engine; }
     // Draws the current scene (no-op headless). `changed` tells whether anything visible moved.
-    virtual void render(Engine& engine, bool changed) = 0;
+    virtual void render(const RenderWorld& world, bool changed) = 0;
     // Writes a PNG of the last drawn frame; false where there is no renderer.
-    virtual bool screenshot(Engine& engine, const std::string& path) = 0;
+    virtual bool screenshot(const RenderWorld& world, const std::string& path) = 0;
     virtual Audio& audio() = 0;
     virtual Device& device() = 0;
     // Seconds of wall time to the next frame (vsync on the desktop); headless steps are given.

@@ -1,22 +1,10 @@
 #include "scene/Random.h"
 
-#include <random>
-
 namespace scene {
-namespace {
-
-std::mt19937_64& generator() {
-    static std::mt19937_64 g{0x7e55012a};
-    return g;
-}
-
-} // namespace
-
-void Random::seed(std::uint64_t seed) { generator().seed(seed); }
 
 void Random::seedFromDevice() {
     std::random_device device;
-    generator().seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    generator_.seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
 }
 
 // Lemire's nearly divisionless mapping of the 64-bit output onto the range, written out rather than taken from
@@ -29,17 +17,19 @@ __extension__ typedef unsigned __int128 Wide;
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    Wide product = static_cast<Wide>(generator()()) * span;
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    Wide product = static_cast<Wide>(generator_()) * span;
     std::uint64_t low = static_cast<std::uint64_t>(product);
     if (low < span) {
         const std::uint64_t threshold = (0 - span) % span;
         while (low < threshold) {
-            product = static_cast<Wide>(generator()()) * span;
+            product = static_cast<Wide>(generator_()) * span;
             low = static_cast<std::uint64_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 64));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(product >> 64));
 }
 
 } // namespace scene

@@ -1,17 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <random>
 
 namespace scene {
 
-// The one uniform integer generator of the game. The engine seeds it at start; tests may seed it.
+// The uniform integer generator of a running engine (one per engine, reached through a
+// component's context). It starts from a fixed seed; the game seeds it at start, tests seed it to
+// deal the same levels every run.
 class Random {
 public:
-    static void seed(std::uint64_t seed);
-    static void seedFromDevice();
-    // Uniform in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
-    static int range(int minInclusive, int maxExclusive);
-};
+    static constexpr std::uint64_t kDefaultSeed = 0x7e55012a;
 
-inline int randomRange(int minInclusive, int maxExclusive) { return Random::range(minInclusive, maxExclusive); }
+    void seed(std::uint64_t seed) { generator_.seed(seed); }
+    void seedFromDevice();
+    // Uniform in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int range(int minInclusive, int maxExclusive);
+
+private:
+    std::mt19937_64 generator_{kDefaultSeed};
+};
 
 } // namespace scene

@@ -1,6 +1,6 @@
 #include "scene/Routine.h"
 
-#include "scene/Engine.h"
+#include "scene/RoutineScheduler.h"
 
 namespace scene {
 
@@ -17,6 +17,6 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::current().scheduleResume(h, seconds); }
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { h.promise().scheduler->scheduleResume(h, seconds); }
 
 } // namespace scene

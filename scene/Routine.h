@@ -6,12 +6,15 @@
 
 namespace scene {
 
+class RoutineScheduler;
+
 class Routine {
 public:
     struct promise_type {
         double resumeAt = 0.0;
         unsigned long long notBeforeFrame = 0;
         bool waiting = false;
+        RoutineScheduler* scheduler = nullptr; // set when the routine is started
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

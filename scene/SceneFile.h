@@ -1,6 +1,8 @@
 #pragma once
 // The parsed form of a scene or template file: an object tree with its components, checked once.
+#include "base/Result.h"
 #include "scene/Component.h"
+#include "scene/ComponentConfig.h"
 #include "scene/Math.h"
 
 #include <memory>
@@ -40,8 +42,14 @@ struct ObjectDesc {
     std::vector<std::unique_ptr<ObjectDesc>> children;
 };
 
-// Throws LoadError naming the file, the object and the name at fault.
-std::vector<std::unique_ptr<ObjectDesc>> parseSceneFile(const std::string& file, const std::string& text, Engine& engine);
-std::unique_ptr<ObjectDesc> parseTemplateFile(const std::string& file, const std::string& text, Engine& engine);
+template <class T> using SceneFileResult = base::Result<T, SceneFileFault>;
+
+// The objects of a scene file, or why not: the reason, and a message naming the file, the object
+// and the name at fault. Engine parts are configured once here, from the engine's registry.
+SceneFileResult<std::vector<std::unique_ptr<ObjectDesc>>>
+parseSceneFile(const std::string& file, const std::string& text, Engine& engine);
+// The root object of a template file, or why not.
+SceneFileResult<std::unique_ptr<ObjectDesc>> parseTemplateFile(const std::string& file,
+                                                               const std::string& text, Engine& engine);
 
 } // namespace scene

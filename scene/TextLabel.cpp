@@ -24,7 +24,7 @@ void TextLabel::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     ++version_;
-    engine().touchVisuals();
+    engine().world().touchVisuals();
 }
 
 } // namespace scene

@@ -14,19 +14,19 @@ void Transform::markDirty() {
 void Transform::setLocalPosition(Vec3 p) {
     position_ = p;
     markDirty();
-    owner_.engine().touchVisuals();
+    owner_.engine().world().touchVisuals();
 }
 
 void Transform::setLocalRotation(Quat q) {
     rotation_ = glm::normalize(q);
     markDirty();
-    owner_.engine().touchVisuals();
+    owner_.engine().world().touchVisuals();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     scale_ = s;
     markDirty();
-    owner_.engine().touchVisuals();
+    owner_.engine().world().touchVisuals();
 }
 
 const Mat4& Transform::localToWorld() const {

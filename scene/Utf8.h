@@ -1,15 +1,9 @@
 #pragma once
-// UTF-8 checks for text that comes from files: saves, layouts, language files.
-#include <string>
-#include <string_view>
+// UTF-8 checks as the game's components reach them through scene/ (the model uses base/Utf8.h itself).
+#include "base/Utf8.h"
 
 namespace scene {
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isValidUtf8(std::string_view text);
-// Each byte as the Latin-1 character of that value, encoded in UTF-8.
-std::string latin1ToUtf8(std::string_view text);
-// The text itself when it is UTF-8, otherwise read as Latin-1 (what older layout editors wrote).
-std::string asUtf8(std::string_view text);
-
+using base::asUtf8;
+using base::isValidUtf8;
+using base::latin1ToUtf8;
 } // namespace scene

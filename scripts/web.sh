@@ -87,6 +87,8 @@ out="$root/build/web"
 rm -rf "$out"
 mkdir -p "$out"
 cp "$cmake_dir/tessora.js" "$cmake_dir/tessora.wasm" "$cmake_dir/tessora.data" "$out/"
+# What the page fetches after its first frame (the menu's music), at its path under assets/.
+cp -r "$cmake_dir/web-assets/late/." "$out/"
 if [ -d web ]; then
   python3 tools/web-stamp.py "$out"
 fi

@@ -1,32 +1,19 @@
 #include "selection/LevelSelect.h"
 
-#include "selection/startNewGame.h"
-#include "selection/touchControl.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
+#include "selection/NewGameScreen.h"
+#include "selection/TouchControl.h"
+#include "session/GameSession.h"
 #include "state/SolveTime.h"
-#include "ui/Localization.h"
 
 #include <cmath>
 
 namespace {
 
-using GameSettings::CurrentState;
+using Entry = levels::CatalogueLevel;
 
-struct Entry {
-    std::string levelName;
-    std::string fileName;
-    bool solved = false;
-};
+int sizeOf(const levels::MahjongLevels::List* list) { return list ? static_cast<int>(list->size()) : 0; }
 
-template <class List> int sizeOf(const std::optional<List>& list) {
-    return list ? static_cast<int>(list->size()) : 0;
-}
-
-template <class List> Entry entryOf(const std::optional<List>& list, int number) {
-    const auto& e = (*list)[static_cast<std::size_t>(number)];
-    return {e.levelName, e.fileName, e.solved};
-}
+Entry entryOf(const levels::MahjongLevels::List* list, int number) { return (*list)[static_cast<std::size_t>(number)]; }
 
 void setLabel(scene::GameObject* carrier, const std::string& text) {
     if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr)
@@ -65,7 +52,13 @@ void LevelSelect::configure(scene::ComponentConfig& config) {
 }
 
 bool LevelSelect::singleMode() const {
-    return CurrentState::gui_switcher2;
+    return session_.choices.singleSided();
+}
+
+const levels::MahjongLevels::List* LevelSelect::list() const {
+    if (!session_.catalogue) return nullptr;
+    const auto& list = session_.catalogue->listOf(session_.choices.mode);
+    return list ? &*list : nullptr;
 }
 
 int LevelSelect::wrap(int number) const {
@@ -75,38 +68,33 @@ int LevelSelect::wrap(int number) const {
 }
 
 scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 position) {
-    scene::GameObject& container = engine().createObject(name);
+    scene::GameObject& container = engine().tree().createObject(name);
     container.transform().setPosition(position);
     return &container;
 }
 
 void LevelSelect::setup() {
-    if (scene::GameObject* camera = scene::find("Main Camera"))
-        TouchControl = camera->getComponent<touchControl>();
-    content = scene::findOrLog("content", "Carousel");
-    myCamera = scene::mainCamera();
-    gui_arrow_left = scene::findOrLog("gui_arrow_left", "Carousel");
-    gui_arrow_right = scene::findOrLog("gui_arrow_right", "Carousel");
-    gui_checkbox = scene::findOrLog("gui_checkbox", "Carousel");
-    bestTimeText_ = scene::findOrLog("bestTimeText", "Carousel");
+    if (scene::GameObject* camera = find("Main Camera"))
+        touchControl_ = camera->getComponent<TouchControl>();
+    content = findOrLog("content", "Carousel");
+    myCamera = mainCamera();
+    gui_arrow_left = findOrLog("gui_arrow_left", "Carousel");
+    gui_arrow_right = findOrLog("gui_arrow_right", "Carousel");
+    gui_checkbox = findOrLog("gui_checkbox", "Carousel");
+    bestTimeText_ = findOrLog("bestTimeText", "Carousel");
 
-    LeftContainer = &engine().createObject("LeftContainer", content);
-    CentralContainer = &engine().createObject("CentralContainer", content);
-    RightContainer = &engine().createObject("RightContainer", content);
+    LeftContainer = &engine().tree().createObject("LeftContainer", content);
+    CentralContainer = &engine().tree().createObject("CentralContainer", content);
+    RightContainer = &engine().tree().createObject("RightContainer", content);
     LeftContainer->transform().setPosition(LeftContainerPosition);
     CentralContainer->transform().setPosition(CentralContainerPosition);
     RightContainer->transform().setPosition(RightContainerPosition);
 
-    CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-    CurrentState::levels->initializeLevels();
-    // The main menu makes the editor; a screen opened some other way (tools, tests) makes its own.
-    if (!CurrentState::editor)
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-    CurrentState::editor->LoadSettingsFromDisk();
-    records_ = GameSettings::PlayRecords::load();
+    session_.buildCatalogue();
+    session_.loadSettings();
+    records_ = GameSettings::PlayRecords::load(session_.dataFolder());
 
-    const auto& catalogue = *CurrentState::levels;
-    LevelCount = singleMode() ? sizeOf(catalogue.SingleLevels) : sizeOf(catalogue.DualLevels);
+    LevelCount = sizeOf(list());
     if (LevelCount == 0) {
         scene::log(std::string("Carousel: the ") + (singleMode() ? "single" : "double") +
                    "-sided list is empty; nothing to show");
@@ -117,55 +105,42 @@ void LevelSelect::setup() {
         return;
     }
 
-    int n = singleMode() ? CurrentState::SelectedSingleLevelNumber : CurrentState::SelectedDualLevelNumber;
+    int n = session_.choices.chosen().number;
     if (n < 0 || n >= LevelCount) {
         scene::log("Carousel: stored selection " + std::to_string(n) + " lies outside the " +
                    std::to_string(LevelCount) + " levels; starting at the first");
         n = 0;
     }
     CentralContainerNumber = n;
-    FillContainer("left", wrap(n - 1));
-    FillContainer("center", n);
-    FillContainer("right", wrap(n + 1));
+    FillContainer(Slot::Left, wrap(n - 1));
+    FillContainer(Slot::Center, n);
+    FillContainer(Slot::Right, wrap(n + 1));
     ShowCurrentLevel();
 }
 
-void LevelSelect::FillContainer(const std::string& side, int levelNumber) {
-    scene::GameObject* container = side == "left"     ? LeftContainer
-                                   : side == "center" ? CentralContainer
-                                   : side == "right"  ? RightContainer
-                                                      : nullptr;
+void LevelSelect::FillContainer(Slot slot, int levelNumber) {
+    scene::GameObject* container = slot == Slot::Left ? LeftContainer : slot == Slot::Center ? CentralContainer : RightContainer;
     if (!container || levelNumber < 0 || levelNumber >= LevelCount)
         return;
-    scene::GameObject* camera = scene::find("Main Camera");
-    auto* screen = camera ? camera->getComponent<startNewGame>() : nullptr;
+    scene::GameObject* camera = find("Main Camera");
+    auto* screen = camera ? camera->getComponent<NewGameScreen>() : nullptr;
     if (!screen) {
-        scene::log("Carousel: no startNewGame on Main Camera; no preview built");
+        scene::log("Carousel: no NewGameScreen on Main Camera; no preview built");
         return;
     }
-    const auto& catalogue = *CurrentState::levels;
-    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, levelNumber)
-                                 : entryOf(catalogue.DualLevels, levelNumber);
-    screen->LevelToContainer(container, e.fileName, levelNumber, singleMode() ? "single" : "dual");
+    const Entry& e = entryOf(list(), levelNumber);
+    screen->LevelToContainer(container, e.fileName, levelNumber, session_.choices.mode);
 }
 
 void LevelSelect::ShowCurrentLevel() {
     if (LevelCount <= 0)
         return;
-    const auto& catalogue = *CurrentState::levels;
-    const Entry e = singleMode() ? entryOf(catalogue.SingleLevels, CentralContainerNumber)
-                                 : entryOf(catalogue.DualLevels, CentralContainerNumber);
+    const Entry e = entryOf(list(), CentralContainerNumber);
     setLabel(CurrentLevelNumberMesh,
              std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
     setLabel(CurrentLevelName, e.levelName);
     showRecord(e.fileName);
-    if (singleMode()) {
-        CurrentState::SelectedSingleLevelFile = e.fileName;
-        CurrentState::SelectedSingleLevelNumber = CentralContainerNumber;
-    } else {
-        CurrentState::SelectedDualLevelFile = e.fileName;
-        CurrentState::SelectedDualLevelNumber = CentralContainerNumber;
-    }
+    session_.choices.chosen() = {CentralContainerNumber, e.fileName};
     if (!gui_checkbox)
         return;
     if (e.solved) {
@@ -177,18 +152,15 @@ void LevelSelect::ShowCurrentLevel() {
 }
 
 void LevelSelect::showRecord(const std::string& fileName) {
-    using GameSettings::PlayRecords;
     const GameSettings::LevelRecord r =
-        records_ ? records_->get(singleMode() ? PlayRecords::kSingle : PlayRecords::kDual, fileName)
-                 : GameSettings::LevelRecord{};
+        records_ ? records_->get(session_.choices.mode, fileName) : GameSettings::LevelRecord{};
     if (!r.bestTime) {
         setLabel(bestTimeText_, "");
         return;
     }
-    using Velmora::Localization;
-    setLabel(bestTimeText_, Localization::GetString("bestTime") + " " +
-                                GameSettings::SolveTime::format(*r.bestTime) + "   " +
-                                Localization::GetString("winsCount") + " " + std::to_string(r.won));
+    auto& strings = session_.strings;
+    setLabel(bestTimeText_, strings.get("bestTime") + " " + GameSettings::SolveTime::format(*r.bestTime) + "   " +
+                                strings.get("winsCount") + " " + std::to_string(r.won));
 }
 
 void LevelSelect::startMoveLeft() {
@@ -206,10 +178,10 @@ void LevelSelect::startMoveRight() {
 void LevelSelect::update() {
     if (LevelCount <= 0)
         return;
-    auto& input = scene::input();
+    auto& input = this->input();
 
     if (!LockControl && input.primaryPressed() && myCamera) {
-        if (scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition())) {
+        if (scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition())) {
             if (hit->name() == "gui_arrow_left")
                 startMoveRight();
             else if (hit->name() == "gui_arrow_right")
@@ -229,17 +201,16 @@ void LevelSelect::update() {
     if (!LockControl && !singleMode() && CentralContainer)
         CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
 
-    if (!TouchControl)
+    if (!touchControl_)
         return;
-    if (!LockControl && TouchControl->touchDetected() == "left" && TouchControl->touchZoneName == "TouchZone")
+    if (!LockControl && touchControl_->touchDetected() == Gesture::Left && touchControl_->onTouchZone())
         startMoveLeft();
-    if (!LockControl && TouchControl->touchDetected() == "right" &&
-        TouchControl->touchZoneName == "TouchZone")
+    if (!LockControl && touchControl_->touchDetected() == Gesture::Right && touchControl_->onTouchZone())
         startMoveRight();
 }
 
 void LevelSelect::SwipeLevelToLeft() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
     moveToward(RightContainer, CentralContainerPosition, step);
@@ -248,7 +219,7 @@ void LevelSelect::SwipeLevelToLeft() {
 
     SwipeLevelToLeftAction = false;
     LeftContainer->setName("LeftPlusContainer");
-    scene::destroy(LeftContainer);
+    destroy(LeftContainer);
     LeftContainer = CentralContainer;
     LeftContainer->setName("LeftContainer");
     CentralContainer = RightContainer;
@@ -256,14 +227,14 @@ void LevelSelect::SwipeLevelToLeft() {
 
     CentralContainerNumber = wrap(CentralContainerNumber + 1);
     RightContainer = makeContainer("RightContainer", RightContainerPosition);
-    FillContainer("right", wrap(CentralContainerNumber + 1));
+    FillContainer(Slot::Right, wrap(CentralContainerNumber + 1));
     RightContainer->setParent(content, true);
     ShowCurrentLevel();
     LockControl = false;
 }
 
 void LevelSelect::SwipeLevelToRight() {
-    const float step = scene::deltaTime() * SwipeSpeed;
+    const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
     moveToward(RightContainer, RightPlusContainerPosition, step);
@@ -272,7 +243,7 @@ void LevelSelect::SwipeLevelToRight() {
 
     SwipeLevelToRightAction = false;
     RightContainer->setName("RightPlusContainer");
-    scene::destroy(RightContainer);
+    destroy(RightContainer);
     RightContainer = CentralContainer;
     RightContainer->setName("RightContainer");
     CentralContainer = LeftContainer;
@@ -280,7 +251,7 @@ void LevelSelect::SwipeLevelToRight() {
 
     CentralContainerNumber = wrap(CentralContainerNumber - 1);
     LeftContainer = makeContainer("LeftContainer", LeftContainerPosition);
-    FillContainer("left", wrap(CentralContainerNumber - 1));
+    FillContainer(Slot::Left, wrap(CentralContainerNumber - 1));
     LeftContainer->setParent(content, true);
     ShowCurrentLevel();
     LockControl = false;

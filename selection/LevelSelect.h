@@ -2,17 +2,22 @@
 // The level carousel of the new-game screen: three previews side by side, the central level's
 // number and name, its best time and wins from the records, and a check mark on solved levels. Swipes on the touch zone, taps on the arrows
 // and held arrow keys move it one level at a time, wrapping at both ends; the central level is
-// written into the shared state at each hand-over.
+// written into the session's choices at each hand-over.
 //
 // With no level in the chosen list nothing is shown and nothing moves; a single level stands in
 // all three slots. A stored selection outside the list starts the carousel at the first level.
 #include "scene/Api.h"
+#include "state/MahjongLevels.h"
 #include "state/PlayRecords.h"
 
 #include <optional>
 #include <string>
 
-class touchControl;
+class TouchControl;
+
+namespace game {
+class GameSession;
+}
 
 class LevelSelect : public scene::Component {
   public:
@@ -20,12 +25,18 @@ class LevelSelect : public scene::Component {
     // Squared distance under which a container stands on its target.
     static constexpr float kArrivedSquared = 9.9999994e-11f;
 
+    explicit LevelSelect(game::GameSession& session) : session_(session) {}
+
     void configure(scene::ComponentConfig& config) override;
     void setup() override;
     void update() override;
 
   private:
-    touchControl* TouchControl = nullptr;
+    // The three places of the carousel.
+    enum class Slot { Left, Center, Right };
+
+    game::GameSession& session_;
+    TouchControl* touchControl_ = nullptr;
     scene::GameObject* content = nullptr;
 
   public:
@@ -60,7 +71,7 @@ class LevelSelect : public scene::Component {
     bool moving() const { return LockControl; }
 
   private:
-    void FillContainer(const std::string& side, int levelNumber);
+    void FillContainer(Slot slot, int levelNumber);
     void ShowCurrentLevel();
     void SwipeLevelToLeft();
     void SwipeLevelToRight();
@@ -69,6 +80,7 @@ class LevelSelect : public scene::Component {
     void startMoveLeft();
     void startMoveRight();
     bool singleMode() const;
+    const levels::MahjongLevels::List* list() const;
     int wrap(int number) const;
     scene::GameObject* makeContainer(const char* name, scene::Vec3 position);
 };

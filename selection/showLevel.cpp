@@ -6,22 +6,14 @@
 #include "board/LayoutFile.h"
 #include "board/TilePlacer.h"
 #include "board/currentLevel.h"
-#include "state/CurrentState.h"
-
 
 namespace {
-
-using GameSettings::CurrentState;
 
 const scene::Vec3 kSingleAngles{-70.0f, 20.0f, 0.0f};
 const scene::Vec3 kDualAngles{-90.0f, 0.0f, 0.0f};
 
-int draw(int lo, int hi) {
-    return scene::randomRange(lo, hi);
-}
-
 // The entry's size factor; 1 (with a log line) when the catalogue has no such entry.
-template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>& entries, int number) {
+float sizeFactor(const std::optional<levels::MahjongLevels::List>& entries, int number) {
     if (!entries || number < 0 || number >= static_cast<int>(entries->size())) {
         scene::log("Preview: no catalogue entry " + std::to_string(number) + "; shown at size factor 1");
         return 1.0f;
@@ -31,17 +23,18 @@ template <class Entry> float sizeFactor(const std::optional<std::vector<Entry>>&
 
 } // namespace
 
-showLevel::showLevel(scene::GameObject* container)
+showLevel::showLevel(scene::Engine& engine, scene::GameObject* container, const levels::MahjongLevels* catalogue)
     : ySize(BoardGeometry::kYSize), zSize(BoardGeometry::kZSize), xSize(BoardGeometry::kXSize),
-      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace) {
-    LevelContainer = &scene::engine().createObject(kRootName);
+      ySpace(BoardGeometry::kSpace), zSpace(BoardGeometry::kSpace), xSpace(BoardGeometry::kSpace), engine_(&engine) {
+    LevelContainer = &engine.tree().createObject(kRootName);
     TargetContainer = container;
+    catalogue_ = catalogue;
 }
 
 bool showLevel::readLevelFromAssets(const std::string& filename) {
     const std::string path = "Levels/" + filename;
     try {
-        const auto text = scene::resources().text(path);
+        const auto text = engine_->resources().text(path);
         if (!text)
             throw LayoutError(LayoutFault::MissingFile, -1, path);
         if (!LayoutFile::isText(*text))
@@ -74,50 +67,48 @@ bool showLevel::readLevelFromAssets(const std::string& filename) {
     return true;
 }
 
-void showLevel::buildLevel(int LevelNumber, const std::string& LevelType) {
+void showLevel::buildLevel(int LevelNumber, GameSettings::Mode mode) {
     // Hidden while it is built, so that a half-built preview is never drawn.
     LevelContainer->setActive(false);
     if (usable_)
         placeTiles();
-    moveIntoContainer(LevelNumber, LevelType);
+    moveIntoContainer(LevelNumber, mode);
     LevelContainer->setActive(true);
 }
 
 void showLevel::placeTiles() {
     std::string missing;
-    const auto templates = TilePlacer::loadTemplates(missing);
+    const auto templates = TilePlacer::loadTemplates(*engine_, missing);
     if (!templates) {
         scene::log("Preview " + LevelName + ": no tile template " + missing + "; the preview stays empty");
         return;
     }
     // The preview draws from the double-sided range in both modes, and logs nothing while drawing.
-    std::vector<int> faces = FaceDeal::pairs(blocksCount, false, draw, [](int) {});
-    RandomizeArray(faces);
+    scene::Random& random = engine_->random();
+    std::vector<int> faces =
+        FaceDeal::pairs(blocksCount, false, [&random](int lo, int hi) { return random.range(lo, hi); }, [](int) {});
+    RandomizeArray(faces, random);
 
     TilePlacer::place(geometry(), LayerShift, LevelMatrix, faces, *templates, LevelContainer, blocksOnLevel);
 }
 
-void showLevel::moveIntoContainer(int LevelNumber, const std::string& LevelType) {
+void showLevel::moveIntoContainer(int LevelNumber, GameSettings::Mode mode) {
     if (TargetContainer) {
         LevelContainer->transform().setLocalPosition(TargetContainer->transform().position());
         LevelContainer->setParent(TargetContainer, true);
     }
-    const auto& catalogue = CurrentState::levels;
-    if (LevelType == "dual")
-        localSize = catalogue ? sizeFactor(catalogue->DualLevels, LevelNumber) : 1.0f;
-    else if (LevelType == "single")
-        localSize = catalogue ? sizeFactor(catalogue->SingleLevels, LevelNumber) : 1.0f;
+    localSize = catalogue_ ? sizeFactor(catalogue_->listOf(mode), LevelNumber) : 1.0f;
     const float s = localSize * kPreviewScale;
     LevelContainer->transform().setLocalScale({s, s, s});
-    LevelContainer->transform().setEulerAngles(CurrentState::gui_switcher2 ? kSingleAngles : kDualAngles);
+    LevelContainer->transform().setEulerAngles(mode == GameSettings::Mode::SingleSided ? kSingleAngles : kDualAngles);
 }
 
 std::array<float, 2> showLevel::calcShift(int ShiftType) const { return geometry().calcShift(ShiftType); }
 
 BoardGeometry showLevel::geometry() const { return BoardGeometry::of(*this); }
 
-void showLevel::RandomizeArray(std::vector<int>& arr) {
-    FaceDeal::sattolo(arr, draw);
+void showLevel::RandomizeArray(std::vector<int>& arr, scene::Random& random) {
+    FaceDeal::sattolo(arr, [&random](int lo, int hi) { return random.range(lo, hi); });
 }
 
 void showLevel::levelPositionDebug() const { TilePlacer::logMeasurements(geometry(), MaxLayerZ, MaxLayerX); }

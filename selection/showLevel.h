@@ -10,6 +10,8 @@
 #include "board/BoardGeometry.h"
 #include "board/Matrix.h"
 #include "scene/Api.h"
+#include "state/MahjongLevels.h"
+#include "state/PlayerChoices.h"
 
 #include <array>
 #include <string>
@@ -21,7 +23,9 @@ class showLevel {
     static constexpr float kPreviewScale = 0.7f;
     static constexpr int kPreviewFaces = 38; // in both modes
 
-    explicit showLevel(scene::GameObject* container);
+    // Builds the preview in the engine's scene, under `container` when there is one. The sizes come
+    // from `catalogue` (the session's; it outlives the preview, and may be null).
+    showLevel(scene::Engine& engine, scene::GameObject* container, const levels::MahjongLevels* catalogue);
 
     scene::GameObject* LevelContainer = nullptr;
     scene::GameObject* TargetContainer = nullptr;
@@ -45,15 +49,17 @@ class showLevel {
     // `filename` as the catalogue holds it ("d7"). False, with a log line, when the layout cannot
     // be used; the preview then stays empty.
     bool readLevelFromAssets(const std::string& filename);
-    // `LevelType` is "dual" or "single" and names the catalogue list holding entry `LevelNumber`.
-    void buildLevel(int LevelNumber, const std::string& LevelType);
+    // Entry `LevelNumber` of the mode's catalogue list; the mode also gives the preview's angle.
+    void buildLevel(int LevelNumber, GameSettings::Mode mode);
     std::array<float, 2> calcShift(int ShiftType) const;
-    static void RandomizeArray(std::vector<int>& arr);
+    static void RandomizeArray(std::vector<int>& arr, scene::Random& random);
     void levelPositionDebug() const;
 
   private:
+    scene::Engine* engine_;
     BoardGeometry geometry() const;
     void placeTiles();
-    void moveIntoContainer(int LevelNumber, const std::string& LevelType);
+    void moveIntoContainer(int LevelNumber, GameSettings::Mode mode);
+    const levels::MahjongLevels* catalogue_ = nullptr;
     bool usable_ = false;
 };

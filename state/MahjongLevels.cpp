@@ -3,8 +3,8 @@
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
-#include "scene/Api.h"
-#include "scene/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +16,18 @@ namespace levels {
 namespace {
 
 // Returns false when a file had to be left out.
-template <class Entry>
-bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& list) {
+bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* prefix, MahjongLevels::List& list) {
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
         try {
-            if (!catalogue.readCurrentLevel("Levels/" + fileName)) return whole;
+            if (!catalogue.readCurrentLevel(resources, "Levels/" + fileName)) return whole;
         } catch (const LayoutError& e) {
-            scene::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
+            base::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
             whole = false;
             continue;
         }
-        Entry entry;
+        CatalogueLevel entry;
         entry.fileName = fileName;
         entry.levelName = catalogue.currentName.value_or("");
         entry.size = catalogue.currentSize;
@@ -36,11 +35,12 @@ bool probe(MahjongLevels& catalogue, const char* prefix, std::vector<Entry>& lis
     }
 }
 
+using Entry = CatalogueLevel;
+using List = MahjongLevels::List;
+
 // Stored entries (listed or unlisted) over the built list; what is stored but not built goes to
 // `unlisted`.
-template <class Entry>
-std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std::vector<Entry>& storedUnlisted,
-                              const std::vector<Entry>& built, std::vector<Entry>& unlisted) {
+List mergedList(const List& storedListed, const List& storedUnlisted, const List& built, List& unlisted) {
     std::vector<const Entry*> stored;
     for (const Entry& e : storedListed) stored.push_back(&e);
     for (const Entry& e : storedUnlisted) stored.push_back(&e);
@@ -56,7 +56,7 @@ std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std:
             entry.levelName = kept.levelName;
             if (MahjongLevels::sensibleSize(kept.size)) entry.size = kept.size;
             else
-                scene::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
+                base::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
                            std::to_string(shipped.size));
             byFile.erase(it);
         }
@@ -70,28 +70,26 @@ std::vector<Entry> mergedList(const std::vector<Entry>& storedListed, const std:
         unlisted.push_back(*e);
     }
     if (!names.empty())
-        scene::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
+        base::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
                    (unlisted.size() == 1 ? " has" : " have") +
                    " no layout file now; kept, hidden, with their progress until the file returns");
     return out;
 }
 
-template <class Entry>
-std::optional<std::vector<Entry>> withUnlisted(const std::optional<std::vector<Entry>>& listed,
-                                               const std::vector<Entry>& unlisted) {
+std::optional<List> withUnlisted(const std::optional<List>& listed, const List& unlisted) {
     if (unlisted.empty()) return listed;
-    std::vector<Entry> out = listed.value_or(std::vector<Entry>{});
+    List out = listed.value_or(List{});
     out.insert(out.end(), unlisted.begin(), unlisted.end());
     return out;
 }
 
 } // namespace
 
-bool MahjongLevels::initializeLevels() {
+bool MahjongLevels::initializeLevels(const ResourceText& resources) {
     DualLevels.emplace();
     SingleLevels.emplace();
-    const bool dualWhole = probe(*this, "d", *DualLevels);
-    const bool singleWhole = probe(*this, "s", *SingleLevels);
+    const bool dualWhole = probe(*this, resources, "d", *DualLevels);
+    const bool singleWhole = probe(*this, resources, "s", *SingleLevels);
     return dualWhole && singleWhole;
 }
 
@@ -101,10 +99,10 @@ bool MahjongLevels::sensibleSize(float size) {
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
     MahjongLevels out = stored;
-    out.DualLevels = mergedList(stored.DualLevels.value_or(std::vector<DualLevel>{}), stored.UnlistedDual,
-                                built.DualLevels.value_or(std::vector<DualLevel>{}), out.UnlistedDual);
-    out.SingleLevels = mergedList(stored.SingleLevels.value_or(std::vector<SingleLevel>{}), stored.UnlistedSingle,
-                                  built.SingleLevels.value_or(std::vector<SingleLevel>{}), out.UnlistedSingle);
+    out.DualLevels = mergedList(stored.DualLevels.value_or(List{}), stored.UnlistedDual,
+                                built.DualLevels.value_or(List{}), out.UnlistedDual);
+    out.SingleLevels = mergedList(stored.SingleLevels.value_or(List{}), stored.UnlistedSingle,
+                                  built.SingleLevels.value_or(List{}), out.UnlistedSingle);
     return out;
 }
 
@@ -117,8 +115,8 @@ MahjongLevels MahjongLevels::forFile() const {
     return out;
 }
 
-bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
-    const auto text = scene::resources().text(LevelName);
+bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::string& levelName) {
+    const auto text = resources(levelName);
     if (!text) return false;
     if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);
@@ -128,7 +126,7 @@ bool MahjongLevels::readCurrentLevel(const std::string& LevelName) {
         throw LayoutError(LayoutFault::NoSizeFactor, -1,
                           "bottom layer " + std::to_string(header.bottomRows) + "x" +
                               std::to_string(header.bottomColumns) + " is larger than 9x9");
-    currentName = scene::asUtf8(header.name);
+    currentName = base::asUtf8(header.name);
     currentLayers = header.layerCount;
     currentSize = *size;
     return true;

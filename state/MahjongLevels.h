@@ -1,19 +1,31 @@
 #pragma once
 // The level catalogue: every level of both modes, built by probing the layout files.
-#include "state/DualLevel.h"
-#include "state/SingleLevel.h"
+#include "state/CatalogueLevel.h"
+#include "state/PlayerChoices.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace levels {
 
+// The text of a resource by its path ("Levels/d1"); nullopt when there is none.
+using ResourceText = std::function<std::optional<std::string>(const std::string& path)>;
+
 class MahjongLevels {
 public:
+    using List = std::vector<CatalogueLevel>;
     // Absent until initializeLevels runs (or the settings file supplies them).
-    std::optional<std::vector<DualLevel>> DualLevels;
-    std::optional<std::vector<SingleLevel>> SingleLevels;
+    std::optional<List> DualLevels;
+    std::optional<List> SingleLevels;
+
+    std::optional<List>& listOf(GameSettings::Mode mode) {
+        return mode == GameSettings::Mode::SingleSided ? SingleLevels : DualLevels;
+    }
+    const std::optional<List>& listOf(GameSettings::Mode mode) const {
+        return mode == GameSettings::Mode::SingleSided ? SingleLevels : DualLevels;
+    }
 
     // Scratch values of the last header read; stored with the catalogue all the same.
     std::optional<std::string> currentName;
@@ -25,17 +37,17 @@ public:
     // Stored entries whose layout file is not listed now (missing for this run, damaged, or behind a
     // gap in the numbers): never shown, kept with their solved flags and written back with the file
     // (after the listed entries of their list), so that they return with their layout file.
-    std::vector<DualLevel> UnlistedDual;
-    std::vector<SingleLevel> UnlistedSingle;
+    List UnlistedDual;
+    List UnlistedSingle;
 
     // Builds both lists afresh; the first number without a file ends a list. Returns false when a
     // layout file that exists cannot be read or sized: that level is left out (with a log line) and
     // the later ones are listed.
-    bool initializeLevels();
+    bool initializeLevels(const ResourceText& resources);
     // False, changing nothing, when no resource exists at the path. Throws LayoutError when it is not
     // text, the header is malformed or the bottom layer is too large for the size table. A name that
     // is not UTF-8 is read as Latin-1.
-    bool readCurrentLevel(const std::string& LevelName);
+    bool readCurrentLevel(const ResourceText& resources, const std::string& levelName);
     void calcCurrentSize(float l, float w, float h);
 
     // The stored catalogue over the one just built from the layout files: every level shipped now, in

@@ -1,9 +1,7 @@
 #include "state/PlayRecords.h"
 
-#include "scene/Api.h"
-#include "scene/Device.h"
-#include "scene/FileIo.h"
-#include "state/CurrentState.h"
+#include "base/FileIo.h"
+#include "base/Log.h"
 #include "state/SaveMerge.h"
 
 #include <climits>
@@ -42,42 +40,42 @@ struct Key {
     std::string file;
 };
 
-std::optional<Key> chosenLevel() {
-    const bool single = CurrentState::gui_switcher2;
-    const auto& file = single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile;
+std::optional<Key> chosenLevel(const PlayerChoices& choices) {
+    const auto& file = choices.chosen().file;
     if (!file || file->empty()) return std::nullopt;
-    return Key{single ? PlayRecords::kSingle : PlayRecords::kDual, *file};
+    return Key{PlayRecords::keyOf(choices.mode), *file};
 }
 
-void logUnlocked(const scene::SaveLock& lock) {
-    if (!lock.held()) scene::log("records: working without the save lock: " + lock.error());
+void logUnlocked(const base::SaveLock& lock) {
+    if (!lock.held()) base::log("records: working without the save lock: " + lock.error());
 }
 
 // Loads, changes the chosen level's record and saves, under the save lock; false when there was
 // nothing to change. `saved` tells whether the change reached the file.
-bool update(const char* what, const std::function<void(LevelRecord&)>& change, bool* saved = nullptr) {
-    const auto key = chosenLevel();
+bool update(const std::string& dataFolder, const PlayerChoices& choices, const char* what,
+            const std::function<void(LevelRecord&)>& change, bool* saved = nullptr) {
+    const auto key = chosenLevel(choices);
     if (!key) {
-        scene::log(std::string("records: no level chosen; the ") + what + " is not counted");
+        base::log(std::string("records: no level chosen; the ") + what + " is not counted");
         return false;
     }
-    const scene::SaveLock lock(PlayRecords::recordsPath());
+    const base::SaveLock lock(PlayRecords::recordsPath(dataFolder));
     logUnlocked(lock);
-    auto records = PlayRecords::read();
+    auto records = PlayRecords::read(dataFolder);
     if (!records) {
-        scene::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
+        base::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
         return false;
     }
     PlayRecords mine = *records;
     change(mine.at(key->mode, key->file));
-    const bool written = mine.saveOver(*records);
+    const bool written = mine.saveOver(dataFolder, *records);
     if (saved) *saved = written;
     return true;
 }
 
 } // namespace
 
-std::string PlayRecords::recordsPath() { return scene::device().dataFolder() + "/records.json"; }
+std::string PlayRecords::recordsPath(const std::string& dataFolder) { return dataFolder + "/records.json"; }
 
 LevelRecord PlayRecords::get(std::string_view mode, std::string_view file) const {
     const auto m = modes_.find(mode);
@@ -136,22 +134,22 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::fromJson(std::string_view t
     return records;
 }
 
-base::Result<PlayRecords, RecordsFault> PlayRecords::read() {
+base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dataFolder) {
     using Answer = base::Result<PlayRecords, RecordsFault>;
-    const std::string path = recordsPath();
-    for (const std::string& stale : scene::removeStaleTemporaries(path))
-        scene::log("records: removed " + stale + ", left by an interrupted save");
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status == scene::ReadStatus::Missing) return PlayRecords{};
-    if (file.status == scene::ReadStatus::Unreadable)
+    const std::string path = recordsPath(dataFolder);
+    for (const std::string& stale : base::removeStaleTemporaries(path))
+        base::log("records: removed " + stale + ", left by an interrupted save");
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status == base::ReadStatus::Missing) return PlayRecords{};
+    if (file.status == base::ReadStatus::Unreadable)
         return Answer::fail(RecordsFault::Unreadable, "cannot read " + path + " (" + file.error + ")");
-    if (file.status == scene::ReadStatus::TooLarge) {
+    if (file.status == base::ReadStatus::TooLarge) {
         // Nothing of it is read, so nothing is kept in its place.
-        const auto aside = scene::moveAside(path);
+        const auto aside = base::moveAside(path);
         if (!aside)
             return Answer::fail(RecordsFault::NotSetAside,
                                 path + " is not a records file (" + file.error + ") and could not be moved aside");
-        scene::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
+        base::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
                    "; starting afresh");
         return PlayRecords{};
     }
@@ -160,58 +158,59 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::read() {
     if (parsed && setAside.empty()) return parsed;
     std::string why = parsed ? std::string() : parsed.message();
     for (const std::string& s : setAside) why += (why.empty() ? "" : "; ") + s;
-    const auto aside = scene::copyAside(path, file.bytes);
+    const auto aside = base::copyAside(path, file.bytes);
     if (!aside)
         return Answer::fail(RecordsFault::NotSetAside,
                             path + " is damaged (" + why + ") and no copy of it could be made");
     PlayRecords kept = parsed ? std::move(parsed).value() : PlayRecords{};
     std::size_t entries = 0;
     for (const auto& [mode, levels] : kept.modes_) entries += levels.size();
-    scene::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
+    base::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
                (entries ? "the " + std::to_string(entries) + " entries that read are kept" : std::string("starting afresh")));
     // Written back at once, so that the damage is told once; a file that keeps it is copied no more.
-    kept.save();
+    kept.save(dataFolder);
     return kept;
 }
 
-std::optional<PlayRecords> PlayRecords::load() {
-    const scene::SaveLock lock(recordsPath());
+std::optional<PlayRecords> PlayRecords::load(const std::string& dataFolder) {
+    const base::SaveLock lock(recordsPath(dataFolder));
     logUnlocked(lock);
-    auto records = read();
+    auto records = read(dataFolder);
     if (records) return std::move(records).value();
-    scene::log("records: " + records.message() + "; it is left as it is");
+    base::log("records: " + records.message() + "; it is left as it is");
     return std::nullopt;
 }
 
-bool PlayRecords::save() const {
-    const std::string path = recordsPath();
+bool PlayRecords::save(const std::string& dataFolder) const {
+    const std::string path = recordsPath(dataFolder);
     std::string error;
-    if (scene::writeFileAtomic(path, toJson(), &error)) return true;
-    scene::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
+    if (base::writeFileAtomic(path, toJson(), &error)) return true;
+    base::log("records: cannot save " + path + ": " + error + "; the previous file is kept");
     return false;
 }
 
-bool PlayRecords::saveOver(const PlayRecords& base) const {
+bool PlayRecords::saveOver(const std::string& dataFolder, const PlayRecords& base) const {
     // Under the save lock the file holds `base`; without it another process may have written since.
-    const scene::FileRead file = scene::readRegularFile(recordsPath(), kMaxFileBytes);
-    if (file.status == scene::ReadStatus::Ok)
-        if (auto stored = fromJson(file.bytes)) return mergeRecords(base, *this, *stored).save();
-    return save();
+    const base::FileRead file = base::readRegularFile(recordsPath(dataFolder), kMaxFileBytes);
+    if (file.status == base::ReadStatus::Ok)
+        if (auto stored = fromJson(file.bytes)) return mergeRecords(base, *this, *stored).save(dataFolder);
+    return save(dataFolder);
 }
 
-void PlayRecords::countStart() {
-    update("start", [](LevelRecord& r) { r.started = plusOne(r.started); });
+void PlayRecords::countStart(const std::string& dataFolder, const PlayerChoices& choices) {
+    update(dataFolder, choices, "start", [](LevelRecord& r) { r.started = plusOne(r.started); });
 }
 
-void PlayRecords::countLoss() {
-    update("loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
+void PlayRecords::countLoss(const std::string& dataFolder, const PlayerChoices& choices) {
+    update(dataFolder, choices, "loss", [](LevelRecord& r) { r.lost = plusOne(r.lost); });
 }
 
-std::optional<WinOutcome> PlayRecords::countWin(int seconds) {
+std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, const PlayerChoices& choices,
+                                              int seconds) {
     std::optional<WinOutcome> outcome;
     bool saved = false;
     const bool counted = update(
-        "win",
+        dataFolder, choices, "win",
         [&](LevelRecord& r) {
             r.won = plusOne(r.won);
             // Less than a second is no time a player can take: counted, but no best time.

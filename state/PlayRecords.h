@@ -2,6 +2,7 @@
 // The player's record of each level and mode: games started, won and lost, and the best solve time,
 // kept in <data folder>/records.json apart from the settings file.
 #include "base/Result.h"
+#include "state/PlayerChoices.h"
 
 #include <map>
 #include <optional>
@@ -36,29 +37,32 @@ enum class RecordsFault {
 
 class PlayRecords {
 public:
+    // The file's names of the two modes.
     static constexpr const char* kDual = "dual";
     static constexpr const char* kSingle = "single";
+    static const char* keyOf(Mode mode) { return mode == Mode::SingleSided ? kSingle : kDual; }
     using Levels = std::map<std::string, LevelRecord, std::less<>>;
     using Modes = std::map<std::string, Levels, std::less<>>;
 
     // The data folder + "/records.json".
-    static std::string recordsPath();
+    static std::string recordsPath(const std::string& dataFolder);
 
     // The file's records. A missing file gives empty records. A damaged one (a field, an entry or the
     // whole text that does not read) is copied aside (records.json.bad-<n>, once for the same bytes),
     // logged, and rewritten with what did read. Fails with Unreadable for a file that exists but cannot
     // be read, and with NotSetAside for a damaged one that could not be copied: no save may replace
-    // those. The caller holds the save lock (scene::SaveLock) when it writes afterwards.
-    static base::Result<PlayRecords, RecordsFault> read();
+    // those. The caller holds the save lock (base::SaveLock) when it writes afterwards.
+    static base::Result<PlayRecords, RecordsFault> read(const std::string& dataFolder);
     // read() under the save lock, its failure logged.
-    static std::optional<PlayRecords> load();
+    static std::optional<PlayRecords> load(const std::string& dataFolder);
     // False, with a log line, when the file could not be written; the previous file stays whole.
-    bool save() const;
+    bool save(const std::string& dataFolder) const;
     // Writes these records merged (mergeRecords) with what the file holds now, `base` being what they
     // were made from; false, with a log line, when the file could not be written.
-    bool saveOver(const PlayRecords& base) const;
+    bool saveOver(const std::string& dataFolder, const PlayRecords& base) const;
 
     LevelRecord get(std::string_view mode, std::string_view file) const;
+    LevelRecord get(Mode mode, std::string_view file) const { return get(keyOf(mode), file); }
     LevelRecord& at(const std::string& mode, const std::string& file);
     const Modes& modes() const { return modes_; }
 
@@ -69,13 +73,14 @@ public:
     static base::Result<PlayRecords, RecordsFault> fromJson(std::string_view text,
                                                             std::vector<std::string>* setAside = nullptr);
 
-    // Read, count and write for the level chosen in the shared state, in its mode, under the save lock
-    // and merged with what the file holds. Each logs and changes nothing when the shared state names no
-    // level or the file cannot be read.
-    static void countStart();
-    static void countLoss();
+    // Read, count and write the records in the data folder for the level chosen, in its mode, under the
+    // save lock and merged with what the file holds. Each logs and changes nothing when the choices name
+    // no level or the file cannot be read.
+    static void countStart(const std::string& dataFolder, const PlayerChoices& choices);
+    static void countLoss(const std::string& dataFolder, const PlayerChoices& choices);
     // The level's best time after this win; nullopt when the records cannot be read.
-    static std::optional<WinOutcome> countWin(int seconds);
+    static std::optional<WinOutcome> countWin(const std::string& dataFolder, const PlayerChoices& choices,
+                                              int seconds);
 
 private:
     Modes modes_;

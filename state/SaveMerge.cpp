@@ -68,11 +68,22 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
     }
 }
 
-struct LevelChoice {
-    int number;
-    const std::optional<std::string>& file;
-    bool operator==(const LevelChoice& o) const { return number == o.number && file == o.file; }
-};
+// The level a choice names in this copy's list: its file, else the entry at its number. A game with no
+// file has no file name in its choice until the carousel shows that level, which is no change.
+std::optional<std::string> namedLevel(const std::optional<levels::MahjongLevels::List>* list,
+                                      const LevelChoice& choice) {
+    if (choice.file)
+        return choice.file;
+    if (list && *list && choice.number >= 0 && static_cast<std::size_t>(choice.number) < (*list)->size())
+        return (**list)[static_cast<std::size_t>(choice.number)].fileName;
+    return std::nullopt;
+}
+
+bool sameLevel(const std::optional<levels::MahjongLevels::List>* list, const LevelChoice& a,
+               const LevelChoice& b) {
+    const auto namedA = namedLevel(list, a), namedB = namedLevel(list, b);
+    return namedA || namedB ? namedA == namedB : a.number == b.number;
+}
 
 } // namespace
 
@@ -103,23 +114,20 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
         out.levels = std::make_shared<levels::MahjongLevels>(mergeCatalogue(*mine.levels, *stored.levels));
     else if (!mine.levels)
         out.levels = stored.levels;
-    if (!base)
-        return out;
-    const auto unchanged = [](const auto& now, const auto& then) { return now == then; };
-    if (unchanged(LevelChoice{mine.SelectedDualLevelNumber, mine.SelectedDualLevelFile},
-                  LevelChoice{base->SelectedDualLevelNumber, base->SelectedDualLevelFile})) {
-        out.SelectedDualLevelNumber = stored.SelectedDualLevelNumber;
-        out.SelectedDualLevelFile = stored.SelectedDualLevelFile;
-    }
-    if (unchanged(LevelChoice{mine.SelectedSingleLevelNumber, mine.SelectedSingleLevelFile},
-                  LevelChoice{base->SelectedSingleLevelNumber, base->SelectedSingleLevelFile})) {
-        out.SelectedSingleLevelNumber = stored.SelectedSingleLevelNumber;
-        out.SelectedSingleLevelFile = stored.SelectedSingleLevelFile;
-    }
-    if (mine.gui_switcher2 == base->gui_switcher2)
-        out.gui_switcher2 = stored.gui_switcher2;
-    if (mine.gui_switcher1 == base->gui_switcher1)
-        out.gui_switcher1 = stored.gui_switcher1;
+    // Without a file read or written, this copy started from the choices a game has before any file:
+    // those a session starts with.
+    static const PlayerChoices kNoFile;
+    const PlayerChoices& now = mine.choices;
+    const PlayerChoices& then = base ? base->choices : kNoFile;
+    const auto listOf = [&](Mode mode) { return mine.levels ? &mine.levels->listOf(mode) : nullptr; };
+    if (sameLevel(listOf(Mode::DoubleSided), now.dual, then.dual))
+        out.choices.dual = stored.choices.dual;
+    if (sameLevel(listOf(Mode::SingleSided), now.single, then.single))
+        out.choices.single = stored.choices.single;
+    if (now.mode == then.mode)
+        out.choices.mode = stored.choices.mode;
+    if (now.skin == then.skin)
+        out.choices.skin = stored.choices.skin;
     return out;
 }
 

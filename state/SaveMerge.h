@@ -24,8 +24,12 @@ PlayRecords mergeRecords(const PlayRecords& base, const PlayRecords& mine, const
 levels::MahjongLevels mergeCatalogue(const levels::MahjongLevels& mine, const levels::MahjongLevels& stored);
 
 // The catalogue as mergeCatalogue has it. Each choice (the level of each mode with its file name, the
-// mode, the skin) is this copy's where it changed it since `base`, else the stored one; without a
-// `base` every choice is this copy's. An absent catalogue on one side gives the other's.
+// mode, the skin) is this copy's where it changed it since `base`, else the stored one. Without a
+// `base` (no file read or written yet) this copy started from the choices of a game with no file, those
+// a session starts with (PlayerChoices as made): what it changed from them is its own, the rest the
+// stored file's. A level choice is compared by the level it names in this copy's catalogue (a choice
+// without a file name names the entry at its number), so that the carousel naming the level it shows
+// is no change. An absent catalogue on one side gives the other's.
 FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, const FormattedSetting& mine,
                                const FormattedSetting& stored);
 

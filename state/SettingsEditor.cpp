@@ -1,36 +1,21 @@
 #include "state/SettingsEditor.h"
 
-#include "scene/Api.h"
-#include "scene/Device.h"
-#include "scene/FileIo.h"
-#include "scene/Log.h"
-#include "state/CurrentState.h"
-#include "state/nrbf/ReadError.h"
+#include "base/FileIo.h"
+#include "base/Log.h"
 #include "state/SaveMerge.h"
+#include "state/nrbf/ReadError.h"
 #include "state/nrbf/SettingsCodec.h"
 
 #include <new>
-#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace GameSettings {
 namespace {
 
 // 40,000 levels take 1.5 MB; anything larger is not ours. The reader then needs at most 48 times it.
 constexpr std::size_t kMaxFileBytes = 2u << 20;
-
-// Files found this session that exist but cannot be read: never written over while that lasts.
-std::set<std::string>& refusedPaths() {
-    static std::set<std::string> paths;
-    return paths;
-}
-
-// Each such file is reported once, until it can be read or is gone.
-std::set<std::string>& reportedPaths() {
-    static std::set<std::string> paths;
-    return paths;
-}
 
 // The record must be able to drive the screens that follow: a catalogue with both lists.
 void checkPlayable(const FormattedSetting& r) {
@@ -41,8 +26,9 @@ void checkPlayable(const FormattedSetting& r) {
 
 // The selection follows its file name; without one that is listed, a number outside its list
 // starts at the first level.
-template <class Entry>
-void reselect(const std::vector<Entry>& list, int& number, const std::optional<std::string>& file) {
+void reselect(const levels::MahjongLevels::List& list, LevelChoice& choice) {
+    int& number = choice.number;
+    const std::optional<std::string>& file = choice.file;
     if (file) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].fileName == *file) {
@@ -53,16 +39,12 @@ void reselect(const std::vector<Entry>& list, int& number, const std::optional<s
     if (number < 0 || static_cast<std::size_t>(number) >= list.size() || file) number = 0;
 }
 
-// The shared state as a settings record; the catalogue is the shared object itself.
-std::shared_ptr<FormattedSetting> snapshot() {
+// The session's choices as a settings record; the catalogue is the session's object itself.
+std::shared_ptr<FormattedSetting> snapshot(const PlayerChoices& choices,
+                                           const std::shared_ptr<levels::MahjongLevels>& catalogue) {
     auto record = std::make_shared<FormattedSetting>();
-    record->levels = CurrentState::levels;
-    record->SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
-    record->SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
-    record->SelectedSingleLevelFile = CurrentState::SelectedSingleLevelFile;
-    record->SelectedSingleLevelNumber = CurrentState::SelectedSingleLevelNumber;
-    record->gui_switcher2 = CurrentState::gui_switcher2;
-    record->gui_switcher1 = CurrentState::gui_switcher1;
+    record->levels = catalogue;
+    record->choices = choices;
     return record;
 }
 
@@ -74,8 +56,8 @@ FormattedSetting choicesOf(const FormattedSetting& record) {
 
 // What the file holds now, when it reads as a playable record.
 std::optional<FormattedSetting> storedRecord(const std::string& path) {
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status != scene::ReadStatus::Ok) return std::nullopt;
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status != base::ReadStatus::Ok) return std::nullopt;
     try {
         FormattedSetting record = SettingsEditor::BytesToSettings(file.bytes);
         checkPlayable(record);
@@ -91,8 +73,10 @@ std::optional<FormattedSetting> storedRecord(const std::string& path) {
 
 } // namespace
 
-std::string SettingsEditor::settingsPath() {
-    return scene::device().dataFolder() + "/game.settings";
+SettingsEditor::SettingsEditor(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+std::string SettingsEditor::settingsPath() const {
+    return dataFolder_ + "/game.settings";
 }
 
 std::string SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
@@ -103,17 +87,18 @@ FormattedSetting SettingsEditor::BytesToSettings(std::string_view data) {
     return nrbf::decodeSettings(data);
 }
 
-void SettingsEditor::SaveSettingsToDisk() {
-    const auto record = snapshot();
+void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
+                                        const std::shared_ptr<levels::MahjongLevels>& catalogue) {
+    const auto record = snapshot(choices, catalogue);
     Settings = record;
 
     const std::string path = settingsPath();
-    if (refusedPaths().count(path))
+    if (refusedPaths_.count(path))
         return; // reported when it was found unreadable
-    scene::makeDirectories(scene::device().dataFolder());
-    const scene::SaveLock lock(path);
+    base::makeDirectories(dataFolder_);
+    const base::SaveLock lock(path);
     if (!lock.held())
-        scene::log("settings: saving without the save lock: " + lock.error());
+        base::log("settings: saving without the save lock: " + lock.error());
     FormattedSetting merged = *record;
     if (const auto stored = storedRecord(path))
         merged = mergeSettings(synced_, *record, *stored);
@@ -123,68 +108,62 @@ void SettingsEditor::SaveSettingsToDisk() {
         if (merged.levels)
             forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
         const std::string bytes = SettingsToBytes(forFile);
-        if (scene::writeFileAtomic(path, bytes, &error)) {
+        if (base::writeFileAtomic(path, bytes, &error)) {
             // Wins of other copies show here too; this copy's choices stay its own.
-            if (CurrentState::levels && merged.levels && merged.levels != CurrentState::levels)
-                *CurrentState::levels = *merged.levels;
+            if (catalogue && merged.levels && merged.levels != catalogue)
+                *catalogue = *merged.levels;
             synced_ = choicesOf(*record);
             return;
         }
     } catch (const std::invalid_argument& e) {
         error = e.what();
     }
-    scene::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
+    base::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
 }
 
-void SettingsEditor::LoadSettingsFromDisk() {
+void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue) {
     const std::string path = settingsPath();
-    for (const std::string& stale : scene::removeStaleTemporaries(path))
-        scene::log("settings: removed " + stale + ", left by an interrupted save");
-    const scene::FileRead file = scene::readRegularFile(path, kMaxFileBytes);
-    if (file.status != scene::ReadStatus::Unreadable) reportedPaths().erase(path);
-    synced_ = choicesOf(*snapshot()); // until a file says otherwise
-    if (file.status == scene::ReadStatus::Missing) {
-        refusedPaths().erase(path);
+    for (const std::string& stale : base::removeStaleTemporaries(path))
+        base::log("settings: removed " + stale + ", left by an interrupted save");
+    const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
+    if (file.status != base::ReadStatus::Unreadable) reportedPaths_.erase(path);
+    synced_ = choicesOf(*snapshot(choices, catalogue)); // until a file says otherwise
+    if (file.status == base::ReadStatus::Missing) {
+        refusedPaths_.erase(path);
         return;
     }
-    if (file.status == scene::ReadStatus::Unreadable) {
-        refusedPaths().insert(path);
-        if (reportedPaths().insert(path).second)
-            scene::log("settings: cannot read " + path + " (" + file.error +
+    if (file.status == base::ReadStatus::Unreadable) {
+        refusedPaths_.insert(path);
+        if (reportedPaths_.insert(path).second)
+            base::log("settings: cannot read " + path + " (" + file.error +
                        "); keeping the levels just built and leaving the file as it is for this session");
         return;
     }
     FormattedSetting record;
     try {
-        if (file.status == scene::ReadStatus::TooLarge)
+        if (file.status == base::ReadStatus::TooLarge)
             throw nrbf::ReadError(nrbf::ReadFailure::BadLength, file.error);
         record = BytesToSettings(file.bytes);
         checkPlayable(record);
     } catch (const std::exception& e) {
         // A ReadError, or memory or lengths exhausted by what the file claims.
-        const auto aside = scene::moveAside(path);
-        if (aside) refusedPaths().erase(path);
-        else refusedPaths().insert(path);
-        scene::log("settings: " + path + " is unreadable (" + e.what() + "); " +
+        const auto aside = base::moveAside(path);
+        if (aside) refusedPaths_.erase(path);
+        else refusedPaths_.insert(path);
+        base::log("settings: " + path + " is unreadable (" + e.what() + "); " +
                    (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
                    "; keeping the levels just built");
         return;
     }
-    refusedPaths().erase(path);
-    if (CurrentState::levels && CurrentState::levels->DualLevels && CurrentState::levels->SingleLevels)
-        record.levels = std::make_shared<levels::MahjongLevels>(
-            levels::MahjongLevels::merged(*record.levels, *CurrentState::levels));
-    reselect(*record.levels->DualLevels, record.SelectedDualLevelNumber, record.SelectedDualLevelFile);
-    reselect(*record.levels->SingleLevels, record.SelectedSingleLevelNumber, record.SelectedSingleLevelFile);
+    refusedPaths_.erase(path);
+    if (catalogue && catalogue->DualLevels && catalogue->SingleLevels)
+        record.levels = std::make_shared<levels::MahjongLevels>(levels::MahjongLevels::merged(*record.levels, *catalogue));
+    reselect(*record.levels->DualLevels, record.choices.dual);
+    reselect(*record.levels->SingleLevels, record.choices.single);
 
     Settings = std::make_shared<FormattedSetting>(record);
-    CurrentState::levels = record.levels;
-    CurrentState::SelectedDualLevelFile = record.SelectedDualLevelFile;
-    CurrentState::SelectedDualLevelNumber = record.SelectedDualLevelNumber;
-    CurrentState::SelectedSingleLevelFile = record.SelectedSingleLevelFile;
-    CurrentState::SelectedSingleLevelNumber = record.SelectedSingleLevelNumber;
-    CurrentState::gui_switcher2 = record.gui_switcher2;
-    CurrentState::gui_switcher1 = record.gui_switcher1;
+    catalogue = record.levels;
+    choices = record.choices;
     synced_ = choicesOf(record);
 }
 

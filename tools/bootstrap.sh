@@ -7,7 +7,7 @@ packages=(
   libglm-dev libstb-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
-  python3 python3-pil
+  python3 python3-pil vorbis-tools fonttools
   desktop-file-utils appstream
 )
 missing=()

@@ -21,8 +21,9 @@ import re
 import sys
 
 # Folders that are checked, each with the folders its files may include (its own always allowed).
-# The layers, top to bottom: app -> the screens (ui, selection, play) -> state -> board -> base, with the
-# text library beside the screens, and scene/ the one interface to the engine. The renderer (scene/gl) and
+# The layers, top to bottom: app -> the screens (ui, selection, play) -> session -> state -> board -> base,
+# with the text library under the session (the session holds the string table), and scene/ the one
+# interface to the engine. The renderer (scene/gl) and
 # the platforms (scene/sdl, scene/web) are reached from scene/ and app/ only.
 SCREENS = {"ui", "selection", "play"}
 ENGINE = {"scene", "base"}
@@ -31,21 +32,21 @@ ALLOWED = {
     "board": {"base"},
     "state": {"board", "base"},
     "text": ENGINE,
-    "ui": SCREENS | {"text", "state", "board"} | ENGINE,
-    "selection": SCREENS | {"text", "state", "board"} | ENGINE,
-    "play": SCREENS | {"text", "state", "board"} | ENGINE,
+    "session": {"state", "text"} | ENGINE,
+    "ui": SCREENS | {"session", "text", "state", "board"} | ENGINE,
+    "selection": SCREENS | {"session", "text", "state", "board"} | ENGINE,
+    "play": SCREENS | {"session", "text", "state", "board"} | ENGINE,
     "scene": {"base", "scene/gl", "scene/sdl", "scene/web"},
     "scene/gl": ENGINE,
     "scene/sdl": {"scene/gl"} | ENGINE,
     "scene/web": {"scene/gl"} | ENGINE,
-    "app": SCREENS | {"text", "state", "board", "scene/gl", "scene/sdl", "scene/web"} | ENGINE,
+    "app": SCREENS | {"session", "text", "state", "board", "scene/gl", "scene/sdl", "scene/web"} | ENGINE,
 }
 # Edges the tree still has while the model is being separated from the engine. The check reports them;
 # the build still lets them compile. Remove an entry as soon as its edge is gone, and the build holds the
 # rule from then on.
 TOLERATED = {
-    "board": {"scene", "state"},
-    "state": {"scene"},
+    "board": {"scene"},
 }
 # Folders whose files may include anything of the project and that nothing of the project may include.
 UNCHECKED = {"tests", "bench", "fuzz", "tools"}

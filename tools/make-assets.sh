@@ -20,6 +20,12 @@ if [ -z "$python" ]; then
   exit 1
 fi
 
+# The sounds are encoded to Ogg Vorbis by Debian's oggenc (vorbis-tools).
+if ! command -v oggenc >/dev/null; then
+  echo "make-assets: no oggenc found; run tools/bootstrap.sh" >&2
+  exit 1
+fi
+
 for script in "$here"/art/*.py "$here"/sound/*.py; do
   case "$(basename "$script")" in _*) continue ;; esac
   echo "make-assets: $(basename "$(dirname "$script")")/$(basename "$script")"

@@ -1,20 +1,20 @@
 #include "ui/YesNoDialog.h"
 
-#include "ui/Localization.h"
+#include "session/GameSession.h"
 
 void YesNoDialog::setup() {
-    myCamera = scene::mainCamera();
-    camera = scene::find("Main Camera");
+    myCamera = mainCamera();
+    camera = find("Main Camera");
     beforeTexts();
     for (auto& [label, key] : texts())
-        if (label) label->setText(Velmora::Localization::GetString(key));
+        if (label) label->setText(session_.strings.get(key));
     afterTexts();
 }
 
 void YesNoDialog::update() {
-    auto& input = scene::input();
+    auto& input = this->input();
     if (!input.primaryPressed() || !myCamera) return;
-    scene::GameObject* hit = engine().pick(*myCamera, input.pointerPosition());
+    scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
     if (!hit) return;
     // Copy the name: an action may destroy the object hit.
     const std::string name = hit->name();

@@ -4,12 +4,18 @@
 // "messageNoButton" and the yes-action for any named "messageOkButton".
 #include "scene/Api.h"
 
+namespace game {
+class GameSession;
+}
+
 #include <string>
 #include <utility>
 #include <vector>
 
 class YesNoDialog : public scene::Component {
 public:
+    explicit YesNoDialog(game::GameSession& session) : session_(session) {}
+
     void setup() override;
     void update() override;
 
@@ -23,6 +29,7 @@ protected:
     virtual void noAction() = 0;
     virtual void yesAction() = 0;
 
+    game::GameSession& session_;
     scene::Camera* myCamera = nullptr;
     scene::GameObject* camera = nullptr; // "Main Camera", which carries the dialog's owner
 };

@@ -32,6 +32,11 @@ self.addEventListener("fetch", (event) => {
     const hit = request.mode === "navigate"
       ? (await cache.match(request, { ignoreSearch: true })) || (await cache.match("index.html"))
       : await cache.match(request);
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    // A file of this build that the page dropped from the cache after it came broken is kept again.
+    const file = new URL(request.url).pathname.slice(new URL(self.registration.scope).pathname.length);
+    if (response.ok && request.mode !== "navigate" && FILES.includes(file)) await cache.put(request, response.clone());
+    return response;
   })());
 });

@@ -6,8 +6,7 @@
 #include "board/currentLevel.h"
 #include "play/showPair.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
+#include "session/GameSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +16,6 @@
 
 namespace app {
 
-using GameSettings::CurrentState;
-
 namespace {
 
 constexpr int kSafeBonus = 100000;
@@ -27,47 +24,37 @@ constexpr int kSameSideBonus = 1;
 // A turn takes 0.6 s and a shuffle 0.1 s; far more than either means the scene is stuck.
 constexpr int kSettleFrames = 600;
 
-template <class Entry> std::optional<int> numberOf(const std::vector<Entry>& entries, const std::string& file) {
+std::optional<int> numberOf(const levels::MahjongLevels::List& entries, const std::string& file) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].fileName == file) return static_cast<int>(i);
     return std::nullopt;
 }
 
 std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
+    scene::GameObject* o = engine.tree().find(name);
     auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     return label ? label->text() : std::string();
 }
 
 } // namespace
 
-bool selectLevel(const std::string& fileName, bool singleSided, std::string& error) {
-    CurrentState::reset();
+bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided, std::string& error) {
+    session.choices = {};
+    session.catalogue.reset();
     auto catalogue = std::make_shared<levels::MahjongLevels>();
-    if (!catalogue->initializeLevels()) {
+    if (!catalogue->initializeLevels(session.resourceText())) {
         error = "the level catalogue could not be read";
         return false;
     }
-    CurrentState::levels = catalogue;
-    CurrentState::gui_switcher2 = singleSided;
-    CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-    if (singleSided) {
-        const auto n = numberOf(*catalogue->SingleLevels, fileName);
-        if (!n) {
-            error = "no single-sided level with the file name '" + fileName + "'";
-            return false;
-        }
-        CurrentState::SelectedSingleLevelNumber = *n;
-        CurrentState::SelectedSingleLevelFile = fileName;
-    } else {
-        const auto n = numberOf(*catalogue->DualLevels, fileName);
-        if (!n) {
-            error = "no double-sided level with the file name '" + fileName + "'";
-            return false;
-        }
-        CurrentState::SelectedDualLevelNumber = *n;
-        CurrentState::SelectedDualLevelFile = fileName;
+    session.catalogue = catalogue;
+    session.choices.mode = singleSided ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
+    const auto n = numberOf(*catalogue->listOf(session.choices.mode), fileName);
+    if (!n) {
+        error = std::string("no ") + (singleSided ? "single" : "double") + "-sided level with the file name '" +
+                fileName + "'";
+        return false;
     }
+    session.choices.chosen() = {*n, fileName};
     return true;
 }
 
@@ -87,8 +74,8 @@ struct LevelBot::Tile {
     bool back = false;
 };
 
-LevelBot::LevelBot(scene::Engine& engine, BotOptions options)
-    : engine_(engine), driver_(engine), options_(options) {}
+LevelBot::LevelBot(scene::Engine& engine, const game::GameSession& session, BotOptions options)
+    : engine_(engine), driver_(engine), session_(session), options_(options) {}
 
 // --- inputs, each written to the script as it is made ------------------------------------------------
 
@@ -126,14 +113,14 @@ void LevelBot::tap(const std::string& objectName) {
 
 // --- reading the scene ------------------------------------------------------------------------------------
 
-bool LevelBot::decided() const { return engine_.find("winMessage") || engine_.find("looseMessage"); }
+bool LevelBot::decided() const { return engine_.tree().find("winMessage") || engine_.tree().find("looseMessage"); }
 
 // Waits for the turn and the shuffle lock to pass; false when they never do.
 bool LevelBot::settle() {
     for (int i = 0; i < kSettleFrames; ++i) {
-        scene::GameObject* container = engine_.find("LevelContainer");
-        const bool turning = container && engine_.anyAnimationPlaying(*container);
-        const bool locked = engine_.find("transparentLock") != nullptr;
+        scene::GameObject* container = engine_.tree().find("LevelContainer");
+        const bool turning = container && engine_.loop().anyAnimationPlaying(*container);
+        const bool locked = engine_.tree().find("transparentLock") != nullptr;
         if (!turning && (!locked || decided())) return true;
         frames(1);
     }
@@ -141,14 +128,14 @@ bool LevelBot::settle() {
 }
 
 bool LevelBot::onBack() const {
-    scene::GameObject* pyramid = engine_.find("pyramid");
+    scene::GameObject* pyramid = engine_.tree().find("pyramid");
     if (!pyramid) return false;
     return (pyramid->transform().rotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y < 0.0f;
 }
 
 std::vector<LevelBot::Tile> LevelBot::liveTiles() const {
     std::vector<Tile> tiles;
-    for (scene::GameObject* o : engine_.findAllWithTag("block")) {
+    for (scene::GameObject* o : engine_.tree().findAllWithTag("block")) {
         auto* collider = o->getComponent<scene::Collider>();
         if (o->dying() || !collider || !collider->enabled()) continue; // removed, shrinking
         if (auto at = currentLevel::parseTileName(o->name())) tiles.push_back({o, *at, false, false});
@@ -160,7 +147,7 @@ std::vector<LevelBot::Tile> LevelBot::liveTiles() const {
 
 // Taps the middle of the tile's visible face, or another point of it when a neighbour hides the middle.
 bool LevelBot::tapTile(const Tile& tile) {
-    const scene::Camera* camera = engine_.mainCamera();
+    const scene::Camera* camera = engine_.world().mainCamera();
     if (!camera) return false;
     const float s = tile.object->transform().lossyScale().y;
     const scene::Vec3 top = tile.object->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
@@ -173,7 +160,7 @@ bool LevelBot::tapTile(const Tile& tile) {
         const scene::Vec3 p = camera->worldToScreenPoint(top + o);
         if (p.z <= 0.0f) continue;
         const scene::Vec2 point(p.x, p.y);
-        if (engine_.pick(*camera, point) != tile.object) continue;
+        if (engine_.world().pick(*camera, point) != tile.object) continue;
         tapAt(point);
         return true;
     }
@@ -224,7 +211,7 @@ bool LevelBot::playHint() {
     for (int i = 0; i < kSettleFrames && shown.size() < 2; ++i) {
         frames(1);
         shown.clear();
-        for (scene::GameObject* o : engine_.findAllWithTag("block"))
+        for (scene::GameObject* o : engine_.tree().findAllWithTag("block"))
             if (o->getComponent<showPair>()) shown.push_back(o);
     }
     if (shown.size() < 2) return false;
@@ -238,11 +225,10 @@ bool LevelBot::playHint() {
 }
 
 BotResult LevelBot::play() {
-    startFrame_ = engine_.frameCount();
+    startFrame_ = engine_.loop().frameCount();
     out_ = {};
-    const std::string file = CurrentState::gui_switcher2 ? CurrentState::SelectedSingleLevelFile.value_or("")
-                                                          : CurrentState::SelectedDualLevelFile.value_or("");
-    const bool single = CurrentState::gui_switcher2;
+    const std::string file = session_.choices.chosen().file.value_or("");
+    const bool single = session_.choices.singleSided();
     std::optional<Layout> layout;
     if (const auto text = engine_.resources().text("Levels/" + file)) {
         try {
@@ -254,9 +240,9 @@ BotResult LevelBot::play() {
         scene::log("LevelBot: no layout Levels/" + file + "; the bot does not play");
     }
     frames(1); // set-up
-    while (layout && !decided() && engine_.timeSinceLevelLoad() < options_.timeLimit) {
+    while (layout && !decided() && engine_.loop().timeSinceLevelLoad() < options_.timeLimit) {
         // Dismiss the tutorial first: a tap on it does nothing else.
-        if (engine_.find("Gestures")) {
+        if (engine_.tree().find("Gestures")) {
             tap("Gestures");
             continue;
         }
@@ -344,13 +330,13 @@ BotResult LevelBot::play() {
     }
     frames(1);
     flush(out_.script, pendingFrames_);
-    if (engine_.find("winMessage")) out_.result = "win";
-    else if (engine_.find("looseMessage")) out_.result = "lose";
+    if (engine_.tree().find("winMessage")) out_.result = "win";
+    else if (engine_.tree().find("looseMessage")) out_.result = "lose";
     else out_.result = "stuck";
     if (out_.result != "stuck")
         out_.script += std::string("expect-active ") + (out_.result == "win" ? "winMessage" : "looseMessage") + " true\n";
-    out_.frames = engine_.frameCount() - startFrame_;
-    out_.seconds = engine_.timeSinceLevelLoad();
+    out_.frames = engine_.loop().frameCount() - startFrame_;
+    out_.seconds = engine_.loop().timeSinceLevelLoad();
     return out_;
 }
 

@@ -4,17 +4,23 @@
 // tiles through the board model. Every input it makes is also written as an automation script.
 #include "scene/Driver.h"
 #include "scene/Engine.h"
+#include "state/PlayerChoices.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
 
+namespace game {
+class GameSession;
+}
+
 namespace app {
 
-// Points the shared game state at one level: a fresh catalogue probed from the engine's assets,
-// the mode, the level's number and file, and a settings editor. False with `error` set when the
-// catalogue has no level of that file name.
-bool selectLevel(const std::string& fileName, bool singleSided, std::string& error);
+// Points the session at one level: a fresh catalogue probed from the session's assets, the mode,
+// and the level's number and file; the other choices as at the start of a run. False with `error`
+// set when the catalogue has no level of that file name.
+bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided,
+                 std::string& error);
 
 struct BotOptions {
     // Ask the help button for every pair instead of choosing pairs itself.
@@ -38,7 +44,8 @@ struct BotResult {
 
 class LevelBot {
 public:
-    LevelBot(scene::Engine& engine, BotOptions options = {});
+    // Plays the level `session` has chosen.
+    LevelBot(scene::Engine& engine, const game::GameSession& session, BotOptions options = {});
     // Plays the level scene that the engine has loaded until a result dialog shows.
     BotResult play();
 
@@ -60,6 +67,7 @@ private:
 
     scene::Engine& engine_;
     scene::Driver driver_;
+    const game::GameSession& session_;
     BotOptions options_;
     BotResult out_;
     std::set<std::uint64_t> unreachable_; // tiles whose face no tap reaches

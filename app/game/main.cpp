@@ -45,10 +45,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         scene::Engine engine(*platform, options.assets.value_or(scene::Resources::defaultRoot()));
+        app::prepareEngine(engine, options);
+        const auto session = app::openSession(engine);
         if (!app::startGame(engine)) return 1;
         if (options.script) status = app::runScriptFile(engine, *options.script);
         else if (options.headless) std::fputs("tessora: --headless needs --script FILE\n", stderr), status = 1;
-        else engine.run();
+        else engine.loop().run();
     }
     return status;
 }

@@ -152,7 +152,7 @@ int levelsCommand(const app::CommonOptions& options) {
     scene::Engine engine(platform, dir);
 
     levels::MahjongLevels catalogue;
-    const bool probed = catalogue.initializeLevels();
+    const bool probed = catalogue.initializeLevels([&engine](const std::string& path) { return engine.resources().text(path); });
     if (!probed)
         for (const auto& line : scene::Log::lines()) std::fprintf(stderr, "%s\n", line.c_str());
 

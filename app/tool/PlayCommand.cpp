@@ -2,8 +2,8 @@
 
 #include "app/common/Options.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "board/LayoutFile.h"
 #include "play/levelBuild.h"
 #include "scene/ComponentConfig.h"
@@ -12,7 +12,6 @@
 #include "scene/Random.h"
 #include "scene/ScriptRunner.h"
 #include "scene/TextLabel.h"
-#include "state/CurrentState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +102,7 @@ private:
 };
 
 std::string labelText(const scene::Engine& engine, const char* name) {
-    scene::GameObject* o = engine.find(name);
+    scene::GameObject* o = engine.tree().find(name);
     auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     return label ? label->text() : std::string();
 }
@@ -111,7 +110,7 @@ std::string labelText(const scene::Engine& engine, const char* name) {
 // What a replayed script left on screen, in the bot's terms where the scene tells them.
 app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
     app::BotResult r;
-    r.result = engine.find("winMessage") ? "win" : engine.find("looseMessage") ? "lose" : "stuck";
+    r.result = engine.tree().find("winMessage") ? "win" : engine.tree().find("looseMessage") ? "lose" : "stuck";
     // A label that does not read as a number leaves its count at 0 and says so.
     try {
         r.pairs = (startTiles - std::stoi(labelText(engine, "blockCountText"))) / 2;
@@ -119,10 +118,10 @@ app::BotResult replayOutcome(const scene::Engine& engine, int startTiles) {
     } catch (const std::exception&) {
         std::fputs("tessora-tool play: the counters on screen are not numbers\n", stderr);
     }
-    scene::GameObject* camera = engine.findAny("Main Camera");
+    scene::GameObject* camera = engine.tree().findAny("Main Camera");
     if (const auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) r.undos = controller->undosUsed();
-    r.frames = engine.frameCount();
-    r.seconds = engine.timeSinceLevelLoad();
+    r.frames = engine.loop().frameCount();
+    r.seconds = engine.loop().timeSinceLevelLoad();
     return r;
 }
 
@@ -139,7 +138,6 @@ int playCommand(const app::CommonOptions& options) {
         std::fprintf(stderr, "tessora-tool play: --script replays one game; it takes no --script-out or --seeds\n");
         return 1;
     }
-    app::registerGameComponents();
     scene::Log::setEcho(false);
     DataFolder data(options.dataDir);
     const std::uint64_t firstSeed = options.seed.value_or(1);
@@ -148,14 +146,15 @@ int playCommand(const app::CommonOptions& options) {
         const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(game);
         scene::HeadlessPlatform platform(data.path(), options.language.value_or("English"));
         scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
+        const auto session = app::openSession(engine);
         scene::Log::clear();
-        scene::Random::seed(seed);
-        if (!app::selectLevel(play.file, play.single, error)) {
+        engine.random().seed(seed);
+        if (!app::selectLevel(*session, play.file, play.single, error)) {
             std::fprintf(stderr, "tessora-tool play: %s\n", error.c_str());
             return 2;
         }
         try {
-            engine.loadSceneNow("dualSideGame");
+            engine.loader().loadSceneNow("dualSideGame");
         } catch (const scene::LoadError& e) {
             std::fprintf(stderr, "tessora-tool play: %s\n", e.what());
             return 2;
@@ -176,13 +175,13 @@ int playCommand(const app::CommonOptions& options) {
                     std::fprintf(stderr, "tessora-tool play: Levels/%s: %s\n", play.file.c_str(), e.what());
                 }
             const scene::ScriptResult ran = runner.run(in);
-            if (!ran.ok) {
-                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message.c_str());
+            if (!ran) {
+                std::fprintf(stderr, "%s: %s\n", options.script->c_str(), ran.message().c_str());
                 status = 1;
             }
             result = replayOutcome(engine, startTiles);
         } else {
-            app::LevelBot bot(engine, {.useHints = play.hints});
+            app::LevelBot bot(engine, *session, {.useHints = play.hints});
             result = bot.play();
             if (play.scriptOut) {
                 std::ofstream out(*play.scriptOut);

@@ -18,6 +18,8 @@ int scriptCommand(const app::CommonOptions& options) {
                                      options.language.value_or("English"));
     app::prepareRun(options, options.verbose);
     scene::Engine engine(platform, options.assets.value_or(scene::Resources::defaultRoot()));
+    app::prepareEngine(engine, options);
+    const auto session = app::openSession(engine);
     if (!app::startGame(engine)) return 1;
     return app::runScriptFile(engine, *options.script);
 }

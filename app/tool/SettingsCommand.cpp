@@ -3,6 +3,7 @@
 #include "scene/FileIo.h"
 #include "state/SettingsEditor.h"
 #include "state/nrbf/ReadError.h"
+#include "state/nrbf/SettingsCodec.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,12 +53,12 @@ json toJson(const GameSettings::FormattedSetting& r) {
                   {"currentWidth", c.currentWidth},      {"currentHeight", c.currentHeight},
                   {"currentSize", number(c.currentSize)}};
     }
-    return {{"SelectedDualLevelNumber", r.SelectedDualLevelNumber},
-            {"SelectedDualLevelFile", text(r.SelectedDualLevelFile)},
-            {"SelectedSingleLevelNumber", r.SelectedSingleLevelNumber},
-            {"SelectedSingleLevelFile", text(r.SelectedSingleLevelFile)},
-            {"gui_switcher2", r.gui_switcher2},
-            {"gui_switcher1", r.gui_switcher1},
+    return {{"SelectedDualLevelNumber", r.choices.dual.number},
+            {"SelectedDualLevelFile", text(r.choices.dual.file)},
+            {"SelectedSingleLevelNumber", r.choices.single.number},
+            {"SelectedSingleLevelFile", text(r.choices.single.file)},
+            {"gui_switcher2", nrbf::storedModeFlag(r.choices.mode)},
+            {"gui_switcher1", nrbf::storedSkinFlag(r.choices.skin)},
             {"levels", levels},
             {"soundEnabled", r.soundEnabled}};
 }
@@ -146,20 +147,20 @@ std::optional<std::vector<Entry>> entriesFrom(const json& j, const std::string& 
 GameSettings::FormattedSetting fromJson(const json& j) {
     GameSettings::FormattedSetting r;
     Fields f(j, "settings");
-    r.SelectedDualLevelNumber = f.integer("SelectedDualLevelNumber");
-    r.SelectedDualLevelFile = f.optionalString("SelectedDualLevelFile");
-    r.SelectedSingleLevelNumber = f.integer("SelectedSingleLevelNumber");
-    r.SelectedSingleLevelFile = f.optionalString("SelectedSingleLevelFile");
-    r.gui_switcher2 = f.boolean("gui_switcher2");
-    r.gui_switcher1 = f.boolean("gui_switcher1");
+    r.choices.dual.number = f.integer("SelectedDualLevelNumber");
+    r.choices.dual.file = f.optionalString("SelectedDualLevelFile");
+    r.choices.single.number = f.integer("SelectedSingleLevelNumber");
+    r.choices.single.file = f.optionalString("SelectedSingleLevelFile");
+    r.choices.mode = nrbf::modeOfStoredFlag(f.boolean("gui_switcher2"));
+    r.choices.skin = nrbf::skinOfStoredFlag(f.boolean("gui_switcher1"));
     r.soundEnabled = f.boolean("soundEnabled");
     const json& levels = f.at("levels");
     f.done();
     if (!levels.is_null()) {
         Fields c(levels, "levels");
         auto cat = std::make_shared<levels::MahjongLevels>();
-        cat->DualLevels = entriesFrom<levels::DualLevel>(c.at("DualLevels"), "levels.DualLevels");
-        cat->SingleLevels = entriesFrom<levels::SingleLevel>(c.at("SingleLevels"), "levels.SingleLevels");
+        cat->DualLevels = entriesFrom<levels::CatalogueLevel>(c.at("DualLevels"), "levels.DualLevels");
+        cat->SingleLevels = entriesFrom<levels::CatalogueLevel>(c.at("SingleLevels"), "levels.SingleLevels");
         cat->currentName = c.optionalString("currentName");
         cat->currentLayers = c.integer("currentLayers");
         cat->currentWidth = c.integer("currentWidth");

@@ -1,7 +1,7 @@
 #include "app/tool/Commands.h"
 
 #include "scene/FileIo.h"
-#include "ui/Localization.h"
+#include "text/LanguageFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,18 +16,18 @@ int stringsCommand(const app::CommonOptions& options) {
         return 1;
     }
     const std::string& path = options.rest.front();
-    const std::optional<std::string> text = scene::readWholeFile(path);
-    if (!text) {
+    const std::optional<std::string> contents = scene::readWholeFile(path);
+    if (!contents) {
         std::fprintf(stderr, "tessora-tool: %s: %s\n", path.c_str(),
-                     Velmora::describe(Velmora::LanguageFileFault::Missing));
+                     text::LanguageFile::describe(text::LanguageFileFault::Missing));
         return 2;
     }
-    const Velmora::ParsedLanguage parsed = Velmora::parseLanguageFile(*text);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "tessora-tool: %s: %s\n", path.c_str(), parsed.error->message().c_str());
+    const text::LanguageFile::Read read = text::LanguageFile::read(*contents);
+    if (!read) {
+        std::fprintf(stderr, "tessora-tool: %s: %s\n", path.c_str(), read.message().c_str());
         return 2;
     }
-    const nlohmann::json table(parsed.strings);
+    const nlohmann::json table(*read);
     std::puts(table.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // The browser game: the saves are loaded from IndexedDB, then the first scene starts and the browser's frame
 // callbacks run the loop. The page's URL parameters stand for the desktop's --seed, --language and --script.
 #include "app/common/Options.h"
+#include "app/common/SaveMerge.h"
 #include "app/common/Session.h"
 #include "scene/Driver.h"
 #include "scene/Engine.h"
@@ -9,7 +10,11 @@
 #include "scene/web/WebPage.h"
 #include "scene/web/WebPlatform.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,10 +24,12 @@ namespace {
 
 std::unique_ptr<scene::WebPlatform> platform;
 std::unique_ptr<scene::Engine> engine;
+// After the engine: it reads the engine's assets and device.
+std::unique_ptr<game::GameSession> session;
 
 const char* hookScene() {
     static std::string name;
-    name = engine ? engine->sceneName() : std::string();
+    name = engine ? engine->loader().sceneName() : std::string();
     return name.c_str();
 }
 
@@ -46,7 +53,7 @@ const char* hookNames(const char* tag) {
     static std::string names;
     names.clear();
     if (engine)
-        for (const scene::GameObject* object : engine->findAllWithTag(tag)) {
+        for (const scene::GameObject* object : engine->tree().findAllWithTag(tag)) {
             if (!names.empty())
                 names += '\n';
             names += object->name();
@@ -69,15 +76,15 @@ void scriptFetched(const char* text, int ok) {
         scene::ScriptRunner runner(*engine);
         std::istringstream in(text);
         const scene::ScriptResult result = runner.run(in);
-        if (result.ok) {
+        if (result) {
             std::puts("script passed");
         } else {
             // The runner's message starts with its own "line N: ".
-            const std::string prefix = "line " + std::to_string(result.line) + ": ";
-            std::string reason = result.message;
+            const std::string prefix = "line " + std::to_string(runner.line()) + ": ";
+            std::string reason = result.message();
             if (reason.rfind(prefix, 0) == 0)
                 reason.erase(0, prefix.size());
-            scriptFailed(result.line, reason);
+            scriptFailed(runner.line(), reason);
         }
     }
     platform->run(*engine);
@@ -115,7 +122,11 @@ void start() {
     }
     app::prepareRun(options, true);
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
+    app::prepareEngine(*engine, options);
+    session = app::openSession(*engine);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
+    // The page tells of saves that fail in the player's language, in whatever scene it happens.
+    tessora_web_save_texts(session->strings.get("savesFailed").c_str(), session->strings.get("savesWork").c_str());
     if (!app::startGame(*engine))
         return;
     std::string script;
@@ -132,6 +143,29 @@ void start() {
 }
 
 } // namespace
+
+// The page's store merges each file it writes with what another tab stored meanwhile (app::mergeSave).
+// A negative length is no file; the result is malloc'd for the page to free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tessora_web_merge(const char* name, const char* base, int baseLength,
+                                                         const char* mine, int mineLength, const char* stored,
+                                                         int storedLength, int* outLength) {
+    auto bytes = [](const char* data, int length) -> std::optional<std::string> {
+        if (length < 0)
+            return std::nullopt;
+        return std::string(data, static_cast<std::size_t>(length));
+    };
+    const std::string merged = app::mergeSave(name, bytes(base, baseLength),
+                                              std::string(mine, static_cast<std::size_t>(mineLength)),
+                                              bytes(stored, storedLength));
+    char* out = static_cast<char*>(std::malloc(merged.size() + 1));
+    if (!out) {
+        *outLength = 0;
+        return nullptr;
+    }
+    std::memcpy(out, merged.data(), merged.size());
+    *outLength = static_cast<int>(merged.size());
+    return out;
+}
 
 int main() {
     tessora_web_mount_data(scene::WebDevice::kDataFolder, &start);

@@ -2,6 +2,7 @@
 
 #include "scene/Camera.h"
 #include "scene/Engine.h"
+#include "scene/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "scene/Light.h"
 #include "scene/Log.h"
@@ -418,6 +419,7 @@ bool GlRenderer::init(std::string& error) {
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    textures_.takeContextLimits();
     return true;
 }
 
@@ -478,11 +480,11 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
     return meshes_.emplace(key, m).first->second;
 }
 
-void GlRenderer::setLights(Engine& engine, Vec3 eye, const Mat4& viewProjection) {
+void GlRenderer::setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewProjection) {
     Vec3 dirTo[kMaxLights], dirColor[kMaxLights], pointPos[kMaxLights], pointColor[kMaxLights];
     float pointRange[kMaxLights];
     int dirs = 0, points = 0;
-    for (const Light* light : engine.lights()) {
+    for (const Light* light : world.lights()) {
         if (!visible(*light))
             continue;
         const Vec3 color = Vec3(light->color) * light->intensity;
@@ -527,9 +529,9 @@ void GlRenderer::setLights(Engine& engine, Vec3 eye, const Mat4& viewProjection)
     bound_ = &tile_;
 }
 
-std::uint64_t GlRenderer::lightsSignature(Engine& engine) const {
+std::uint64_t GlRenderer::lightsSignature(const RenderWorld& world) const {
     std::uint64_t h = kHashStart;
-    for (const Light* light : engine.lights()) {
+    for (const Light* light : world.lights()) {
         if (!visible(*light)) continue;
         h = hashIn(h, light->kind);
         h = hashIn(h, light->color);
@@ -540,9 +542,9 @@ std::uint64_t GlRenderer::lightsSignature(Engine& engine) const {
     return h;
 }
 
-std::uint64_t GlRenderer::skySignature(Engine& engine) const {
+std::uint64_t GlRenderer::skySignature(const RenderWorld& world) const {
     std::uint64_t h = kHashStart;
-    for (const MeshRenderer* r : engine.meshRenderers()) {
+    for (const MeshRenderer* r : world.meshRenderers()) {
         if (r->mesh != MeshKind::Sky || !visible(*r)) continue;
         h = hashIn(h, r->material.color);
         h = hashIn(h, r->material.texture.data(), r->material.texture.size());
@@ -551,16 +553,16 @@ std::uint64_t GlRenderer::skySignature(Engine& engine) const {
     return h;
 }
 
-bool GlRenderer::updateSky(Engine& engine, Vec2 viewport) {
+bool GlRenderer::updateSky(const RenderWorld& world, Vec2 viewport) {
     const MeshRenderer* sky = nullptr;
-    for (const MeshRenderer* r : engine.meshRenderers())
+    for (const MeshRenderer* r : world.meshRenderers())
         if (r->mesh == MeshKind::Sky && visible(*r) && r->material.color.a > 0.0f) {
             sky = r;
             break; // one backdrop
         }
     if (!sky) return false;
     const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
-    std::uint64_t signature = hashIn(skySignature(engine), viewport);
+    std::uint64_t signature = hashIn(skySignature(world), viewport);
     signature = hashIn(signature, resourceRoot_.data(), resourceRoot_.size());
     if (skyFramebuffer_ && signature == skyDrawn_) return true;
     if (!skyFramebuffer_) {
@@ -734,7 +736,7 @@ void GlRenderer::drawLabel(const TextLabel& label, const Mat4& viewProjection) {
     ++stats_.labels;
 }
 
-bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
+bool GlRenderer::drawChanged(const RenderWorld& world, Vec2 viewport, bool whole) {
     const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
     if (windowKeeps_) {
         if (width != windowWidth_ || height != windowHeight_) whole = true;
@@ -746,7 +748,7 @@ bool GlRenderer::drawChanged(Engine& engine, Vec2 viewport, bool whole) {
     }
     Changes changes{.whole = whole};
     redrawn_ = {};
-    drawScene(engine, viewport, &changes);
+    drawScene(world, viewport, &changes);
     if (changes.drew && !windowKeeps_ && !callerPresents_) cache_.present();
     return changes.drew;
 }
@@ -819,10 +821,10 @@ PixelRect GlRenderer::changedRect(Changes& changes, std::uint64_t global, Vec2 v
     return dirty;
 }
 
-void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
+void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* changes) {
     stats_ = {};
     labelRects_.clear();
-    resources_ = &engine.resources();
+    resources_ = &world.resources();
     if (resources_->root() != resourceRoot_) {
         // Another asset folder: its pictures may differ under the same paths.
         textures_.clear();
@@ -833,7 +835,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         atlasOpened_ = true;
     }
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
-    const Camera* camera = engine.mainCamera();
+    const Camera* camera = world.mainCamera();
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     // The sky covers every pixel no opaque object does: no colour to clear.
     bool sky = false;
@@ -882,7 +884,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     std::vector<TileShading::Tile> tiles;
     std::vector<std::size_t> tileInstances;
     int sequence = 0;
-    for (const MeshRenderer* r : engine.meshRenderers()) {
+    for (const MeshRenderer* r : world.meshRenderers()) {
         if (r->mesh == MeshKind::Sky || !visible(*r))
             continue;
         const Material& mat = r->material;
@@ -918,7 +920,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         b.members.emplace_back(depth, index);
         b.nearest = std::min(b.nearest, depth);
     }
-    for (const TextLabel* label : engine.labels()) {
+    for (const TextLabel* label : world.labels()) {
         if (!visible(*label))
             continue;
         if (changes && atlasReady_ && !label->text().empty() && label->color.a > 0.0f) {
@@ -953,7 +955,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         instance.color = Vec4(Vec3(instance.color) * fade, instance.color.a);
     }
 
-    sky = updateSky(engine, viewport);
+    sky = updateSky(world, viewport);
 
     // Objects wholly outside the redrawn rectangle are not drawn at all.
     std::optional<PixelRect> scissor;
@@ -977,8 +979,8 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
         std::uint64_t global = hashIn(kHashStart, viewProjection);
         global = hashIn(global, viewport);
         global = hashIn(global, clear);
-        global = hashIn(global, lightsSignature(engine));
-        global = hashIn(global, skySignature(engine));
+        global = hashIn(global, lightsSignature(world));
+        global = hashIn(global, skySignature(world));
         const PixelRect rect = changedRect(*changes, global, viewport);
         if (rect.empty()) {
             owners_.clear();
@@ -1032,7 +1034,7 @@ void GlRenderer::drawScene(Engine& engine, Vec2 viewport, Changes* changes) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    setLights(engine, eye, viewProjection);
+    setLights(world, eye, viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -22,7 +22,7 @@
 
 namespace scene {
 
-class Engine;
+class RenderWorld;
 class Resources;
 class TextLabel;
 struct MeshData;
@@ -47,7 +47,7 @@ class GlRenderer {
     // Brings the kept frame up to date, redrawing only the screen rectangle where something drawn
     // changed (everything when `whole`), and copies it to the window's framebuffer (all of it, unless
     // the copy is left to the caller). False, and no copy, when nothing had changed.
-    bool drawChanged(Engine& engine, Vec2 viewport, bool whole = false);
+    bool drawChanged(const RenderWorld& world, Vec2 viewport, bool whole = false);
     // Copies the kept frame to the window's framebuffer again (after the window lost it), or only
     // the part given, for a window that holds the rest.
     void presentFrame();
@@ -120,14 +120,14 @@ class GlRenderer {
 
     GpuMesh& mesh(MeshKind kind, Vec3 size);
     GpuMesh upload(const MeshData& data, bool cull);
-    void setLights(Engine& engine, Vec3 eye, const Mat4& viewProjection);
+    void setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewProjection);
     // Brings the sky's picture of the screen up to date; false when the scene has no sky.
-    bool updateSky(Engine& engine, Vec2 viewport);
+    bool updateSky(const RenderWorld& world, Vec2 viewport);
     void drawSky();
-    void drawScene(Engine& engine, Vec2 viewport, Changes* changes);
+    void drawScene(const RenderWorld& world, Vec2 viewport, Changes* changes);
     PixelRect changedRect(Changes& changes, std::uint64_t global, Vec2 viewport);
-    std::uint64_t lightsSignature(Engine& engine) const;
-    std::uint64_t skySignature(Engine& engine) const;
+    std::uint64_t lightsSignature(const RenderWorld& world) const;
+    std::uint64_t skySignature(const RenderWorld& world) const;
     void drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile, std::size_t first, GLsizei count);
     void drawLabel(const TextLabel& label, const Mat4& viewProjection);
     LabelMesh& labelMesh(const TextLabel& label);

@@ -4,6 +4,8 @@
 #include "scene/Resources.h"
 #include "scene/gl/PngFile.h"
 
+#include <algorithm>
+
 namespace scene {
 
 TextureCache::~TextureCache() {
@@ -12,22 +14,23 @@ TextureCache::~TextureCache() {
 
 void TextureCache::clear() {
     for (auto& [path, entry] : textures_)
-        if (entry.id)
-            glDeleteTextures(1, &entry.id);
+        if (entry.id) glDeleteTextures(1, &entry.id);
     textures_.clear();
 }
 
 GLuint TextureCache::get(const Resources& resources, const std::string& path) {
-    if (path.empty())
-        return 0;
-    if (auto it = textures_.find(path); it != textures_.end())
-        return it->second.id;
+    if (path.empty()) return 0;
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.id;
     GLuint id = 0;
     const std::string file = resources.find(path, {".png"});
-    const Image image = file.empty() ? Image{} : PngFile::read(file);
-    if (image.empty()) {
+    Image image;
+    if (file.empty()) {
         log("Texture not found: " + path);
+    } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
+        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") +
+            path + " (" + loaded.message() + ")");
     } else {
+        image = std::move(loaded).value();
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -39,8 +42,15 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
+    textures_.emplace(path,
+                      Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
     return id;
+}
+
+void TextureCache::takeContextLimits() {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side > 0) limits_.maxSide = std::min(limits_.maxSide, static_cast<int>(side));
 }
 
 Vec2 TextureCache::size(const std::string& path) const {

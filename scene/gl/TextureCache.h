@@ -1,7 +1,9 @@
 #pragma once
-// GL textures of the resource pictures, loaded once per path. A missing picture is logged once and
-// reads as texture 0, so the material colour shows alone.
+// GL textures of the resource pictures, loaded once per path. A missing picture, or one beyond the
+// renderer's limits (checked from its header, before it is decoded), is logged once and reads as
+// texture 0, so the material colour shows alone.
 #include "scene/Math.h"
+#include "scene/gl/PngFile.h"
 
 #include <GLES3/gl3.h>
 
@@ -13,23 +15,27 @@ namespace scene {
 class Resources;
 
 class TextureCache {
-  public:
+public:
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     GLuint get(const Resources& resources, const std::string& path);
+    // The sides the GL context takes (GL_MAX_TEXTURE_SIZE) within the default limits; asked once the
+    // context is current.
+    void takeContextLimits();
     // Pixels of a loaded picture; zero when it is not loaded.
     Vec2 size(const std::string& path) const;
     void clear();
 
-  private:
+private:
     struct Entry {
         GLuint id = 0;
         Vec2 size{0.0f};
     };
     std::unordered_map<std::string, Entry> textures_;
+    PictureLimits limits_;
 };
 
 } // namespace scene

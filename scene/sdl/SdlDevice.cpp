@@ -1,6 +1,7 @@
 #include "scene/sdl/SdlDevice.h"
 
 #include "scene/Log.h"
+#include "scene/StoreLink.h"
 
 #include <SDL.h>
 
@@ -25,7 +26,9 @@ std::string SdlDevice::systemLanguage() {
 }
 
 void SdlDevice::openLink(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
+    // The store's web page, through the system's handler (SDL starts xdg-open itself, no shell).
+    const auto address = openableAddress(url);
+    if (address && SDL_OpenURL(address->c_str()) != 0)
         log("Cannot open link " + url + ": " + SDL_GetError());
 }
 

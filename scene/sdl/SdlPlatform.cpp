@@ -15,19 +15,58 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace scene {
 
+namespace {
+
+// Posted for every event queued, from whichever thread queues it. Waits are measured on the steady
+// clock (SDL's semaphore waits until a wall-clock time, which a clock stepped back stretches).
+class Wakeup {
+  public:
+    void post() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++posts_;
+        }
+        posted_.notify_all();
+    }
+    void drain() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        posts_ = 0;
+    }
+    // True when a post came within `ms`.
+    bool waitFor(Uint32 ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!posted_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return posts_ > 0; }))
+            return false;
+        --posts_;
+        return true;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    unsigned posts_ = 0;
+};
+
+} // namespace
+
 struct SdlPlatform::State {
+    explicit State(FrameClock::Source source) : clock(std::move(source)) {}
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<WindowSwap> swap; // for a window that is not the kept frame itself
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlDevice> device;
+    const Engine* engine = nullptr; // the one running here: sound clips are found in its assets
     SdlInput input;
     Vec2 drawable{540.0f, 960.0f};
     bool exposed = true; // the window needs a draw whatever the scene did
@@ -35,24 +74,22 @@ struct SdlPlatform::State {
     bool hasIcon = false;
     double framePeriod = 1.0 / 60.0;
     double lastFrame = 0.0;
-    double ticksPerSecond = 1.0;
+    FrameClock clock;
     int drawCalls = 0;
     long redrawnPixels = 0;
     long framesDrawn = 0;
-    // Posted for every event queued, from whichever thread queues it: ends a wait for input where
-    // the video driver cannot wait for events itself. The counts tell an event queued but not yet
-    // read from one read already.
-    SDL_sem* queued = nullptr;
+    // Ends a wait for input where the video driver cannot wait for events itself. The counts tell an
+    // event queued but not yet read from one read already.
+    Wakeup queued;
+    bool watching = false;
     std::atomic<unsigned> eventsQueued{0};
     unsigned eventsRead = 0;
     bool nativeWait = false;  // the driver sleeps until its own events or a pushed one
     bool selfFed = false;     // events come only from SDL_PushEvent (offscreen, dummy)
 
     ~State() {
-        if (queued) {
+        if (watching)
             SDL_DelEventWatch(&State::onEvent, this);
-            SDL_DestroySemaphore(queued);
-        }
         renderer.reset();
         swap.reset();
         audio.reset();
@@ -69,7 +106,7 @@ struct SdlPlatform::State {
             return 0;
         auto* state = static_cast<State*>(self);
         ++state->eventsQueued;
-        SDL_SemPost(state->queued);
+        state->queued.post();
         return 0;
     }
 };
@@ -113,11 +150,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    auto s = std::make_unique<State>();
+    auto s = std::make_unique<State>(options.clock);
     // Before the window, so that its first events are counted too.
-    s->queued = SDL_CreateSemaphore(0);
-    if (s->queued)
-        SDL_AddEventWatch(&State::onEvent, s.get());
+    SDL_AddEventWatch(&State::onEvent, s.get());
+    s->watching = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -151,7 +187,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         s->framePeriod = 1.0 / mode.refresh_rate;
     if (!options.vsync)
         s->framePeriod = 0.0;
-    s->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     // Drivers that wait on their event source without polling it every millisecond.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     s->nativeWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
@@ -169,8 +204,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         error = "cannot build the shaders: " + error;
         return nullptr;
     }
-    s->audio = std::make_unique<SdlAudio>([](const std::string& clip) {
-        return Engine::exists() ? Engine::current().resources().find(clip, {".wav", ".ogg"}) : std::string();
+    s->audio = std::make_unique<SdlAudio>([state = s.get()](const std::string& clip) {
+        return state->engine ? state->engine->resources().find(clip, {".wav", ".ogg"}) : std::string();
     });
     s->device = std::make_unique<SdlDevice>(dataDir, language);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(std::move(s)));
@@ -261,12 +296,14 @@ void SdlPlatform::present(bool drew, bool whole) {
     s_->exposed = false;
 }
 
-void SdlPlatform::applyIcon(Engine& engine) {
+void SdlPlatform::attach(const Engine* engine) { s_->engine = engine; }
+
+void SdlPlatform::applyIcon(const RenderWorld& world) {
     // The first draw knows the engine, and so the asset folder the icon comes from.
     if (s_->iconTried)
         return;
     s_->iconTried = true;
-    const std::string file = engine.resources().find("icons/tessora-256", {".png"});
+    const std::string file = world.resources().find("icons/tessora-256", {".png"});
     Image image = file.empty() ? Image{} : PngFile::read(file);
     if (image.empty()) {
         log("Window icon: no picture icons/tessora-256.png");
@@ -287,11 +324,11 @@ bool SdlPlatform::hasIcon() const {
     return s_->hasIcon;
 }
 
-void SdlPlatform::drawNow(Engine& engine, bool whole) {
-    applyIcon(engine);
+void SdlPlatform::drawNow(const RenderWorld& world, bool whole) {
+    applyIcon(world);
     updateSizes();
     // Only what changed is redrawn; a window that lost its pixels gets the kept frame again.
-    const bool drew = s_->renderer->drawChanged(engine, s_->drawable, whole);
+    const bool drew = s_->renderer->drawChanged(world, s_->drawable, whole);
     if (drew) {
         ++s_->framesDrawn;
         s_->drawCalls = s_->renderer->stats().drawCalls;
@@ -304,13 +341,14 @@ void SdlPlatform::drawNow(Engine& engine, bool whole) {
     present(drew, s_->exposed || whole);
 }
 
-void SdlPlatform::render(Engine& engine, bool changed) {
+void SdlPlatform::render(const RenderWorld& world, bool changed) {
     if (changed || s_->exposed)
-        drawNow(engine);
+        drawNow(world);
     // A frame every display period: a vsynced swap has already waited; an idle frame (or a swap that
     // does not wait) sleeps the rest of the period, so per-frame steps keep their rate at little cost.
+    // Never more than a period, whatever the clock did.
     const double t = now();
-    const double left = s_->framePeriod - (t - s_->lastFrame);
+    const double left = std::min(s_->framePeriod - (t - s_->lastFrame), s_->framePeriod);
     if (left > 0.001)
         SDL_Delay(static_cast<Uint32>(left * 1000.0));
     s_->lastFrame = std::max(now(), s_->lastFrame + s_->framePeriod * 0.5);
@@ -336,10 +374,10 @@ Image SdlPlatform::readFrame() {
     return image;
 }
 
-bool SdlPlatform::screenshot(Engine& engine, const std::string& path) {
-    applyIcon(engine);
+bool SdlPlatform::screenshot(const RenderWorld& world, const std::string& path) {
+    applyIcon(world);
     updateSizes();
-    s_->renderer->drawChanged(engine, s_->drawable, true);
+    s_->renderer->drawChanged(world, s_->drawable, true);
     s_->drawCalls = s_->renderer->stats().drawCalls;
     const Image image = readFrame();
     present(true, true);
@@ -358,24 +396,27 @@ Device& SdlPlatform::device() {
 }
 
 bool SdlPlatform::waitForInput(double seconds) {
+    // Bounded twice: by the clock, and by the time the slices asked add up to, should the clock not move.
     const double until = now() + seconds;
-    auto msLeft = [&] { return static_cast<Uint32>(std::max(0.0, std::ceil((until - now()) * 1000.0))); };
+    const Uint32 asked = static_cast<Uint32>(std::clamp(std::ceil(seconds * 1000.0), 0.0, 3.6e6));
+    Uint32 sliced = 0;
+    auto msLeft = [&] {
+        const double byClock = std::max(0.0, std::ceil((until - now()) * 1000.0));
+        return std::min(static_cast<Uint32>(std::min(byClock, 3.6e6)), asked - std::min(asked, sliced));
+    };
     // SDL's own wait polls every millisecond where the driver cannot block, or on a hidden window.
     const Uint32 flags = SDL_GetWindowFlags(s_->window);
     if (s_->nativeWait && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(msLeft()));
         return true;
     }
-    if (!s_->queued)
-        return false;
     // The thread that told of an event queues it just after; a few milliseconds at most.
     auto queuedSoon = [] {
         for (int i = 0; i < 10 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); ++i)
             SDL_Delay(1);
         return true;
     };
-    while (SDL_SemTryWait(s_->queued) == 0) {
-    }
+    s_->queued.drain();
     // An event told of and not read yet ends the wait at once; so does any miscount, once: a step
     // too many rather than input answered late.
     const unsigned queued = s_->eventsQueued.load();
@@ -385,22 +426,23 @@ bool SdlPlatform::waitForInput(double seconds) {
     }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
         return true;
-    // A driver that makes events only when pumped is looked at once a frame.
-    const Uint32 slice = s_->selfFed ? ~0u : static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
+    // A driver that makes events only when pumped is looked at once a frame; so is SDL's note of a
+    // SIGINT or SIGTERM, which becomes a quit event when events are pumped.
+    const Uint32 slice = static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
     for (Uint32 left = msLeft(); left > 0; left = msLeft()) {
-        if (SDL_SemWaitTimeout(s_->queued, std::min(left, slice)) == 0)
+        const Uint32 wait = std::min(left, slice);
+        sliced += wait;
+        if (s_->queued.waitFor(wait))
             return queuedSoon();
-        if (!s_->selfFed) {
-            SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-                return true;
-        }
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return true;
     }
     return true;
 }
 
 double SdlPlatform::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / s_->ticksPerSecond;
+    return s_->clock.now();
 }
 
 int SdlPlatform::lastDrawCalls() const {

@@ -3,6 +3,7 @@
 // sound and the device services. The same code is meant to run on a phone through SDL's activity.
 #include "scene/Platform.h"
 #include "scene/gl/PngFile.h"
+#include "scene/sdl/FrameClock.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,10 @@ struct SdlPlatformOptions {
     // kept frame itself (nothing is copied to it). Unset: so for the offscreen driver, whose windows
     // are buffers that a swap leaves as they are; other windows are given the kept frame whole each
     // frame drawn.
-    std::optional<bool> windowKeepsFrame;
+    std::optional<bool> windowKeepsFrame = std::nullopt;
+    // Where the platform's seconds come from; unset: std::chrono::steady_clock. Whatever it does, the
+    // platform's own time only goes forward and every wait lasts at most what was asked.
+    FrameClock::Source clock = nullptr;
 };
 
 class SdlPlatform : public Platform {
@@ -35,15 +39,16 @@ class SdlPlatform : public Platform {
 
     Vec2 screenSize() const override;
     bool pollInput(InputFrame& frame) override;
-    void render(Engine& engine, bool changed) override;
-    bool screenshot(Engine& engine, const std::string& path) override;
+    void attach(const Engine* engine) override;
+    void render(const RenderWorld& world, bool changed) override;
+    bool screenshot(const RenderWorld& world, const std::string& path) override;
     Audio& audio() override;
     Device& device() override;
     double now() const override;
     bool waitForInput(double seconds) override;
 
     // Draws what changed since the last drawn frame (all when `whole`) and presents it.
-    void drawNow(Engine& engine, bool whole = false);
+    void drawNow(const RenderWorld& world, bool whole = false);
     // Draw calls of the last drawn frame.
     int lastDrawCalls() const;
     // The kept frame as the last draw left it, rows from the top.
@@ -64,7 +69,7 @@ class SdlPlatform : public Platform {
     // Shows the frame: the part the last draw changed (none when it did not draw, all when `whole`)
     // copied from the kept frame, where the window keeps the rest.
     void present(bool drew, bool whole);
-    void applyIcon(Engine& engine);
+    void applyIcon(const RenderWorld& world);
 
     std::unique_ptr<State> s_;
 };

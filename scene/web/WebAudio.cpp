@@ -1,6 +1,5 @@
 #include "scene/web/WebAudio.h"
 
-#include "scene/FileIo.h"
 #include "scene/Log.h"
 
 #include "scene/web/WebPage.h"
@@ -10,8 +9,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 namespace scene {
 
@@ -21,71 +21,15 @@ constexpr int kSources = 16;
 // Silence before the audio stops: sounds in quick succession keep it running.
 constexpr double kStopAfterMs = 1500.0;
 
-struct Pcm {
-    ALenum format = 0;
-    ALsizei rate = 0;
-    std::string_view samples;
-};
-
-std::uint32_t le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t{u[0]} | (std::uint32_t{u[1]} << 8) | (std::uint32_t{u[2]} << 16) | (std::uint32_t{u[3]} << 24);
-}
-std::uint16_t le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
-}
-
-// Plain PCM RIFF files, 8 or 16 bits, mono or stereo: what the game ships.
-bool parseWav(const std::string& bytes, Pcm& out, std::string& error) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-        error = "not a RIFF WAVE file";
-        return false;
-    }
-    int channels = 0, bits = 0;
-    bool haveFormat = false;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::uint32_t size = le32(bytes.data() + at + 4);
-        const size_t body = at + 8;
-        if (size > bytes.size() - body) {
-            error = "a chunk runs past the end";
-            return false;
-        }
-        if (bytes.compare(at, 4, "fmt ") == 0 && size >= 16) {
-            if (le16(bytes.data() + body) != 1) {
-                error = "not PCM";
-                return false;
-            }
-            channels = le16(bytes.data() + body + 2);
-            out.rate = static_cast<ALsizei>(le32(bytes.data() + body + 4));
-            bits = le16(bytes.data() + body + 14);
-            haveFormat = true;
-        } else if (bytes.compare(at, 4, "data") == 0) {
-            if (!haveFormat) {
-                error = "data before format";
-                return false;
-            }
-            out.samples = std::string_view(bytes).substr(body, size);
-            if (channels == 1 && bits == 8) out.format = AL_FORMAT_MONO8;
-            else if (channels == 1 && bits == 16) out.format = AL_FORMAT_MONO16;
-            else if (channels == 2 && bits == 8) out.format = AL_FORMAT_STEREO8;
-            else if (channels == 2 && bits == 16) out.format = AL_FORMAT_STEREO16;
-            if (!out.format || out.rate <= 0) {
-                error = "unsupported sample format";
-                return false;
-            }
-            return true;
-        }
-        at = body + size + (size & 1);
-    }
-    error = "no sample data";
-    return false;
-}
+// The one audio of the page, for the decoder's callbacks (none after it is gone).
+WebAudio* live = nullptr;
 
 } // namespace
 
-WebAudio::WebAudio(std::function<std::string(const std::string&)> findClip) : findClip_(std::move(findClip)) {}
+WebAudio::WebAudio(std::function<std::string(const std::string&)> findClip, std::string lateFolder)
+    : findClip_(std::move(findClip)), lateFolder_(std::move(lateFolder)) {
+    live = this;
+}
 
 void WebAudio::openDevice() {
     tried_ = true;
@@ -97,8 +41,7 @@ void WebAudio::openDevice() {
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         log("No audio context: sounds are silent");
-        if (context)
-            alcDestroyContext(context);
+        if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return;
     }
@@ -111,64 +54,105 @@ void WebAudio::openDevice() {
 }
 
 WebAudio::~WebAudio() {
-    if (!context_)
-        return;
+    live = nullptr;
+    if (!context_) return;
     alSourceStopv(static_cast<ALsizei>(sources_.size()), sources_.data());
     alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
-    for (auto& [path, b] : buffers_)
-        if (b)
-            alDeleteBuffers(1, &b);
+    for (auto& [path, c] : clips_)
+        if (c.buffer) alDeleteBuffers(1, &c.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
-unsigned WebAudio::buffer(const std::string& clipPath) {
-    if (auto it = buffers_.find(clipPath); it != buffers_.end())
-        return it->second;
-    ALuint b = 0;
+WebAudio::Clip& WebAudio::clip(const std::string& clipPath) {
+    if (auto it = clips_.find(clipPath); it != clips_.end()) return it->second;
+    Clip& c = clips_[clipPath];
+    // In the package, or else beside the page.
     const std::string file = findClip_(clipPath);
-    std::string error;
-    Pcm pcm;
-    if (file.empty()) {
-        log("Sound not found: " + clipPath);
-    } else if (auto bytes = readWholeFile(file); !bytes) {
-        log("Sound not readable: " + clipPath);
-    } else if (!parseWav(*bytes, pcm, error)) {
-        log("Sound not readable: " + clipPath + ": " + error);
-    } else {
-        alGenBuffers(1, &b);
-        alBufferData(b, pcm.format, pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size()), pcm.rate);
-        if (alGetError() != AL_NO_ERROR) {
-            log("Sound not playable: " + clipPath);
-            alDeleteBuffers(1, &b);
-            b = 0;
-        }
-    }
-    buffers_.emplace(clipPath, b);
-    return b;
+    const std::string url = file.empty() ? lateFolder_ + clipPath + ".ogg" : std::string();
+    const int id = static_cast<int>(decoding_.size());
+    decoding_.push_back(clipPath);
+    tessora_web_decode_audio(file.c_str(), url.c_str(), this, id, &WebAudio::decoded);
+    return c;
 }
 
-int WebAudio::play(const std::string& clipPath, bool loop, float volume, const std::string&) {
-    if (!tried_)
-        openDevice();
-    if (!context_)
-        return -1;
-    const ALuint b = buffer(clipPath);
-    if (!b)
-        return -1;
+void WebAudio::decoded(void* user, int id, const float* samples, int frames, int channels, int rate) {
+    auto* self = static_cast<WebAudio*>(user);
+    if (self != live || id < 0 || static_cast<size_t>(id) >= self->decoding_.size()) return;
+    const std::string clipPath = self->decoding_[static_cast<size_t>(id)];
+    if (frames <= 0) {
+        const std::string reason = samples ? reinterpret_cast<const char*>(samples) : "";
+        self->clips_[clipPath].state = Clip::State::Failed;
+        log("Sound not readable: " + clipPath + (reason.empty() ? "" : ": " + reason));
+    } else {
+        self->clipDecoded(clipPath, samples, frames, channels, rate);
+    }
+    // Voices that waited for this clip play now, or never.
+    std::vector<Waiting> ready;
+    std::erase_if(self->waiting_, [&](const Waiting& w) {
+        if (w.clip != clipPath) return false;
+        ready.push_back(w);
+        return true;
+    });
+    const Clip& c = self->clips_[clipPath];
+    for (const Waiting& w : ready)
+        if (c.state == Clip::State::Ready) self->start(w.voice, c.buffer, w.loop, w.volume);
+}
+
+void WebAudio::clipDecoded(const std::string& clipPath, const float* samples, int frames, int channels,
+                           int rate) {
+    Clip& c = clips_[clipPath];
+    c.state = Clip::State::Failed;
+    if (!context_ || rate <= 0 || (channels != 1 && channels != 2)) {
+        log("Sound not playable: " + clipPath);
+        return;
+    }
+    // 16-bit interleaved, which every OpenAL takes.
+    std::vector<std::int16_t> pcm(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i) {
+            const float v = std::clamp(
+                samples[static_cast<size_t>(ch) * static_cast<size_t>(frames) + static_cast<size_t>(i)],
+                -1.0f, 1.0f);
+            pcm[static_cast<size_t>(i) * static_cast<size_t>(channels) + static_cast<size_t>(ch)] =
+                static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        }
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    alBufferData(b, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate);
+    if (alGetError() != AL_NO_ERROR) {
+        log("Sound not playable: " + clipPath);
+        alDeleteBuffers(1, &b);
+        return;
+    }
+    c.buffer = b;
+    c.state = Clip::State::Ready;
+}
+
+int WebAudio::newVoice() {
+    nextVoice_ = (nextVoice_ + 1) & 0x7FFFFFFF;
+    return nextVoice_;
+}
+
+int WebAudio::slotOf(int voice) const {
+    for (size_t i = 0; i < sourceVoice_.size(); ++i)
+        if (sourceVoice_[i] == voice) return static_cast<int>(i);
+    return -1;
+}
+
+bool WebAudio::start(int voice, unsigned buffer, bool loop, float volume) {
     int slot = -1;
     for (int i = 0; i < kSources && slot < 0; ++i) {
         ALint state = AL_STOPPED;
         alGetSourcei(sources_[static_cast<size_t>(i)], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING)
-            slot = i;
+        if (state != AL_PLAYING) slot = i;
     }
-    if (slot < 0)
-        return -1;
+    if (slot < 0) return false;
     const ALuint source = sources_[static_cast<size_t>(slot)];
     alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(b));
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     if (!running_) {
@@ -177,27 +161,37 @@ int WebAudio::play(const std::string& clipPath, bool loop, float volume, const s
     }
     lastHeard_ = emscripten_get_now();
     alSourcePlay(source);
-    // Voice ids carry their source so that a reused source is told apart from an old voice.
-    nextVoice_ = (nextVoice_ + 1) & 0x3FFFFFF;
-    const int voice = (nextVoice_ << 5) | slot;
     sourceVoice_[static_cast<size_t>(slot)] = voice;
-    return voice;
+    return true;
+}
+
+int WebAudio::play(const std::string& clipPath, bool loop, float volume, const std::string&) {
+    if (!tried_) openDevice();
+    if (!context_) return -1;
+    const Clip& c = clip(clipPath);
+    if (c.state == Clip::State::Failed) return -1;
+    const int voice = newVoice();
+    if (c.state == Clip::State::Decoding) {
+        waiting_.push_back({voice, clipPath, loop, volume});
+        return voice;
+    }
+    return start(voice, c.buffer, loop, volume) ? voice : -1;
 }
 
 void WebAudio::stop(int voice) {
-    if (!context_ || voice < 0)
-        return;
-    const int slot = voice & 31;
-    if (slot < kSources && sourceVoice_[static_cast<size_t>(slot)] == voice)
-        alSourceStop(sources_[static_cast<size_t>(slot)]);
+    if (!context_ || voice < 0) return;
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.voice == voice; });
+    if (const int slot = slotOf(voice); slot >= 0) alSourceStop(sources_[static_cast<size_t>(slot)]);
 }
 
 void WebAudio::update() {
-    if (!tried_)
-        openDevice();
-    if (!context_ || !running_)
-        return;
+    if (!tried_) openDevice();
+    if (!context_ || !running_) return;
     const double now = emscripten_get_now();
+    if (!waiting_.empty()) {
+        lastHeard_ = now;
+        return;
+    }
     for (const ALuint source : sources_) {
         ALint state = AL_STOPPED;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -213,11 +207,12 @@ void WebAudio::update() {
 }
 
 bool WebAudio::isPlaying(int voice) const {
-    if (!context_ || voice < 0)
-        return false;
-    const int slot = voice & 31;
-    if (slot >= kSources || sourceVoice_[static_cast<size_t>(slot)] != voice)
-        return false;
+    if (!context_ || voice < 0) return false;
+    // A voice waiting for its clip is as good as playing: it starts when the clip is there.
+    if (std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.voice == voice; }))
+        return true;
+    const int slot = slotOf(voice);
+    if (slot < 0) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(sources_[static_cast<size_t>(slot)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

@@ -1,5 +1,6 @@
 #include "scene/web/WebDevice.h"
 
+#include "scene/StoreLink.h"
 #include "scene/web/WebPage.h"
 
 #include <vector>
@@ -16,7 +17,9 @@ std::string WebDevice::browserLanguage() {
 }
 
 void WebDevice::openLink(const std::string& url) {
-    tessora_web_open_link(url.c_str());
+    // The store's web page in a new tab.
+    if (const auto address = openableAddress(url))
+        tessora_web_open_link(address->c_str());
 }
 
 void WebDevice::keepAwake(bool on) {

@@ -10,6 +10,8 @@ void tessora_web_schedule(int fast);
 void tessora_web_schedule_in(int ms);
 void tessora_web_leave();
 void tessora_web_mount_data(const char* path, void (*done)());
+// The texts of the page's notices that saves fail and that they work again.
+void tessora_web_save_texts(const char* failed, const char* works);
 int tessora_web_param(const char* name, char* buffer, int size);
 int tessora_web_languages(char* buffer, int size);
 void tessora_web_fetch_text(const char* url, void (*done)(const char* text, int ok));
@@ -18,6 +20,11 @@ void tessora_web_keep_awake(int on);
 // Runs or stops the audio context and OpenAL's mixing timer: a running context costs the page's processes
 // time even when silent.
 void tessora_web_audio_run(int on);
+// Decodes a sound with Web Audio: the package's file at `path`, else fetched from `url`; calls `done` later with
+// float samples (channel after channel), or with frames 0 and the reason at `samples` when it failed.
+void tessora_web_decode_audio(const char* path, const char* url, void* user, int id,
+                              void (*done)(void* user, int id, const float* samples, int frames, int channels,
+                                           int rate));
 // The test hook, window.tessora (docs/web.md).
 void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out), int (*frames)(),
                               const char* (*names)(const char* tag), double (*benchFrames)(int count));

@@ -36,6 +36,7 @@ struct WebPlatform::State {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<WebDevice> device;
+    const Engine* engine = nullptr; // the one running here: sound clips are found in its assets
     WebInput input;
     Vec2 css{540.0f, 960.0f};
     Vec2 drawable{540.0f, 960.0f};
@@ -82,9 +83,9 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
         error = "cannot build the shaders: " + error;
         return nullptr;
     }
-    s->audio = std::make_unique<WebAudio>([](const std::string& clip) {
-        return Engine::exists() ? Engine::current().resources().find(clip, {".wav"}) : std::string();
-    });
+    s->audio = std::make_unique<WebAudio>([state = s.get()](const std::string& clip) {
+        return state->engine ? state->engine->resources().find(clip, {".ogg"}) : std::string();
+    }, "assets/");
     s->device = std::make_unique<WebDevice>(language);
     std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(s)));
     platform->updateSizes();
@@ -173,21 +174,23 @@ bool WebPlatform::pollInput(InputFrame& frame) {
     return true;
 }
 
-void WebPlatform::render(Engine& engine, bool changed) {
+void WebPlatform::attach(const Engine* engine) { s_->engine = engine; }
+
+void WebPlatform::render(const RenderWorld& world, bool changed) {
     s_->lastChanged = changed || s_->exposed;
     if (!s_->lastChanged || s_->contextLost)
         return;
     // A tick where nothing drawn changed presents nothing. A canvas shown again should still hold its
     // picture; it is drawn whole all the same, as a browser may have dropped it.
-    if (s_->renderer->drawChanged(engine, s_->drawable, s_->exposed) && ++s_->framesDrawn == 1)
+    if (s_->renderer->drawChanged(world, s_->drawable, s_->exposed) && ++s_->framesDrawn == 1)
         std::puts("tessora: first frame drawn");
     s_->exposed = false;
 }
 
-bool WebPlatform::screenshot(Engine& engine, const std::string& path) {
+bool WebPlatform::screenshot(const RenderWorld& world, const std::string& path) {
     if (s_->contextLost)
         return false;
-    s_->renderer->drawChanged(engine, s_->drawable, true);
+    s_->renderer->drawChanged(world, s_->drawable, true);
     const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
@@ -216,8 +219,8 @@ double WebPlatform::benchFrames(Engine& engine, int count) {
         return 0.0;
     const double start = emscripten_get_now();
     for (int i = 0; i < count; ++i) {
-        engine.frame(1.0f / 60.0f);
-        s_->renderer->drawChanged(engine, s_->drawable, true);
+        engine.loop().frame(1.0f / 60.0f);
+        s_->renderer->drawChanged(engine.world(), s_->drawable, true);
         // WebGL's glFinish does not wait for the GPU process; reading a pixel back does.
         std::uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -241,11 +244,11 @@ void WebPlatform::tick() {
     // Not in the tick of the first frame: its picture reaches the screen when the tick returns.
     const bool shown = s.framesDrawn > 0;
     s.wait = -1.0;
-    if (!running->step())
+    if (!running->loop().step())
         return; // quitting: the page leaves (WebDevice::quit)
     if (shown)
         s.audio->update();
-    const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->sceneLoadPending();
+    const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->loader().sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
     if (s.idleFrames < kIdleFramesBeforeSlow)
         tessora_web_schedule(1);

@@ -22,8 +22,9 @@ class WebPlatform : public Platform {
 
     Vec2 screenSize() const override;
     bool pollInput(InputFrame& frame) override;
-    void render(Engine& engine, bool changed) override;
-    bool screenshot(Engine& engine, const std::string& path) override;
+    void attach(const Engine* engine) override;
+    void render(const RenderWorld& world, bool changed) override;
+    bool screenshot(const RenderWorld& world, const std::string& path) override;
     Audio& audio() override;
     Device& device() override;
     double now() const override;

@@ -2,7 +2,7 @@
 
 #include "state/nrbf/ReadError.h"
 
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 namespace nrbf {
 
@@ -74,7 +74,7 @@ std::string ByteReader::lengthPrefixedString() {
                                                     std::to_string(remaining()) + " left");
     }
     std::string text = bytes(length);
-    if (!scene::isValidUtf8(text))
+    if (!base::isValidUtf8(text))
         throw ReadError(ReadFailure::BadString,
                         "string at offset " + std::to_string(start) + " is not UTF-8");
     return text;
@@ -96,7 +96,7 @@ std::string ByteReader::utf8Char() {
         throw ReadError(ReadFailure::BadString, "char at offset " + std::to_string(start) + " is not UTF-8");
     std::string text(1, static_cast<char>(lead));
     text += bytes(extra);
-    if (!scene::isValidUtf8(text))
+    if (!base::isValidUtf8(text))
         throw ReadError(ReadFailure::BadString, "char at offset " + std::to_string(start) + " is not UTF-8");
     return text;
 }

@@ -4,7 +4,7 @@
 #include "state/nrbf/ReadError.h"
 #include "state/nrbf/RecordWriter.h"
 
-#include "scene/Utf8.h"
+#include "base/Utf8.h"
 
 #include <bit>
 #include <cmath>
@@ -46,7 +46,7 @@ TypeInfo userClass(std::string_view name) {
 
 // What the reader needs of every value, checked before a byte is written.
 void checkText(const std::optional<std::string>& text, const std::string& what) {
-    if (text && !scene::isValidUtf8(*text)) throw std::invalid_argument(what + " is not UTF-8");
+    if (text && !base::isValidUtf8(*text)) throw std::invalid_argument(what + " is not UTF-8");
 }
 
 void checkSize(float size, const std::string& what) {
@@ -66,8 +66,8 @@ void checkEntries(const std::optional<std::vector<Entry>>& list, const std::stri
 }
 
 void checkWritable(const GameSettings::FormattedSetting& r) {
-    checkText(r.SelectedDualLevelFile, "SelectedDualLevelFile");
-    checkText(r.SelectedSingleLevelFile, "SelectedSingleLevelFile");
+    checkText(r.choices.dual.file, "SelectedDualLevelFile");
+    checkText(r.choices.single.file, "SelectedSingleLevelFile");
     if (!r.levels) return;
     checkText(r.levels->currentName, "levels.currentName");
     checkSize(r.levels->currentSize, "levels.currentSize");
@@ -93,12 +93,12 @@ class Encoder {
                         {"gui_switcher1", primitive(PrimitiveType::Boolean)},
                         {"levels", userClass(kCatalogueClass)},
                         {"soundEnabled", primitive(PrimitiveType::Boolean)}});
-        w_.int32(r.SelectedDualLevelNumber);
-        w_.optionalString(next_, r.SelectedDualLevelFile);
-        w_.int32(r.SelectedSingleLevelNumber);
-        w_.optionalString(next_, r.SelectedSingleLevelFile);
-        w_.boolean(r.gui_switcher2);
-        w_.boolean(r.gui_switcher1);
+        w_.int32(r.choices.dual.number);
+        w_.optionalString(next_, r.choices.dual.file);
+        w_.int32(r.choices.single.number);
+        w_.optionalString(next_, r.choices.single.file);
+        w_.boolean(storedModeFlag(r.choices.mode));
+        w_.boolean(storedSkinFlag(r.choices.skin));
         std::int32_t catalogueId = 0;
         if (r.levels) {
             catalogueId = next_++;
@@ -205,12 +205,12 @@ class Mapper {
         GameSettings::FormattedSetting r;
         const Object& o = classAt(Value::reference(g_.rootId), kRootClass, "the root");
         Guard guard(*this, o);
-        r.SelectedDualLevelNumber = int32(o, "SelectedDualLevelNumber");
-        r.SelectedDualLevelFile = optionalText(o, "SelectedDualLevelFile");
-        r.SelectedSingleLevelNumber = int32(o, "SelectedSingleLevelNumber");
-        r.SelectedSingleLevelFile = optionalText(o, "SelectedSingleLevelFile");
-        r.gui_switcher2 = boolean(o, "gui_switcher2");
-        r.gui_switcher1 = boolean(o, "gui_switcher1");
+        r.choices.dual.number = int32(o, "SelectedDualLevelNumber");
+        r.choices.dual.file = optionalText(o, "SelectedDualLevelFile");
+        r.choices.single.number = int32(o, "SelectedSingleLevelNumber");
+        r.choices.single.file = optionalText(o, "SelectedSingleLevelFile");
+        r.choices.mode = modeOfStoredFlag(boolean(o, "gui_switcher2"));
+        r.choices.skin = skinOfStoredFlag(boolean(o, "gui_switcher1"));
         const Value& levels = member(o, "levels");
         if (levels.kind != Value::Kind::Null)
             r.levels = catalogue(classAt(levels, kCatalogueClass, "levels"));
@@ -237,10 +237,10 @@ class Mapper {
         auto c = std::make_shared<levels::MahjongLevels>();
         const Value& dual = member(o, "DualLevels");
         if (dual.kind != Value::Kind::Null)
-            c->DualLevels = list<levels::DualLevel>(dual, kDualClass, "DualLevels");
+            c->DualLevels = list<levels::CatalogueLevel>(dual, kDualClass, "DualLevels");
         const Value& single = member(o, "SingleLevels");
         if (single.kind != Value::Kind::Null) {
-            c->SingleLevels = list<levels::SingleLevel>(single, kSingleClass, "SingleLevels");
+            c->SingleLevels = list<levels::CatalogueLevel>(single, kSingleClass, "SingleLevels");
         }
         c->currentName = optionalText(o, "currentName");
         c->currentLayers = int32(o, "currentLayers");

@@ -7,7 +7,7 @@
 #include "board/currentLevel.h"
 #include "scene/Camera.h"
 #include "selection/LevelSelect.h"
-#include "selection/startNewGame.h"
+#include "selection/NewGameScreen.h"
 #include "state/SettingsEditor.h"
 
 #include <map>
@@ -21,11 +21,7 @@ using Cell = std::tuple<int, int, int>; // layer, row, column
 
 class NewGameScreenTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        run_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
-    }
+    void TearDown() override { run_.reset(); }
     GameRun& run() {
         if (!run_)
             run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
@@ -35,19 +31,18 @@ class NewGameScreenTest : public ::testing::Test {
         run_.reset();
         return run();
     }
-    // Opens the screen as the menu's play button does (the menu made the settings editor).
+    // Opens the screen as the menu's play button does.
     void openScreen() {
         run().engine().prefs().setInt("Sound", sound_);
-        GameSettings::CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
         run().open("newGame");
     }
     LevelSelect& carousel() {
-        auto* c = run().engine().findAny("Main Camera")->getComponent<LevelSelect>();
+        auto* c = run().engine().tree().findAny("Main Camera")->getComponent<LevelSelect>();
         if (!c)
-            throw std::runtime_error("not on the new-game screen: " + run().engine().sceneName());
+            throw std::runtime_error("not on the new-game screen: " + run().engine().loader().sceneName());
         return *c;
     }
-    startNewGame& screen() { return *run().engine().findAny("Main Camera")->getComponent<startNewGame>(); }
+    NewGameScreen& screen() { return *run().engine().tree().findAny("Main Camera")->getComponent<NewGameScreen>(); }
 
     // Frames until the carousel stands still.
     void settle() {
@@ -59,7 +54,7 @@ class NewGameScreenTest : public ::testing::Test {
     // The cells of the preview in a container, from its tiles' names.
     std::set<Cell> cellsIn(const std::string& containerName) {
         std::set<Cell> cells;
-        scene::GameObject* container = run().engine().findAny(containerName);
+        scene::GameObject* container = run().engine().tree().findAny(containerName);
         scene::GameObject* preview = container ? container->child(showLevelRoot()) : nullptr;
         if (!preview)
             return cells;
@@ -85,7 +80,7 @@ class NewGameScreenTest : public ::testing::Test {
     // The level number (from 1) whose layout the container shows, 0 when none matches.
     int levelIn(const std::string& containerName) {
         const std::set<Cell> shown = cellsIn(containerName);
-        const bool single = GameSettings::CurrentState::gui_switcher2;
+        const bool single = run().session().choices.singleSided();
         for (int n = 1; n <= 40; ++n)
             if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown)
                 return n;
@@ -97,12 +92,12 @@ class NewGameScreenTest : public ::testing::Test {
     }
 
     scene::Vec2 screenPoint(scene::Vec3 world) {
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(world);
+        const scene::Vec3 p = run().engine().world().mainCamera()->worldToScreenPoint(world);
         return {p.x, p.y};
     }
     // A point of the touch zone above the previews, where no tile lies.
     scene::Vec2 touchZonePoint() {
-        const scene::Vec3 zone = run().engine().findAny("TouchZone")->transform().position();
+        const scene::Vec3 zone = run().engine().tree().findAny("TouchZone")->transform().position();
         return screenPoint(zone + scene::Vec3(0.0f, 2.6f, 0.0f));
     }
     void swipeFrom(scene::Vec2 from, float dx) { run().driver().swipe(from, {dx, 1.0f}); }
@@ -111,11 +106,7 @@ class NewGameScreenTest : public ::testing::Test {
         run().engine().input().frame().held[static_cast<int>(k)] = true;
         run().driver().frame();
     }
-    int selectedNumber() const {
-        return GameSettings::CurrentState::gui_switcher2
-                   ? GameSettings::CurrentState::SelectedSingleLevelNumber
-                   : GameSettings::CurrentState::SelectedDualLevelNumber;
-    }
+    int selectedNumber() { return run().session().choices.chosen().number; }
     std::optional<GameSettings::FormattedSetting> savedSettings() {
         const std::string path = data_.str() + "/game.settings";
         std::ifstream in(path, std::ios::binary);

@@ -6,7 +6,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 using CarouselTest = NewGameScreenTest;
@@ -16,17 +15,17 @@ TEST_F(CarouselTest, FirstOpeningShowsTheLastFirstAndSecondLevels) {
     EXPECT_EQ(carousel().levelCount(), 40);
     EXPECT_EQ(shown(), (std::array<int, 3>{40, 1, 2}));
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "1 / 40");
-    EXPECT_EQ(run().label("CurrentLevelName"), CurrentState::levels->DualLevels->at(0).levelName);
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d1");
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
+    EXPECT_EQ(run().label("CurrentLevelName"), run().session().catalogue->DualLevels->at(0).levelName);
+    EXPECT_EQ(run().session().choices.dual.file, "d1");
+    EXPECT_EQ(run().session().choices.dual.number, 0);
     EXPECT_FALSE(run().active("gui_checkbox"));
 }
 
 TEST_F(CarouselTest, StoredLastLevelShowsItBetweenItsNeighboursWrapped) {
     openScreen();
-    CurrentState::SelectedDualLevelNumber = 39;
-    CurrentState::SelectedDualLevelFile = "d40";
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().choices.dual.number = 39;
+    run().session().choices.dual.file = "d40";
+    run().session().saveSettings();
     openScreen();
     EXPECT_EQ(shown(), (std::array<int, 3>{39, 40, 1}));
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "40 / 40");
@@ -34,10 +33,10 @@ TEST_F(CarouselTest, StoredLastLevelShowsItBetweenItsNeighboursWrapped) {
 
 TEST_F(CarouselTest, StoredSizesThatAreNotNumbersGiveWayToTheComputedOnesAndTapsStillWork) {
     openScreen();
-    const float shipped = CurrentState::levels->DualLevels->at(0).size;
+    const float shipped = run().session().catalogue->DualLevels->at(0).size;
     // The writer refuses such sizes, so a marker is written and then damaged into NaN.
-    for (auto& e : *CurrentState::levels->DualLevels) e.size = 7.0f;
-    CurrentState::editor->SaveSettingsToDisk();
+    for (auto& e : *run().session().catalogue->DualLevels) e.size = 7.0f;
+    run().session().saveSettings();
     const std::string path = data_.str() + "/game.settings";
     std::string bytes = *scene::readWholeFile(path);
     const std::string seven("\x00\x00\xE0\x40", 4), nan("\x00\x00\xC0\x7F", 4);
@@ -46,7 +45,7 @@ TEST_F(CarouselTest, StoredSizesThatAreNotNumbersGiveWayToTheComputedOnesAndTaps
 
     restart();
     openScreen();
-    EXPECT_EQ(CurrentState::levels->DualLevels->at(0).size, shipped);
+    EXPECT_EQ(run().session().catalogue->DualLevels->at(0).size, shipped);
     run().tap("gui_arrow_right");
     EXPECT_TRUE(carousel().moving());
 }
@@ -80,32 +79,32 @@ class CarouselMoveTest : public NewGameScreenTest, public ::testing::WithParamIn
 TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
     const Move m = GetParam();
     openScreen();
-    ASSERT_EQ(run().engine().pick(*scene::mainCamera(), touchZonePoint())->name(), "TouchZone");
+    ASSERT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), touchZonePoint())->name(), "TouchZone");
 
     const int start = m.step > 0 ? 39 : 0; // the move crosses the end of the list
     if (start != 0) {
-        CurrentState::SelectedDualLevelNumber = start;
-        CurrentState::SelectedDualLevelFile = "d" + std::to_string(start + 1);
-        CurrentState::editor->SaveSettingsToDisk();
+        run().session().choices.dual.number = start;
+        run().session().choices.dual.file = "d" + std::to_string(start + 1);
+        run().session().saveSettings();
         openScreen();
     }
     trigger(m.trigger);
     ASSERT_TRUE(carousel().moving()) << m.trigger;
     EXPECT_EQ(run().playingClip(m.arrowPlays), "swipe");
     // The selection changes at the hand-over, not when the move starts.
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, start);
+    EXPECT_EQ(run().session().choices.dual.number, start);
     settle();
 
     const int centre = (start + m.step + 40) % 40;
     EXPECT_EQ(carousel().centralNumber(), centre);
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, centre);
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d" + std::to_string(centre + 1));
+    EXPECT_EQ(run().session().choices.dual.number, centre);
+    EXPECT_EQ(run().session().choices.dual.file, "d" + std::to_string(centre + 1));
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), std::to_string(centre + 1) + " / 40");
     run().driver().frame(); // the container that left goes at the end of the frame
     EXPECT_EQ(shown(), (std::array<int, 3>{(centre + 39) % 40 + 1, centre + 1, (centre + 1) % 40 + 1}));
     EXPECT_EQ(run().roots("LeftPlusContainer") + run().roots("RightPlusContainer"), 0);
     for (const char* name : {"LeftContainer", "CentralContainer", "RightContainer"})
-        EXPECT_EQ(run().engine().findAny(name)->parent()->name(), "content") << name;
+        EXPECT_EQ(run().engine().tree().findAny(name)->parent()->name(), "content") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,24 +155,24 @@ TEST_F(CarouselTest, ASwipeBegunOnAnyPreviewMovesTheCarouselAndTheArrowsStayOnTo
     int expected = 0;
     for (const char* container : {"LeftContainer", "CentralContainer", "RightContainer"}) {
         // A tile in the middle of the preview, where a thumb goes.
-        const auto& tiles = run().engine().findAny(container)->child("LevelContainer")->children();
+        const auto& tiles = run().engine().tree().findAny(container)->child("LevelContainer")->children();
         const scene::Vec2 onTile = screenPoint(tiles[tiles.size() / 2]->transform().position());
-        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onTile)->name(), "TouchZone") << container;
+        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onTile)->name(), "TouchZone") << container;
         swipeFrom(onTile, -300.0f);
         expected = (expected + 1) % 40;
         settle();
         EXPECT_EQ(carousel().centralNumber(), expected) << container;
     }
     for (const char* arrow : {"gui_arrow_left", "gui_arrow_right"}) {
-        const scene::Vec2 onArrow = screenPoint(run().engine().findAny(arrow)->transform().position());
-        EXPECT_EQ(run().engine().pick(*scene::mainCamera(), onArrow)->name(), arrow);
+        const scene::Vec2 onArrow = screenPoint(run().engine().tree().findAny(arrow)->transform().position());
+        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onArrow)->name(), arrow);
     }
 }
 
 TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     openScreen();
     // On a label outside the zone, and a tap on the zone.
-    swipeFrom(screenPoint(run().engine().findAny("CurrentLevelName")->transform().position()), -300.0f);
+    swipeFrom(screenPoint(run().engine().tree().findAny("CurrentLevelName")->transform().position()), -300.0f);
     run().driver().tapAt(touchZonePoint());
     // On empty screen, right after a touch on the zone: the backdrop takes the pick, so the zone of
     // the earlier touch does not carry over.
@@ -189,8 +188,8 @@ TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
 
 TEST_F(CarouselTest, SolvedLevelsShowTheCheckMarkEachTimeTheyComeToTheCentre) {
     openScreen();
-    CurrentState::levels->DualLevels->at(1).solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().catalogue->DualLevels->at(1).solved = true;
+    run().session().saveSettings();
     openScreen();
     EXPECT_FALSE(run().active("gui_checkbox"));
     holdKey(scene::Key::Right);
@@ -208,13 +207,13 @@ TEST_F(CarouselTest, SolvedLevelsShowTheCheckMarkEachTimeTheyComeToTheCentre) {
 
 TEST_F(CarouselTest, TheCentralPreviewSpinsOnlyInDoubleSidedMode) {
     openScreen();
-    auto yaw = [&] { return run().engine().findAny("CentralContainer")->transform().localEulerAngles().y; };
+    auto yaw = [&] { return run().engine().tree().findAny("CentralContainer")->transform().localEulerAngles().y; };
     const float before = yaw();
     run().driver().frames(10);
     EXPECT_NEAR(yaw() - before, 10.0f, 1e-3f);
 
-    CurrentState::gui_switcher2 = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().choices.mode = GameSettings::Mode::SingleSided;
+    run().session().saveSettings();
     openScreen();
     run().driver().frames(10);
     EXPECT_NEAR(yaw(), 0.0f, 1e-4f);
@@ -224,11 +223,11 @@ TEST_F(CarouselTest, AStoredSelectionOutsideTheListStartsAtTheFirstLevel) {
     openScreen();
     // The settings file refuses such a record, so the state is set after the file is gone.
     std::filesystem::remove(data_.str() + "/game.settings");
-    CurrentState::SelectedDualLevelNumber = 57;
+    run().session().choices.dual.number = 57;
     run().open("newGame");
     EXPECT_EQ(carousel().centralNumber(), 0);
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "1 / 40");
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
+    EXPECT_EQ(run().session().choices.dual.number, 0);
     EXPECT_TRUE(scene::Log::contains("stored selection 57"));
 }
 
@@ -247,8 +246,8 @@ TEST_F(CarouselTest, OneLevelStandsInEverySlotAndNoLevelShowsNothing) {
     settle();
     EXPECT_EQ(carousel().centralNumber(), 0);
 
-    CurrentState::gui_switcher2 = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().choices.mode = GameSettings::Mode::SingleSided;
+    run().session().saveSettings();
     openScreen();
     EXPECT_EQ(carousel().levelCount(), 0);
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "0 / 0");

@@ -2,13 +2,10 @@
 // platform that notes the scene at every draw.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/Session.h"
 #include "scene/Api.h"
 #include "scene/HeadlessPlatform.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +28,7 @@ class LoopPlatform : public scene::HeadlessPlatform {
         return next(*engine);
     }
     double now() const override { return t_; }
-    void render(scene::Engine& e, bool) override { drawn(e); }
+    void render(const scene::RenderWorld&, bool) override { drawn(*engine); }
 
   private:
     double t_ = 0.0;
@@ -45,50 +42,48 @@ struct FirstDraw {
 };
 
 std::string labelText(scene::Engine& e, const char* name) {
-    scene::GameObject* o = e.findAny(name);
+    scene::GameObject* o = e.tree().findAny(name);
     auto* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
     return label ? label->text() : "<no label>";
 }
 
 TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
-    app::registerGameComponents();
-    GameSettings::CurrentState::reset();
-    Velmora::Localization::reset();
-    scene::Random::seed(99);
     testing_support::TempDir data;
     LoopPlatform platform(data.str());
     scene::Engine engine(platform);
+    const auto session = app::openSession(engine);
+    engine.random().seed(99);
     platform.engine = &engine;
 
     std::map<std::string, FirstDraw> first;
     int framesInScene = 0;
     std::string scene;
     platform.next = [&](scene::Engine& e) {
-        if (e.sceneName() != scene)
-            scene = e.sceneName(), framesInScene = 0;
+        if (e.loader().sceneName() != scene)
+            scene = e.loader().sceneName(), framesInScene = 0;
         ++framesInScene;
         // Each hand-over is asked for in a frame of the scene before, as a button's routine would.
         if (framesInScene == 3 && scene == "mainmenu")
-            e.loadScene("newGame");
+            e.loader().loadScene("newGame");
         if (framesInScene == 3 && scene == "newGame")
-            e.loadScene("dualSideGame");
-        return !first.contains("dualSideGame") && e.frameCount() < 600;
+            e.loader().loadScene("dualSideGame");
+        return !first.contains("dualSideGame") && e.loop().frameCount() < 600;
     };
     platform.drawn = [&](scene::Engine& e) {
-        if (first.contains(e.sceneName()))
+        if (first.contains(e.loader().sceneName()))
             return;
-        FirstDraw& d = first[e.sceneName()];
-        d.ready = e.sceneReady();
+        FirstDraw& d = first[e.loader().sceneName()];
+        d.ready = e.loader().sceneReady();
         for (const char* name :
              {"playText", "backText", "skinNameText", "gameModeText", "CurrentLevelNumberMesh",
               "freePairText", "blockCountText", "shuffleCountText", "time"})
             d.labels[name] = labelText(e, name);
-        d.tiles = e.findAllWithTag("block").size();
-        d.checkMarkShown = e.find("gui_checkbox") != nullptr;
+        d.tiles = e.tree().findAllWithTag("block").size();
+        d.checkMarkShown = e.tree().find("gui_checkbox") != nullptr;
     };
 
     ASSERT_TRUE(app::startGame(engine));
-    engine.run();
+    engine.loop().run();
 
     ASSERT_TRUE(first.contains("splash"));
     ASSERT_TRUE(first.contains("mainmenu"));

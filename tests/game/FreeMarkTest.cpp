@@ -43,7 +43,7 @@ class FreeMarkTest : public LevelSceneTest {
             return {};
         scene::GameObject* top = mark->child("top");
         scene::GameObject* bottom = mark->child("bottom");
-        const scene::Vec3 eye = scene::mainCamera()->gameObject().transform().position();
+        const scene::Vec3 eye = engine().world().mainCamera()->gameObject().transform().position();
         const bool topNearer = glm::length(top->transform().position() - eye) <
                                glm::length(bottom->transform().position() - eye);
         scene::GameObject* facing = topNearer ? top : bottom;

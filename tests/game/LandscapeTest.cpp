@@ -25,8 +25,8 @@ class LandscapeLevelTest : public LevelSceneTest {
         driver().frame();
     }
     float screenY(const char* object, float dz) {
-        return scene::mainCamera()
-            ->worldToScreenPoint(engine().findAny(object)->transform().position() + scene::Vec3(0, 0, dz))
+        return engine().world().mainCamera()
+            ->worldToScreenPoint(engine().tree().findAny(object)->transform().position() + scene::Vec3(0, 0, dz))
             .y;
     }
     // Screen bounds of the tiles' top faces.
@@ -41,7 +41,7 @@ class LandscapeLevelTest : public LevelSceneTest {
             for (float sx : {-w, w})
                 for (float sz : {-d, d}) {
                     const scene::Vec3 p =
-                        scene::mainCamera()->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
+                        engine().world().mainCamera()->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
                     b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
                     b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
                 }
@@ -56,7 +56,7 @@ TEST_F(LandscapeLevelTest, TheBoardFillsTheHeightBetweenTheBarsOfEveryLargeLevel
         start({.file = file, .number = number});
         turnWindow(kLandscape);
         driver().wait(1.0f);
-        EXPECT_GT(engine().findAny("pyramid")->transform().localScale().x, controller().levelSize());
+        EXPECT_GT(engine().tree().findAny("pyramid")->transform().localScale().x, controller().levelSize());
         const float barTop = screenY("buttons", 0.34f), counterBottom = screenY("topBar", -0.3f);
         const Box b = boardBox();
         EXPECT_GT(b.left, 0.0f);
@@ -74,15 +74,15 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
     driver().frame();
     dismissGestures();
     driver().wait(1.0f);
-    const float portraitScale = engine().findAny("pyramid")->transform().localScale().x;
-    const scene::Vec3 portraitMenu = engine().findAny("menu_button")->transform().localPosition();
+    const float portraitScale = engine().tree().findAny("pyramid")->transform().localScale().x;
+    const scene::Vec3 portraitMenu = engine().tree().findAny("menu_button")->transform().localPosition();
 
     turnWindow(kLandscape);
     driver().wait(0.5f);
-    const scene::Camera& camera = *scene::mainCamera();
+    const scene::Camera& camera = *engine().world().mainCamera();
     // The bars reach both sides of the window.
     for (const char* panel : {"topBarPanel", "buttonsPanel"}) {
-        scene::GameObject* o = engine().findAny(panel);
+        scene::GameObject* o = engine().tree().findAny(panel);
         const auto* mesh = o->getComponent<scene::MeshRenderer>();
         const scene::Vec3 left =
             camera.worldToScreenPoint(o->transform().transformPoint({-mesh->size.x * 0.5f, 0, 0}));
@@ -97,12 +97,12 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
     EXPECT_LT(menuX, kLandscape.x * 0.15f);
     EXPECT_GT(shuffleX - menuX, kLandscape.x * 0.4f);
     for (const char* button : {"menu_button", "undo_button", "help_button", "shuffle_button"})
-        EXPECT_EQ(engine().pick(camera, *driver().screenPointOf(button))->name(), button);
+        EXPECT_EQ(engine().world().pick(camera, *driver().screenPointOf(button))->name(), button);
 
     // A tile of the grown board is picked and selected where it is drawn.
-    EXPECT_GT(engine().findAny("pyramid")->transform().localScale().x, portraitScale);
+    EXPECT_GT(engine().tree().findAny("pyramid")->transform().localScale().x, portraitScale);
     scene::GameObject* tile = tileAt(0, 1, 0);
-    EXPECT_EQ(engine().pick(camera, screenPointOf(tile)), tile);
+    EXPECT_EQ(engine().world().pick(camera, screenPointOf(tile)), tile);
     tapTile(tile);
     EXPECT_EQ(controller().selectionCount(), 1);
     const scene::GameObject* marker = tile->child("select");
@@ -112,9 +112,9 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
     EXPECT_NEAR(tile->child("mark")->transform().lossyScale().x, tile->transform().lossyScale().x, 1e-4f);
 
     turnWindow(kPortrait);
-    EXPECT_FLOAT_EQ(engine().findAny("pyramid")->transform().localScale().x, portraitScale);
-    EXPECT_EQ(engine().findAny("menu_button")->transform().localPosition(), portraitMenu);
-    EXPECT_EQ(engine().pick(*scene::mainCamera(), screenPointOf(tile)), tile);
+    EXPECT_FLOAT_EQ(engine().tree().findAny("pyramid")->transform().localScale().x, portraitScale);
+    EXPECT_EQ(engine().tree().findAny("menu_button")->transform().localPosition(), portraitMenu);
+    EXPECT_EQ(engine().world().pick(*engine().world().mainCamera(), screenPointOf(tile)), tile);
 }
 
 class LandscapeNewGameTest : public menu_tests::NewGameScreenTest {};
@@ -122,10 +122,10 @@ class LandscapeNewGameTest : public menu_tests::NewGameScreenTest {};
 TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachControl) {
     openScreen();
     scene::Engine& engine = run().engine();
-    const scene::Camera& camera = *scene::mainCamera();
+    const scene::Camera& camera = *engine.world().mainCamera();
     auto at = [&](const char* name) { return *run().driver().screenPointOf(name); };
     auto panelBottomY = [&] {
-        scene::GameObject* zone = engine.findAny("TouchZone");
+        scene::GameObject* zone = engine.tree().findAny("TouchZone");
         const float half = zone->getComponent<scene::QuadCollider>()->size.y * 0.5f;
         return camera.worldToScreenPoint(zone->transform().transformPoint({0, -half, 0})).y;
     };
@@ -135,7 +135,7 @@ TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachContro
     run().driver().frame();
 
     // The panel's right edge on screen lies left of the switch column, and the level number below it.
-    scene::GameObject* zone = engine.findAny("TouchZone");
+    scene::GameObject* zone = engine.tree().findAny("TouchZone");
     const scene::Vec2 half = zone->getComponent<scene::QuadCollider>()->size * 0.5f;
     const scene::Vec3 panelRight =
         camera.worldToScreenPoint(zone->transform().transformPoint({half.x, 0, 0}));
@@ -148,14 +148,14 @@ TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachContro
 
     for (const char* name : {"gui_arrow_left", "gui_arrow_right", "gui_switcher1", "gui_switcher2",
                              "gui_pushBackButton", "gui_pushGameButton"})
-        EXPECT_EQ(engine.pick(camera, at(name))->name(), name);
-    const auto& tiles = engine.findAny("CentralContainer")->child("LevelContainer")->children();
+        EXPECT_EQ(engine.world().pick(camera, at(name))->name(), name);
+    const auto& tiles = engine.tree().findAny("CentralContainer")->child("LevelContainer")->children();
     const scene::Vec3 onPreview = camera.worldToScreenPoint(tiles[tiles.size() / 2]->transform().position());
-    EXPECT_EQ(engine.pick(camera, {onPreview.x, onPreview.y})->name(), "TouchZone");
+    EXPECT_EQ(engine.world().pick(camera, {onPreview.x, onPreview.y})->name(), "TouchZone");
 
     // The controls act where they are drawn.
     run().tap("gui_switcher1");
-    EXPECT_TRUE(GameSettings::CurrentState::gui_switcher1);
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     swipeFrom({onPreview.x, onPreview.y}, -300.0f);
     settle();
     EXPECT_EQ(carousel().centralNumber(), 1);

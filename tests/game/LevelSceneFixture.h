@@ -1,16 +1,12 @@
 #pragma once
 // The level scene, loaded from its real scene file, on the shipped levels or on a small layout
 // written into a temporary copy of the assets the scene needs.
-#include "support/HeadlessGame.h"
+#include "support/SessionGame.h"
 
-#include "app/GameComponents.h"
 #include "board/BoardGeometry.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
-#include "state/CurrentState.h"
-#include "state/SettingsEditor.h"
-#include "state/SoundPreference.h"
-#include "ui/Localization.h"
+#include "session/SoundPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +41,9 @@ struct LevelStart {
 
 class LevelSceneTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        game_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
-    }
+    void TearDown() override { game_.reset(); }
 
     void start(const LevelStart& how) {
-        app::registerGameComponents();
         std::string root = scene::Resources::defaultRoot();
         if (how.layout) {
             assets_ = std::make_unique<TempDir>();
@@ -63,44 +54,38 @@ protected:
             for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(assets_->path() / "Levels" / name) << *how.layout;
             root = assets_->str();
         }
-        game_ = std::make_unique<HeadlessGame>(root, "English", how.platform);
-        Velmora::Localization::reset();
-        using GameSettings::CurrentState;
-        CurrentState::reset();
-        CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        CurrentState::levels->initializeLevels();
-        CurrentState::gui_switcher1 = how.secondSkin;
-        CurrentState::gui_switcher2 = how.single;
-        if (how.single) {
-            CurrentState::SelectedSingleLevelNumber = how.number;
-            CurrentState::SelectedSingleLevelFile = how.file.empty() ? "" : "s" + how.file.substr(1);
-        } else {
-            CurrentState::SelectedDualLevelNumber = how.number;
-            CurrentState::SelectedDualLevelFile = how.file;
-        }
-        CurrentState::editor = std::make_shared<GameSettings::SettingsEditor>();
-        scene::prefs().setInt(GameSettings::kSoundKey, 1);
-        engine().loadSceneNow("dualSideGame");
+        game_ = std::make_unique<SessionGame>(root, "English", how.platform);
+        game::GameSession& s = session();
+        s.buildCatalogue();
+        s.choices.skin = how.secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+        s.choices.mode = how.single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
+        if (how.single)
+            s.choices.single = {how.number, how.file.empty() ? "" : "s" + how.file.substr(1)};
+        else
+            s.choices.dual = {how.number, how.file};
+        engine().prefs().setInt(GameSettings::kSoundKey, 1);
+        engine().loader().loadSceneNow("dualSideGame");
     }
 
     scene::Engine& engine() { return game_->engine(); }
     scene::Driver& driver() { return game_->driver(); }
-    HeadlessGame& game() { return *game_; }
-    levelBuild& controller() { return *engine().findAny("Main Camera")->getComponent<levelBuild>(); }
+    SessionGame& game() { return *game_; }
+    game::GameSession& session() { return game_->session(); }
+    levelBuild& controller() { return *engine().tree().findAny("Main Camera")->getComponent<levelBuild>(); }
     const currentLevel& board() { return *controller().board(); }
 
     std::string label(const std::string& name) {
-        scene::GameObject* o = engine().findAny(name);
+        scene::GameObject* o = engine().tree().findAny(name);
         return o && o->getComponent<scene::TextLabel>() ? o->getComponent<scene::TextLabel>()->text() : "<none>";
     }
-    bool active(const std::string& name) { return engine().find(name) != nullptr; }
+    bool active(const std::string& name) { return engine().tree().find(name) != nullptr; }
     int count(const std::string& name) {
         int n = 0;
-        for (const auto* root : engine().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
+        for (const auto* root : engine().tree().roots()) n += root->name() == name && !root->dying() ? 1 : 0;
         return n;
     }
     scene::Animation& animationOf(const std::string& name) {
-        return *engine().findAny(name)->getComponent<scene::Animation>();
+        return *engine().tree().findAny(name)->getComponent<scene::Animation>();
     }
     std::string side() { return board().currentSide; }
 
@@ -131,7 +116,7 @@ protected:
     scene::Vec2 screenPointOf(scene::GameObject* tile) {
         const float s = tile->transform().lossyScale().y;
         const scene::Vec3 top = tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(top);
+        const scene::Vec3 p = engine().world().mainCamera()->worldToScreenPoint(top);
         return {p.x, p.y};
     }
     // A whole tap on a tile; the tap ends in the second frame.
@@ -140,7 +125,7 @@ protected:
     // Taps and waits until the pyramid has stopped turning.
     void swipe(const std::string& direction) { driver().swipe(direction, driver().screenCenter()); }
     void settle() {
-        for (int i = 0; i < 120 && engine().anyAnimationPlaying(*engine().findAny("LevelContainer")); ++i)
+        for (int i = 0; i < 120 && engine().loop().anyAnimationPlaying(*engine().tree().findAny("LevelContainer")); ++i)
             driver().frame();
     }
     void dismissGestures() {
@@ -152,7 +137,7 @@ protected:
 
 private:
     std::unique_ptr<TempDir> assets_;
-    std::unique_ptr<HeadlessGame> game_;
+    std::unique_ptr<SessionGame> game_;
 };
 
 } // namespace testing_support

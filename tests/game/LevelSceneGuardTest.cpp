@@ -3,7 +3,7 @@
 #include "LevelSceneFixture.h"
 
 #include "play/showPair.h"
-#include "selection/touchControl.h"
+#include "selection/TouchControl.h"
 
 #include <string>
 #include <vector>
@@ -18,11 +18,11 @@ bool marked(scene::GameObject* tile) { return tile && tile->getComponent<showPai
 // Writes down every gesture word other than "notDetect", as a consumer of the level scene sees it.
 class GestureLog : public scene::Component {
 public:
-    touchControl* gestures = nullptr;
+    TouchControl* gestures = nullptr;
     std::vector<std::string> words;
     void update() override {
         if (gestures)
-            if (const std::string w = gestures->touchDetected(); w != "notDetect") words.push_back(w);
+            if (const Gesture g = gestures->touchDetected(); g != Gesture::None) words.push_back(gestureName(g));
     }
 };
 
@@ -41,15 +41,15 @@ TEST(GestureRules, TheLargerComponentWinsTiesGoSidewaysAndAnAxisCountsInItsDirec
         {0, 0, "notDetect"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(touchControl::calcDirection({c.x, c.y}), c.word) << c.x << ", " << c.y;
+        EXPECT_STREQ(gestureName(TouchControl::calcDirection({c.x, c.y})), c.word) << c.x << ", " << c.y;
 }
 
 TEST_F(LevelSceneTest, GesturesCountOnlyTheStartAndTheLiftAndSwipeBeyondAHundredPixels) {
     start({.layout = kTwelveTiles});
     driver().frame();
-    auto* camera = engine().findAny("Main Camera");
+    auto* camera = engine().tree().findAny("Main Camera");
     auto& log = camera->addComponent<GestureLog>();
-    log.gestures = camera->getComponent<touchControl>();
+    log.gestures = camera->getComponent<TouchControl>();
     const scene::Vec2 from{100, 300};
     struct Case {
         std::vector<scene::Vec2> path; // points after the start; the last is the lift
@@ -88,7 +88,7 @@ TEST_F(LevelSceneTest, TheTouchThatClosesTheLeaveLevelDialogDoesNotReachTheTileU
     ASSERT_TRUE(no);
     // A free tile straight behind the button, at its own depth.
     scene::GameObject* tile = tileAt(1, 0, 0);
-    const scene::Ray ray = scene::mainCamera()->screenPointToRay(*no);
+    const scene::Ray ray = engine().world().mainCamera()->screenPointToRay(*no);
     const float depth = glm::dot(tile->transform().position() - ray.origin, ray.direction);
     tile->transform().setPosition(ray.origin + ray.direction * depth);
 
@@ -121,7 +121,7 @@ TEST_F(LevelSceneTest, AShuffleLeavesTheLockToADialogOpenedDuringItsWait) {
 
 TEST_F(LevelSceneTest, WithSoundOffTapsPairsTurnsAndButtonsPlayNothing) {
     start({.layout = kTwelveTiles});
-    scene::prefs().setInt(GameSettings::kSoundKey, 0);
+    engine().prefs().setInt(GameSettings::kSoundKey, 0);
     driver().frame();
     dismissGestures();
     arrangeFaces({{0, 1, 0, 30}, {0, 1, 3, 30}});

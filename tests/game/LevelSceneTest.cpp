@@ -50,8 +50,8 @@ TEST_F(LevelSceneTest, DoubleSidedSetUpFillsTheLabelsShowsTheOverlayAndSlidesThe
     EXPECT_FALSE(active("transparentLock"));
     EXPECT_FALSE(active("shuffleIcon"));
     EXPECT_TRUE(game().platform().headlessDevice().awake);
-    EXPECT_FLOAT_EQ(controller().levelSize(), (*GameSettings::CurrentState::levels->DualLevels)[0].size);
-    EXPECT_FLOAT_EQ(engine().findAny("pyramid")->transform().localScale().x, controller().levelSize());
+    EXPECT_FLOAT_EQ(controller().levelSize(), (*session().catalogue->DualLevels)[0].size);
+    EXPECT_FLOAT_EQ(engine().tree().findAny("pyramid")->transform().localScale().x, controller().levelSize());
 
     scene::Animation& bar = animationOf("buttons");
     EXPECT_TRUE(bar.isPlaying());
@@ -67,7 +67,7 @@ TEST_F(LevelSceneTest, SingleSidedSetUpLeavesTheOverlayHiddenAndSwipesNeverTurn)
     driver().frame();
     EXPECT_FALSE(active("Gestures"));
     EXPECT_EQ(label("shuffleCountText"), "3");
-    EXPECT_FLOAT_EQ(controller().levelSize(), (*GameSettings::CurrentState::levels->SingleLevels)[0].size);
+    EXPECT_FLOAT_EQ(controller().levelSize(), (*session().catalogue->SingleLevels)[0].size);
     for (const char* direction : {"left", "right"}) {
         swipe(direction);
         EXPECT_FALSE(animationOf("LevelContainer").isPlaying());
@@ -87,11 +87,11 @@ TEST_F(LevelSceneTest, EachSkinSetsItsSkyAndTheSecondItsLights) {
         SCOPED_TRACE(c.texture);
         start({.secondSkin = c.second});
         driver().frame();
-        scene::GameObject* sky = engine().findAny("skyBox");
+        scene::GameObject* sky = engine().tree().findAny("skyBox");
         EXPECT_EQ(sky->getComponent<scene::MeshRenderer>()->material.texture, c.texture);
         EXPECT_NEAR(sky->transform().localEulerAngles().z, c.skyZ, 0.01f);
-        EXPECT_FLOAT_EQ(engine().findAny("Directional light")->getComponent<scene::Light>()->intensity, c.directional);
-        EXPECT_FLOAT_EQ(engine().findAny("Point light")->getComponent<scene::Light>()->intensity, c.point);
+        EXPECT_FLOAT_EQ(engine().tree().findAny("Directional light")->getComponent<scene::Light>()->intensity, c.directional);
+        EXPECT_FLOAT_EQ(engine().tree().findAny("Point light")->getComponent<scene::Light>()->intensity, c.point);
         TearDown();
     }
 }
@@ -104,10 +104,10 @@ TEST_F(LevelSceneTest, TheLargestLevelsFitTheScreenAndStayClearOfTheBars) {
         int number = std::stoi(std::string(file).substr(1)) - 1;
         start({.file = file, .number = number});
         driver().wait(1.0f);
-        const scene::Camera* camera = scene::mainCamera();
-        const float barTop = camera->worldToScreenPoint(engine().findAny("buttons")->transform().position() +
+        const scene::Camera* camera = engine().world().mainCamera();
+        const float barTop = camera->worldToScreenPoint(engine().tree().findAny("buttons")->transform().position() +
                                                         scene::Vec3(0, 0, 0.34f)).y;
-        const float counterBottom = camera->worldToScreenPoint(engine().findAny("topBar")->transform().position() -
+        const float counterBottom = camera->worldToScreenPoint(engine().tree().findAny("topBar")->transform().position() -
                                                                scene::Vec3(0, 0, 0.3f)).y;
         const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f, d = BoardGeometry::kZSize * 0.5f;
         for (scene::GameObject* t : board().blocksOnLevel)
@@ -168,7 +168,7 @@ TEST_F(LevelSceneTest, TapsSelectReselectIgnoreAndMatch) {
     for (scene::GameObject* t : {b10, b13}) {
         EXPECT_FALSE(t->getComponent<scene::Collider>()->enabled());
         EXPECT_TRUE(hasComponent(t, static_cast<killBlock*>(nullptr)));
-        EXPECT_EQ(engine().pick(*scene::mainCamera(), screenPointOf(t)) == t, false);
+        EXPECT_EQ(engine().world().pick(*engine().world().mainCamera(), screenPointOf(t)) == t, false);
     }
     EXPECT_EQ(label("freePairText"), "0"); // recounted in the same frame
     EXPECT_EQ(label("blockCountText"), "12");
@@ -187,9 +187,9 @@ TEST_F(LevelSceneTest, TapsSelectReselectIgnoreAndMatch) {
     EXPECT_NE(b10->child("select"), nullptr); // the marker shrinks with its tile
     const std::string name = b13->name();
     driver().frames(20); // 29 frames since the removal
-    EXPECT_NE(engine().findAny(name), nullptr);
+    EXPECT_NE(engine().tree().findAny(name), nullptr);
     driver().frames(2);
-    EXPECT_EQ(engine().findAny(name), nullptr);
+    EXPECT_EQ(engine().tree().findAny(name), nullptr);
 }
 
 TEST_F(LevelSceneTest, APairJoinsATileOfTheFrontWithOneOfTheBackAfterATurn) {
@@ -262,10 +262,10 @@ TEST_F(LevelSceneTest, ASwipePlaysTheTurnOfItsSideAndDirectionAndFlipsTheSideAtO
         EXPECT_EQ(side(), c.after);
         EXPECT_EQ(sounds("RotateSound"), rotations + 1);
         settle();
-        const float z = engine().findAny("LevelContainer")->transform().localEulerAngles().z;
+        const float z = engine().tree().findAny("LevelContainer")->transform().localEulerAngles().z;
         EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), c.endZ, 0.01f);
         // The board's own rest tilt is about the same axis as the turn; the turn is its holder's.
-        EXPECT_NEAR(upY(engine().findAny("LevelContainer")), c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
+        EXPECT_NEAR(upY(engine().tree().findAny("LevelContainer")), c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
         TearDown();
     }
 }
@@ -280,7 +280,7 @@ TEST_F(LevelSceneTest, ASecondSwipeDuringATurnStartsTheOtherTurn) {
     EXPECT_EQ(animationOf("LevelContainer").currentClip(), "rotateToFrontRight");
     EXPECT_EQ(side(), "front");
     settle();
-    EXPECT_NEAR(upY(engine().findAny("LevelContainer")), 1.0f, 1e-4f);
+    EXPECT_NEAR(upY(engine().tree().findAny("LevelContainer")), 1.0f, 1e-4f);
 }
 
 TEST_F(LevelSceneTest, TheOverlayHidesAtTheFirstTapOrSideSwipeAndTheSwipeStillTurns) {
@@ -430,7 +430,7 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
         EXPECT_EQ(side(), "back");
         const float size = controller().levelSize();
         // Without the board's rest tilt (about the turn's axis, so the two commute).
-        const scene::Quat untilt = glm::inverse(engine().findAny("pyramid")->transform().localRotation());
+        const scene::Quat untilt = glm::inverse(engine().tree().findAny("pyramid")->transform().localRotation());
         for (scene::GameObject* t : board().blocksOnLevel) {
             ASSERT_NE(t, nullptr);
             const auto p = partsOf(t);
@@ -473,9 +473,9 @@ TEST_F(LevelSceneTest, RemovingTheLastPairWinsAFrameLaterAndTheDialogSavesAFrame
         EXPECT_TRUE(active("transparentLock"));
         const std::string shownTime = label("time");
         driver().frame(); // the dialog's set-up
-        const auto& levels = *GameSettings::CurrentState::levels;
+        const auto& levels = *session().catalogue;
         EXPECT_TRUE(single ? (*levels.SingleLevels)[0].solved : (*levels.DualLevels)[0].solved);
-        EXPECT_TRUE(std::filesystem::exists(GameSettings::SettingsEditor::settingsPath()));
+        EXPECT_TRUE(std::filesystem::exists(session().editor.settingsPath()));
         EXPECT_EQ(label("timeTextOutput"), "Pyramid solved in " + shownTime);
         EXPECT_EQ(label("headerText"), "You win!");
         driver().wait(2.0f);
@@ -509,7 +509,7 @@ TEST_F(LevelSceneTest, TheResultDialogsAnswersLoadTheirScenes) {
         driver().frames(3);
         ASSERT_EQ(count(c.dialog), 1);
         ASSERT_TRUE(driver().tap(c.button));
-        EXPECT_EQ(engine().sceneName(), c.scene);
+        EXPECT_EQ(engine().loader().sceneName(), c.scene);
         if (c.scene == std::string("dualSideGame")) {
             EXPECT_EQ(count(c.dialog), 0);
         }
@@ -532,8 +532,8 @@ TEST_F(LevelSceneTest, FewerThanTwoFreeTilesAndNoPairLoseAtSetUpWithoutHanging) 
     driver().frame();
     EXPECT_EQ(label("headerText"), "You lose");
     EXPECT_EQ(label("playAgainText"), "Play again?");
-    EXPECT_FALSE(std::filesystem::exists(GameSettings::SettingsEditor::settingsPath()));
-    EXPECT_FALSE((*GameSettings::CurrentState::levels->SingleLevels)[0].solved);
+    EXPECT_FALSE(std::filesystem::exists(session().editor.settingsPath()));
+    EXPECT_FALSE((*session().catalogue->SingleLevels)[0].solved);
 }
 
 TEST_F(LevelSceneTest, NoPairAndNoShuffleLeftLoses) {
@@ -585,7 +585,7 @@ TEST_F(LevelSceneTest, TheLeaveLevelDialogOpensOnceAndDecliningGivesTheBoardBack
     EXPECT_EQ(sounds("ButtonClickSound"), 1);
     EXPECT_EQ(count("levelExitMessage"), 1);
     ASSERT_TRUE(driver().tap("messageOkButton"));
-    EXPECT_EQ(engine().sceneName(), "newGame");
+    EXPECT_EQ(engine().loader().sceneName(), "newGame");
 }
 
 TEST_F(LevelSceneTest, ALayoutThatCannotBeReadShowsAMessageAndLetsThePlayerLeave) {
@@ -602,7 +602,7 @@ TEST_F(LevelSceneTest, ALayoutThatCannotBeReadShowsAMessageAndLetsThePlayerLeave
     driver().key(scene::Key::Back);
     EXPECT_EQ(count("levelExitMessage"), 1);
     ASSERT_TRUE(driver().tap("messageOkButton"));
-    EXPECT_EQ(engine().sceneName(), "newGame");
+    EXPECT_EQ(engine().loader().sceneName(), "newGame");
 }
 
 // --- the timer --------------------------------------------------------------------------------------------
@@ -633,12 +633,12 @@ TEST_F(LevelSceneTest, WhileNothingMovesTheLoopStepsOnlyToTickTheClockOnTheSecon
                return std::make_unique<testing_support::ClockPlatform>(std::move(data), std::move(language));
            }});
     // The bar slides in and the swipe hint grows; then the level waits for the player.
-    while (engine().timeSinceLevelLoad() < 1.5) engine().step();
-    const auto stepsBefore = engine().frameCount();
+    while (engine().loop().timeSinceLevelLoad() < 1.5) engine().loop().step();
+    const auto stepsBefore = engine().loop().frameCount();
     std::map<std::string, double> firstShown;
-    while (engine().timeSinceLevelLoad() < 6.5) {
-        engine().step();
-        const double t = engine().timeSinceLevelLoad();
+    while (engine().loop().timeSinceLevelLoad() < 6.5) {
+        engine().loop().step();
+        const double t = engine().loop().timeSinceLevelLoad();
         ASSERT_EQ(label("time"), levelBuild::formatTime(static_cast<float>(t)));
         firstShown.try_emplace(label("time"), t);
     }
@@ -647,8 +647,8 @@ TEST_F(LevelSceneTest, WhileNothingMovesTheLoopStepsOnlyToTickTheClockOnTheSecon
         ASSERT_EQ(firstShown.count(text), 1u) << text;
         EXPECT_LT(firstShown[text], second + testing_support::ClockPlatform::kFrame) << text << " a frame late";
     }
-    const double most = 5.0 * (1.0 + 1.0 / scene::Engine::kMaxIdleWait) + 1.0;
-    EXPECT_LE(static_cast<double>(engine().frameCount() - stepsBefore), most) << "steps in five idle seconds";
+    const double most = 5.0 * (1.0 + 1.0 / scene::FrameLoop::kMaxIdleWait) + 1.0;
+    EXPECT_LE(static_cast<double>(engine().loop().frameCount() - stepsBefore), most) << "steps in five idle seconds";
 }
 
 // --- the bot ------------------------------------------------------------------------------------------------
@@ -662,24 +662,24 @@ TEST_F(LevelSceneTest, TheBotWinsSeededDealsByTapsAndSwipesAndItsScriptReplaysTh
         for (std::uint64_t seed = 1; seed <= 10 && !won; ++seed) {
             start({});
             std::string error;
-            ASSERT_TRUE(app::selectLevel(file, single, error)) << error;
-            scene::Random::seed(seed);
-            engine().loadSceneNow("dualSideGame");
-            const app::BotResult played = app::LevelBot(engine()).play();
+            ASSERT_TRUE(app::selectLevel(session(), file, single, error)) << error;
+            engine().random().seed(seed);
+            engine().loader().loadSceneNow("dualSideGame");
+            const app::BotResult played = app::LevelBot(engine(), session()).play();
             won = played.result == "win";
             if (won) {
                 EXPECT_EQ(label("blockCountText"), "0");
                 // The same seed and the script give the same game.
                 TearDown();
                 start({});
-                ASSERT_TRUE(app::selectLevel(file, single, error));
-                scene::Random::seed(seed);
-                engine().loadSceneNow("dualSideGame");
+                ASSERT_TRUE(app::selectLevel(session(), file, single, error));
+                engine().random().seed(seed);
+                engine().loader().loadSceneNow("dualSideGame");
                 std::istringstream script(played.script);
                 const scene::ScriptResult replay = scene::ScriptRunner(engine()).run(script);
-                EXPECT_TRUE(replay.ok) << replay.message;
+                EXPECT_TRUE(replay) << (replay ? "" : replay.message());
                 EXPECT_EQ(count("winMessage"), 1);
-                EXPECT_EQ(engine().frameCount(), played.frames);
+                EXPECT_EQ(engine().loop().frameCount(), played.frames);
             }
             TearDown();
         }

@@ -2,10 +2,11 @@
 // real scenes.
 #include "game/MenuFixture.h"
 
+#include "scene/Log.h"
 #include "scene/Preferences.h"
-#include "ui/Advertisment.h"
-#include "ui/mainMenu.h"
-#include "ui/rateMessage.h"
+#include "ui/Advertisement.h"
+#include "ui/MainMenu.h"
+#include "ui/RateMessage.h"
 
 #include <set>
 
@@ -18,8 +19,6 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void TearDown() override {
         run_.reset();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
     }
     GameRun& run() {
         if (!run_)
@@ -32,7 +31,7 @@ class MainMenuTest : public ::testing::Test {
         run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
-    mainMenu& menu() { return *run().engine().findAny("Main Camera")->getComponent<mainMenu>(); }
+    MainMenu& menu() { return *run().engine().tree().findAny("Main Camera")->getComponent<MainMenu>(); }
     scene::Preferences& prefs() { return run().engine().prefs(); }
     // Another entry into the menu scene, as from the new-game screen.
     void enterMenuAgain() { run().open("mainmenu"); }
@@ -49,11 +48,11 @@ TEST_F(MainMenuTest, SplashGivesWayToTheMenuAfterTwoSecondsWhateverIsPressed) {
     d.key(scene::Key::Back);
     d.swipe("left", d.screenCenter());
     d.wait(1.9f - 8 * d.frameTime());
-    EXPECT_EQ(run().engine().sceneName(), "splash");
+    EXPECT_EQ(run().engine().loader().sceneName(), "splash");
     d.key(scene::Key::Back);
     d.wait(0.1f);
     d.frame();
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(MainMenuTest, FirstSetUpStoresSoundOnAndStartsTheTheme) {
@@ -64,7 +63,6 @@ TEST_F(MainMenuTest, FirstSetUpStoresSoundOnAndStartsTheTheme) {
     EXPECT_FALSE(run().active("soundOffMark"));
     EXPECT_EQ(run().roots("gameRateMessage"), 0);
     EXPECT_TRUE(run().device().awake);
-    EXPECT_NE(GameSettings::CurrentState::editor, nullptr);
     // The loading caption is filled while the overlay is still hidden.
     EXPECT_EQ(run().label("loadingText"), "Loading...");
     EXPECT_FALSE(run().active("Loading"));
@@ -101,6 +99,9 @@ TEST_F(MainMenuTest, RateDialogYesOpensTheGamesStorePageAndStaysNoClosesIt) {
     run().tap("messageOkButton");
     EXPECT_EQ(run().device().links,
               std::vector<std::string>{std::string("market://details?id=") + TESSORA_STORE_PACKAGE});
+    EXPECT_EQ(run().device().opened,
+              std::vector<std::string>{std::string("https://play.google.com/store/apps/details?id=") +
+                                       TESSORA_STORE_PACKAGE});
     EXPECT_EQ(run().roots("gameRateMessage"), 1);
 
     run().tap("messageNoButton");
@@ -187,7 +188,7 @@ TEST_F(MainMenuTest, RulesScreenClosesWithItsButtonAndKeepsItsTexts) {
     // The rules panel lies over the menu: a tap on the play button's place reaches the panel.
     run().tap("mainmenu_playbutton");
     run().driver().wait(0.4f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     run().tap("helpCloseButton");
     EXPECT_FALSE(run().active("helpScreen"));
     run().tap("mainmenu_helpbutton");
@@ -213,7 +214,7 @@ TEST_F(MainMenuTest, QuitDialogNoClosesItAndYesQuits) {
     ASSERT_EQ(run().roots("gameExitMessage"), 1);
     run().tap("messageOkButton");
     EXPECT_TRUE(run().device().quitCalled);
-    EXPECT_TRUE(run().engine().quitRequested());
+    EXPECT_TRUE(run().engine().loop().quitRequested());
 }
 
 TEST_F(MainMenuTest, OneTapOnNoClosesBothDialogsWhenBothAreOpen) {
@@ -237,9 +238,9 @@ TEST_F(MainMenuTest, PlayButtonLeavesForTheNewGameScreenAfterItsAnimation) {
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     EXPECT_EQ(run().playingClip("mainmenu_playbutton"), "clickNewGameButton");
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     run().driver().wait(0.15f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
@@ -249,21 +250,29 @@ TEST_F(MainMenuTest, MoreGamesOpensThePublishersPageAfterItsAnimation) {
     EXPECT_TRUE(run().device().links.empty());
     run().driver().wait(0.3f);
     EXPECT_EQ(run().device().links, std::vector<std::string>{"market://search?q=pub:Velmora"});
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().device().opened,
+              std::vector<std::string>{"https://play.google.com/store/search?q=pub:Velmora&c=apps"});
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) {
     run().toMainMenu();
-    auto* promotion = run().engine().findAny("promotion")->getComponent<Advertisment>();
+    auto* promotion = run().engine().tree().findAny("promotion")->getComponent<Advertisement>();
     ASSERT_NE(promotion, nullptr);
     promotion->OpenUrl();
-    promotion->PromoutedBundleIdAndroid.clear();
+    promotion->promotedBundleIdAndroid.clear();
     promotion->OpenUrl();
     EXPECT_EQ(
         run().device().links,
         (std::vector<std::string>{
             "market://details?id=com.velmora.tilebridge&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
             "market://details?id=&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
+    // A promotion without a game id still opens its store page.
+    EXPECT_EQ(run().device().opened,
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.tilebridge"
+                                        "&referrer=utm_source%3DTessora%26utm_medium%3DIcon",
+                                        "https://play.google.com/store/apps/details?id="
+                                        "&referrer=utm_source%3DTessora%26utm_medium%3DIcon"}));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #pragma once
 // Game runs for the menu tests: the real scenes, headless, on a data folder that can outlive one
-// engine, so that a "restart" is a new engine (and fresh process-wide state) on the same folder.
+// engine, so that a "restart" is a new engine and a new session on the same folder.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/Session.h"
 #include "scene/Api.h"
 #include "scene/Driver.h"
@@ -11,8 +10,6 @@
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +22,17 @@
 
 namespace menu_tests {
 
-// One run of the game: a new engine with the process-wide state as at process start.
+// One run of the game: a new engine and a new session, as at process start.
 class GameRun {
   public:
     explicit GameRun(const std::string& dataDir,
-                     const std::string& assetRoot = scene::Resources::defaultRoot())
-        : platform_(dataDir), engine_(platform_, assetRoot), driver_(engine_) {
-        app::registerGameComponents();
-        GameSettings::CurrentState::reset();
-        Velmora::Localization::reset();
-        scene::Random::seed(4242);
+                     const std::string& assetRoot = scene::Resources::defaultRoot(),
+                     const std::string& language = "English")
+        : platform_(dataDir, language), engine_(platform_, assetRoot), driver_(engine_), session_(app::openSession(engine_)) {
+        engine_.random().seed(4242);
     }
 
+    game::GameSession& session() { return *session_; }
     scene::Engine& engine() { return engine_; }
     scene::Driver& driver() { return driver_; }
     scene::HeadlessAudio& audio() { return platform_.headlessAudio(); }
@@ -44,17 +40,17 @@ class GameRun {
     scene::HeadlessPlatform& platform() { return platform_; }
 
     // The first scene, as a run starts.
-    void start() { engine_.loadSceneNow(app::kFirstScene); }
+    void start() { engine_.loader().loadSceneNow(app::kFirstScene); }
     // Straight into a scene (its set-ups run in the first frame).
     void open(const std::string& scene) {
-        engine_.loadSceneNow(scene);
+        engine_.loader().loadSceneNow(scene);
         driver_.frame();
     }
     // From the splash to the main menu, as a player sees it.
     void toMainMenu() {
         start();
         driver_.wait(2.1f);
-        ASSERT_EQ(engine_.sceneName(), "mainmenu");
+        ASSERT_EQ(engine_.loader().sceneName(), "mainmenu");
     }
 
     // Sound starts of objects with this name, in order: "play" or "stop".
@@ -78,23 +74,23 @@ class GameRun {
     }
 
     std::string label(const std::string& objectName) const {
-        scene::GameObject* o = engine_.findAny(objectName);
+        scene::GameObject* o = engine_.tree().findAny(objectName);
         auto* l = o ? o->getComponent<scene::TextLabel>() : nullptr;
         return l ? l->text() : "<no label>";
     }
-    bool active(const std::string& objectName) const { return engine_.find(objectName) != nullptr; }
+    bool active(const std::string& objectName) const { return engine_.tree().find(objectName) != nullptr; }
 
     void tap(const std::string& objectName) { ASSERT_TRUE(driver_.tap(objectName)) << objectName; }
     void key(scene::Key k) { driver_.key(k); }
     // Root objects of the scene with this name, not being destroyed.
     int roots(const std::string& name) const {
         int n = 0;
-        for (const auto* r : engine_.roots())
+        for (const auto* r : engine_.tree().roots())
             n += r->name() == name && !r->dying() ? 1 : 0;
         return n;
     }
     scene::Animation* animation(const std::string& objectName) const {
-        scene::GameObject* o = engine_.findAny(objectName);
+        scene::GameObject* o = engine_.tree().findAny(objectName);
         return o ? o->getComponent<scene::Animation>() : nullptr;
     }
     std::string playingClip(const std::string& objectName) const {
@@ -106,6 +102,7 @@ class GameRun {
     scene::HeadlessPlatform platform_;
     scene::Engine engine_;
     scene::Driver driver_;
+    std::unique_ptr<game::GameSession> session_;
 };
 
 // A copy of the assets in which some level layouts are replaced: {"d1", "Two\n1\n1\n2\n4\n11\n"}.

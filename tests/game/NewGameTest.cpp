@@ -4,15 +4,14 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 using NewGameTest = NewGameScreenTest;
 
 scene::Vec3 knobOf(menu_tests::GameRun& run, const std::string& switcher) {
-    return run.engine().findAny(switcher)->child("switch")->transform().localPosition();
+    return run.engine().tree().findAny(switcher)->child("switch")->transform().localPosition();
 }
-const scene::Vec3 kKnobOn = startNewGame::kKnobOnPosition;
+const scene::Vec3 kKnobOn = NewGameScreen::kKnobOnPosition;
 const scene::Vec3 kKnobOff{-0.432847f, -0.005324871f, -0.1413922f};
 
 void expectNear(scene::Vec3 a, scene::Vec3 b) {
@@ -36,15 +35,40 @@ TEST_F(NewGameTest, OpensWithItsTextsTheStoredSwitchesAndTheStartSound) {
 
     // Stored single-sided mode with the second skin: the carousel loads the file first, so the
     // switches show it on the first opening.
-    CurrentState::gui_switcher1 = true;
-    CurrentState::gui_switcher2 = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().choices.skin = GameSettings::Skin::SummerNight;
+    run().session().choices.mode = GameSettings::Mode::SingleSided;
+    run().session().saveSettings();
     restart();
     openScreen();
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     expectNear(knobOf(run(), "gui_switcher1"), kKnobOn);
     expectNear(knobOf(run(), "gui_switcher2"), kKnobOn);
+}
+
+// Nothing of a run outlives it in the process: a later run on another data folder (no settings file)
+// starts double-sided in the first skin with nothing chosen, and reads its own device language.
+TEST_F(NewGameTest, ALaterRunInTheSameProcessStartsFromNothing) {
+    openScreen();
+    run().tap("gui_switcher1");
+    run().tap("gui_switcher2");
+    run().driver().wait(0.5f);
+    ASSERT_TRUE(run().session().choices.singleSided());
+    ASSERT_EQ(run().label("skinNameText"), "Summer night");
+    TearDown(); // the first run ends
+
+    testing_support::TempDir otherData;
+    menu_tests::GameRun later(otherData.str(), scene::Resources::defaultRoot(), "German");
+    EXPECT_EQ(later.session().choices, GameSettings::PlayerChoices{});
+    EXPECT_FALSE(later.session().catalogue);
+    EXPECT_FALSE(later.session().strings.loaded());
+    later.open("newGame");
+    EXPECT_EQ(later.label("newGameText"), "Neues Spiel");
+    EXPECT_EQ(later.label("skinNameText"), "Bambuswald");
+    EXPECT_EQ(later.label("gameModeText"), "Zweiseitig");
+    expectNear(knobOf(later, "gui_switcher1"), kKnobOff);
+    expectNear(knobOf(later, "gui_switcher2"), kKnobOff);
+    EXPECT_EQ(later.session().choices.dual, (GameSettings::LevelChoice{0, "d1"}));
 }
 
 TEST_F(NewGameTest, ASecondTapOnTheModeSwitchWaitsForTheFirstChange) {
@@ -54,8 +78,8 @@ TEST_F(NewGameTest, ASecondTapOnTheModeSwitchWaitsForTheFirstChange) {
     EXPECT_EQ(run().label("gameModeText"), "Single-sided") << "the label shows the mode the reload carries";
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     run().driver().wait(0.5f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
-    EXPECT_TRUE(CurrentState::gui_switcher2);
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
+    EXPECT_TRUE(run().session().choices.singleSided());
     run().driver().frames(2);
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     // After the reload the switch answers again.
@@ -72,7 +96,7 @@ TEST_F(NewGameTest, WithSoundOffNothingSoundsAndEverythingElseWorks) {
     EXPECT_TRUE(run().allSounds().empty());
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     run().driver().wait(0.35f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
 }
 
 TEST_F(NewGameTest, SkinSwitchSavesAtOnceAndTwoTapsReturnIt) {
@@ -80,17 +104,17 @@ TEST_F(NewGameTest, SkinSwitchSavesAtOnceAndTwoTapsReturnIt) {
     run().tap("gui_switcher1");
     EXPECT_EQ(run().playingClip("gui_switcher1"), "switchOn");
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
-    EXPECT_TRUE(CurrentState::gui_switcher1);
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     ASSERT_TRUE(savedSettings());
-    EXPECT_TRUE(savedSettings()->gui_switcher1);
+    EXPECT_EQ(savedSettings()->choices.skin, GameSettings::Skin::SummerNight);
 
     run().tap("gui_switcher1");
     EXPECT_EQ(run().playingClip("gui_switcher1"), "switchOff");
     EXPECT_EQ(run().label("skinNameText"), "Bamboo woods");
-    EXPECT_FALSE(CurrentState::gui_switcher1);
-    EXPECT_FALSE(savedSettings()->gui_switcher1);
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::BambooWoods);
+    EXPECT_EQ(savedSettings()->choices.skin, GameSettings::Skin::BambooWoods);
     EXPECT_EQ(run().plays("ButtonClickSound"), 2);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 TEST_F(NewGameTest, ModeSwitchChangesTheLabelAtOnceAndReopensOnTheOtherListsSelection) {
@@ -104,29 +128,29 @@ TEST_F(NewGameTest, ModeSwitchChangesTheLabelAtOnceAndReopensOnTheOtherListsSele
     run().tap("gui_switcher2");
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     EXPECT_EQ(run().playingClip("gui_switcher2"), "switchOn");
-    EXPECT_FALSE(CurrentState::gui_switcher2); // carried over by the reload
+    EXPECT_FALSE(run().session().choices.singleSided()); // carried over by the reload
     EXPECT_FALSE(settingsWritten());
     run().driver().wait(0.3f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
     EXPECT_FALSE(run().active("Loading"));
     run().driver().wait(0.1f);
     run().driver().frame();
     ASSERT_TRUE(savedSettings());
-    EXPECT_TRUE(savedSettings()->gui_switcher2);
-    EXPECT_EQ(savedSettings()->SelectedDualLevelNumber, 2);
-    EXPECT_TRUE(CurrentState::gui_switcher2);
+    EXPECT_TRUE(savedSettings()->choices.singleSided());
+    EXPECT_EQ(savedSettings()->choices.dual.number, 2);
+    EXPECT_TRUE(run().session().choices.singleSided());
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "1 / 40");
     EXPECT_EQ(shown(), (std::array<int, 3>{40, 1, 2}));
-    EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s1");
+    EXPECT_EQ(run().session().choices.single.file, "s1");
 
     holdKey(scene::Key::Left);
     settle();
     run().tap("gui_switcher2");
     run().driver().wait(0.45f);
-    EXPECT_FALSE(CurrentState::gui_switcher2);
+    EXPECT_FALSE(run().session().choices.singleSided());
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "3 / 40");
-    EXPECT_EQ(savedSettings()->SelectedSingleLevelNumber, 39);
+    EXPECT_EQ(savedSettings()->choices.single.number, 39);
 }
 
 TEST_F(NewGameTest, BackKeyLeavesAtOnceWithoutSoundOrSaving) {
@@ -134,7 +158,7 @@ TEST_F(NewGameTest, BackKeyLeavesAtOnceWithoutSoundOrSaving) {
     holdKey(scene::Key::Right); // a selection that is not saved
     run().audio().events.clear();
     run().key(scene::Key::Back);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     EXPECT_EQ(run().plays("ButtonClickSound"), 0);
     EXPECT_FALSE(settingsWritten());
 }
@@ -145,9 +169,9 @@ TEST_F(NewGameTest, BackButtonClicksAndLeavesAfterItsAnimationWithoutSaving) {
     EXPECT_EQ(run().plays("ButtonClickSound"), 1);
     EXPECT_EQ(run().playingClip("gui_pushBackButton"), "push");
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
     run().driver().wait(0.15f);
-    EXPECT_EQ(run().engine().sceneName(), "mainmenu");
+    EXPECT_EQ(run().engine().loader().sceneName(), "mainmenu");
     EXPECT_FALSE(settingsWritten());
 }
 
@@ -161,11 +185,11 @@ TEST_F(NewGameTest, PlaySavesTheCentralLevelAndLoadsTheLevelScene) {
     settle();
     EXPECT_FALSE(settingsWritten());
     run().driver().wait(0.2f);
-    EXPECT_EQ(run().engine().sceneName(), "dualSideGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "dualSideGame");
     ASSERT_TRUE(savedSettings());
-    EXPECT_EQ(savedSettings()->SelectedDualLevelNumber, 1);
-    EXPECT_EQ(savedSettings()->SelectedDualLevelFile, "d2");
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d2");
+    EXPECT_EQ(savedSettings()->choices.dual.number, 1);
+    EXPECT_EQ(savedSettings()->choices.dual.file, "d2");
+    EXPECT_EQ(run().session().choices.dual.file, "d2");
 }
 
 TEST_F(NewGameTest, ArrowsClickEvenDuringAMove) {

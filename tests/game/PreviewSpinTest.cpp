@@ -7,7 +7,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 using PreviewSpinTest = NewGameScreenTest;
@@ -20,15 +19,15 @@ TEST_F(PreviewSpinTest, EveryLevelsTurningPreviewStaysInsideThePanel) {
         for (int n = 0; n < levels; ++n) {
             SCOPED_TRACE("level " + std::to_string(n + 1) + " on " + std::to_string(int(screen.x)));
             run().platform().setScreenSize(screen);
-            CurrentState::SelectedDualLevelNumber = n;
+            run().session().choices.dual.number = n;
             openScreen();
-            const scene::Camera& camera = *scene::mainCamera();
-            scene::GameObject* zone = run().engine().findAny("TouchZone");
+            const scene::Camera& camera = *run().engine().world().mainCamera();
+            scene::GameObject* zone = run().engine().tree().findAny("TouchZone");
             const scene::Vec2 half = zone->getComponent<scene::QuadCollider>()->size * 0.5f;
             const float top = camera.worldToScreenPoint(zone->transform().transformPoint({0, half.y, 0})).y;
             const float bottom =
                 camera.worldToScreenPoint(zone->transform().transformPoint({0, -half.y, 0})).y;
-            scene::GameObject* container = run().engine().findAny("CentralContainer");
+            scene::GameObject* container = run().engine().tree().findAny("CentralContainer");
             float high = -1e9f, low = 1e9f;
             const float w = BoardGeometry::kXSize * 0.5f, h = BoardGeometry::kYSize * 0.5f,
                         d = BoardGeometry::kZSize * 0.5f;

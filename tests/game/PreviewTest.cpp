@@ -8,7 +8,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 using PreviewTest = NewGameScreenTest;
@@ -23,18 +22,18 @@ class PreviewModeTest : public NewGameScreenTest, public ::testing::WithParamInt
 TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
     const ModeCase m = GetParam();
     openScreen();
-    CurrentState::gui_switcher2 = m.single;
-    CurrentState::editor->SaveSettingsToDisk();
+    run().session().choices.mode = (m.single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
+    run().session().saveSettings();
     openScreen();
     const int numbers[3] = {39, 0, 1};
     const char* names[3] = {"LeftContainer", "CentralContainer", "RightContainer"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(names[i]);
-        scene::GameObject* preview = run().engine().findAny(names[i])->child("LevelContainer");
+        scene::GameObject* preview = run().engine().tree().findAny(names[i])->child("LevelContainer");
         ASSERT_NE(preview, nullptr);
         const float size =
-            m.single ? CurrentState::levels->SingleLevels->at(static_cast<std::size_t>(numbers[i])).size
-                     : CurrentState::levels->DualLevels->at(static_cast<std::size_t>(numbers[i])).size;
+            m.single ? run().session().catalogue->SingleLevels->at(static_cast<std::size_t>(numbers[i])).size
+                     : run().session().catalogue->DualLevels->at(static_cast<std::size_t>(numbers[i])).size;
         const scene::Vec3 scale = preview->transform().localScale();
         EXPECT_FLOAT_EQ(scale.x, size * 0.7f);
         EXPECT_FLOAT_EQ(scale.y, size * 0.7f);
@@ -74,11 +73,11 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
     std::set<int> single, dual;
     std::vector<std::string> first, second;
     auto facesOf = [&](bool singleMode, std::set<int>& into, int level) {
-        CurrentState::gui_switcher2 = singleMode;
-        scene::GameObject& box = run().engine().createObject("box");
-        showLevel preview(&box);
+        run().session().choices.mode = (singleMode ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
+        scene::GameObject& box = run().engine().tree().createObject("box");
+        showLevel preview(run().engine(), &box, run().session().catalogue.get());
         EXPECT_TRUE(preview.readLevelFromAssets((singleMode ? "s" : "d") + std::to_string(level)));
-        preview.buildLevel(level - 1, singleMode ? "single" : "dual");
+        preview.buildLevel(level - 1, run().session().choices.mode);
         std::vector<std::string> names;
         for (const scene::GameObject* tile : preview.LevelContainer->children()) {
             into.insert(currentLevel::parseTileName(tile->name())->face);
@@ -102,25 +101,26 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
 }
 
 TEST(ShowLevelRules, RandomizeArrayLeavesNoEntryInPlace) {
-    scene::Random::seed(7);
+    scene::Random random;
+    random.seed(7);
     for (int n : {2, 3, 10, 57}) {
         std::vector<int> values(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             values[static_cast<std::size_t>(i)] = i;
-        showLevel::RandomizeArray(values);
+        showLevel::RandomizeArray(values, random);
         for (int i = 0; i < n; ++i)
             EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
         EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), std::vector<int>(values).begin()));
     }
     std::vector<int> one{4};
-    showLevel::RandomizeArray(one);
+    showLevel::RandomizeArray(one, random);
     EXPECT_EQ(one, std::vector<int>{4});
 }
 
 TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
     openScreen();
-    scene::GameObject& box = run().engine().createObject("box");
-    showLevel preview(&box);
+    scene::GameObject& box = run().engine().tree().createObject("box");
+    showLevel preview(run().engine(), &box, run().session().catalogue.get());
     const float h = 0.669f * 0.5f + 0.001f * 0.5f;
     const float v = 0.937f * 0.5f + 0.001f * 0.5f;
     const std::array<std::array<float, 2>, 5> expected = {
@@ -138,12 +138,12 @@ TEST_F(PreviewTest, ShiftTypesMoveALayerByHalfAPitch) {
 
 TEST_F(PreviewTest, TilesStandWhereTheBoardPutsThemInsideTheContainer) {
     openScreen();
-    scene::GameObject& box = run().engine().createObject("box");
+    scene::GameObject& box = run().engine().tree().createObject("box");
     box.transform().setPosition({1.0f, 2.0f, 3.0f});
     box.transform().setEulerAngles({0.0f, 45.0f, 0.0f});
-    showLevel preview(&box);
+    showLevel preview(run().engine(), &box, run().session().catalogue.get());
     ASSERT_TRUE(preview.readLevelFromAssets("d3"));
-    preview.buildLevel(2, "dual");
+    preview.buildLevel(2, GameSettings::Mode::DoubleSided);
     EXPECT_EQ(preview.LevelContainer->parent(), &box);
     const scene::Vec3 origin = preview.LevelContainer->transform().position();
     EXPECT_NEAR(origin.x, 1.0f, 1e-5f);
@@ -152,7 +152,7 @@ TEST_F(PreviewTest, TilesStandWhereTheBoardPutsThemInsideTheContainer) {
     // The angle is the mode's whatever the container's.
     EXPECT_NEAR(preview.LevelContainer->transform().eulerAngles().x, 270.0f, 1e-3f);
     EXPECT_NEAR(preview.LevelContainer->transform().eulerAngles().y, 0.0f, 1e-3f);
-    currentLevel board;
+    currentLevel board(run().engine());
     board.setLayout(LayoutFile::parse(*run().engine().resources().text("Levels/d3")));
     for (scene::GameObject* tile : preview.blocksOnLevel) {
         const auto p = *currentLevel::parseTileName(tile->name());
@@ -184,8 +184,8 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     openScreen();
     // The catalogue skips what it cannot list; build the preview by hand as the carousel would.
     scene::Log::clear();
-    scene::GameObject& box = run().engine().createObject("box");
-    screen().LevelToContainer(&box, "d2", 1, "dual");
+    scene::GameObject& box = run().engine().tree().createObject("box");
+    screen().LevelToContainer(&box, "d2", 1, GameSettings::Mode::DoubleSided);
     scene::GameObject* preview = box.child("LevelContainer");
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->activeSelf());
@@ -195,7 +195,7 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     // The carousel still moves across it.
     holdKey(scene::Key::Right);
     settle();
-    EXPECT_EQ(run().engine().sceneName(), "newGame");
+    EXPECT_EQ(run().engine().loader().sceneName(), "newGame");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PreviewFailureTest,

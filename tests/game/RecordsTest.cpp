@@ -26,24 +26,24 @@ protected:
     void play() {
         run().tap("gui_pushGameButton");
         run().driver().wait(0.35f);
-        ASSERT_EQ(run().engine().sceneName(), "dualSideGame");
+        ASSERT_EQ(run().engine().loader().sceneName(), "dualSideGame");
         run().driver().frame();
         if (run().active("Gestures")) run().tap("Gestures");
     }
     // Waits, then removes the pair; the win dialog has set up when this returns.
     void winAfter(float seconds) {
         run().driver().wait(seconds);
-        for (scene::GameObject* tile : run().engine().findAllWithTag("block")) {
+        for (scene::GameObject* tile : run().engine().tree().findAllWithTag("block")) {
             const float s = tile->transform().lossyScale().y;
             const scene::Vec3 top =
                 tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
-            const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(top);
+            const scene::Vec3 p = run().engine().world().mainCamera()->worldToScreenPoint(top);
             run().driver().tapAt({p.x, p.y});
         }
         run().driver().frames(4);
         ASSERT_EQ(run().roots("winMessage"), 1);
     }
-    LevelRecord stored() { return PlayRecords::load()->get(PlayRecords::kDual, "d1"); }
+    LevelRecord stored() { return PlayRecords::load(run().session().dataFolder())->get(PlayRecords::kDual, "d1"); }
 
     menu_tests::AssetCopy assets_;
 };
@@ -69,7 +69,7 @@ TEST_F(RecordsTest, WinsCountAndTheBestTimeShowsInTheDialogAndOnTheCarouselAfter
 
     run().tap("messageNoButton");
     run().driver().frame();
-    ASSERT_EQ(run().engine().sceneName(), "newGame");
+    ASSERT_EQ(run().engine().loader().sceneName(), "newGame");
     EXPECT_EQ(run().label("bestTimeText"), "Best time: 00:00:02   Wins: 2");
 
     // A new process on the same data folder.
@@ -146,8 +146,8 @@ TEST_F(LostGameTest, IsCountedWhenTheLoseDialogAppears) {
     start({.single = true, .file = "s1", .layout = testing_support::kStacked});
     driver().frames(3);
     ASSERT_EQ(count("looseMessage"), 1);
-    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kSingle, "s1"), record(1, 0, 1, std::nullopt));
-    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kDual, "s1"), LevelRecord{});
+    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kSingle, "s1"), record(1, 0, 1, std::nullopt));
+    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kDual, "s1"), LevelRecord{});
 }
 
 } // namespace

@@ -10,7 +10,7 @@ TEST_F(LevelSceneTest, TheShuffleButtonLooksSpentOnceNoShuffleIsLeft) {
     dismissGestures();
     driver().wait(1.0f);
     const scene::MeshRenderer& look =
-        *engine().findAny("shuffle_button")->getComponent<scene::MeshRenderer>();
+        *engine().tree().findAny("shuffle_button")->getComponent<scene::MeshRenderer>();
     const std::string fresh = look.material.texture;
     for (int left = 2; left >= 0; --left) {
         ASSERT_TRUE(driver().tap("shuffle_button"));

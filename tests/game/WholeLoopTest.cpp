@@ -7,7 +7,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using menu_tests::NewGameScreenTest;
 
 class WholeLoopTest : public NewGameScreenTest {
@@ -22,13 +21,13 @@ class WholeLoopTest : public NewGameScreenTest {
             run().tap("messageNoButton");
         run().tap("mainmenu_playbutton");
         run().driver().wait(0.35f);
-        ASSERT_EQ(run().engine().sceneName(), "newGame");
+        ASSERT_EQ(run().engine().loader().sceneName(), "newGame");
     }
     void tapTile(scene::GameObject* tile) {
         const float s = tile->transform().lossyScale().y;
         const scene::Vec3 top =
             tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
-        const scene::Vec3 p = scene::mainCamera()->worldToScreenPoint(top);
+        const scene::Vec3 p = run().engine().world().mainCamera()->worldToScreenPoint(top);
         run().driver().tapAt({p.x, p.y});
     }
 
@@ -49,23 +48,23 @@ TEST_F(WholeLoopTest, ChoicesAndTheSolvedLevelSurviveARestart) {
 
     run().tap("gui_pushGameButton");
     run().driver().wait(0.35f);
-    ASSERT_EQ(run().engine().sceneName(), "dualSideGame");
+    ASSERT_EQ(run().engine().loader().sceneName(), "dualSideGame");
     run().driver().frame();
-    auto tiles = run().engine().findAllWithTag("block");
+    auto tiles = run().engine().tree().findAllWithTag("block");
     ASSERT_EQ(tiles.size(), 2u);
     tapTile(tiles[0]);
     tapTile(tiles[1]);
     run().driver().wait(1.0f);
-    ASSERT_TRUE(CurrentState::levels->SingleLevels->at(1).solved) << "no win";
+    ASSERT_TRUE(run().session().catalogue->SingleLevels->at(1).solved) << "no win";
     run().tap("messageNoButton");
     run().driver().frame();
-    ASSERT_EQ(run().engine().sceneName(), "newGame");
+    ASSERT_EQ(run().engine().loader().sceneName(), "newGame");
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "2 / 40");
     EXPECT_TRUE(run().active("gui_checkbox"));
 
     // Back to the menu and quit.
     run().key(scene::Key::Back);
-    ASSERT_EQ(run().engine().sceneName(), "mainmenu");
+    ASSERT_EQ(run().engine().loader().sceneName(), "mainmenu");
     run().key(scene::Key::Back);
     run().driver().frame();
     run().tap("messageOkButton");
@@ -74,15 +73,15 @@ TEST_F(WholeLoopTest, ChoicesAndTheSolvedLevelSurviveARestart) {
     // A new process on the same data folder.
     restart();
     menuToNewGame();
-    EXPECT_TRUE(CurrentState::gui_switcher2);
-    EXPECT_TRUE(CurrentState::gui_switcher1);
+    EXPECT_TRUE(run().session().choices.singleSided());
+    EXPECT_EQ(run().session().choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_EQ(run().label("gameModeText"), "Single-sided");
     EXPECT_EQ(run().label("skinNameText"), "Summer night");
     EXPECT_EQ(run().label("CurrentLevelNumberMesh"), "2 / 40");
-    EXPECT_EQ(CurrentState::SelectedSingleLevelFile, "s2");
+    EXPECT_EQ(run().session().choices.single.file, "s2");
     EXPECT_TRUE(run().active("gui_checkbox"));
-    EXPECT_TRUE(CurrentState::levels->SingleLevels->at(1).solved);
-    EXPECT_FALSE(CurrentState::levels->SingleLevels->at(0).solved);
+    EXPECT_TRUE(run().session().catalogue->SingleLevels->at(1).solved);
+    EXPECT_FALSE(run().session().catalogue->SingleLevels->at(0).solved);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "scene/HeadlessPlatform.h"
 #include "scene/Log.h"
 #include "scene/Random.h"
-#include "state/CurrentState.h"
+#include "state/MahjongLevels.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,17 +23,15 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "Levels");
         fs::copy(fs::path(TESSORA_ASSET_DIR) / "blocks", root_ / "blocks", fs::copy_options::recursive);
-        GameSettings::CurrentState::reset();
         scene::Log::clear();
-        scene::Random::seed(12345);
         platform_ = std::make_unique<scene::HeadlessPlatform>((root_ / "data").string());
         engine_ = std::make_unique<scene::Engine>(*platform_, root_.string());
-        engine_->createObject("pyramid");
+        engine_->random().seed(12345);
+        engine_->tree().createObject("pyramid");
     }
     void TearDown() override {
         engine_.reset();
         platform_.reset();
-        GameSettings::CurrentState::reset();
         std::filesystem::remove_all(root_);
     }
 
@@ -41,9 +39,14 @@ protected:
         std::ofstream(root_ / "Levels" / (fileName + ".txt"), std::ios::binary) << text;
     }
     // Lets destruction due this frame happen.
-    void endFrame() { engine_->frame(0.016f); }
+    void endFrame() { engine_->loop().frame(0.016f); }
 
     scene::Engine& engine() { return *engine_; }
+    // The asset folder's texts, for the catalogue's probe.
+    levels::ResourceText resources() {
+        return [this](const std::string& path) { return engine_->resources().text(path); };
+    }
+    std::string dataFolder() const { return (root_ / "data").string(); }
 
 private:
     std::filesystem::path root_;

@@ -4,6 +4,7 @@
 #include "board/LayoutFile.h"
 #include "board/currentLevel.h"
 #include "scene/Api.h"
+#include "state/PlayerChoices.h"
 
 #include <algorithm>
 #include <map>
@@ -11,14 +12,21 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 
 class CurrentLevelTest : public BoardFixture {
 protected:
+    // What the session would hand the level: its mode and the chosen file.
+    GameSettings::PlayerChoices choices_;
+    void choose(currentLevel& level) const {
+        level.singleSided = choices_.singleSided();
+        level.layoutFileName = choices_.chosen().file;
+    }
+
     currentLevel readExample() {
         writeLevel("d1", kWorkedExample);
-        CurrentState::SelectedDualLevelFile = "d1";
-        currentLevel level;
+        choices_.dual.file = "d1";
+        currentLevel level(engine());
+        choose(level);
         level.readLevelFromAssets();
         return level;
     }
@@ -27,10 +35,11 @@ protected:
     currentLevel freeRow(const std::vector<int>& faces) {
         std::string row;
         for (std::size_t i = 0; i < faces.size(); ++i) row += i == 0 ? "1" : "01";
-        currentLevel level;
+        currentLevel level(engine());
+        choose(level);
         level.setLayout(LayoutFile::parse("Row\n1\n1\n" + std::to_string(row.size()) + "\n4\n" + row + "\n"));
         for (std::size_t i = 0; i < faces.size(); ++i) {
-            auto& tile = engine().createObject(
+            auto& tile = engine().tree().createObject(
                 currentLevel::tileName(0, 0, static_cast<int>(2 * i), faces[i], static_cast<int>(i)));
             tile.setTag("block");
             level.blocksOnLevel.push_back(&tile);
@@ -72,7 +81,7 @@ TEST_F(CurrentLevelTest, WorkedExampleBuildsNamesAndPlacesTiles) {
         scene::GameObject* tile = level.blocksOnLevel[static_cast<std::size_t>(n)];
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->tag(), "block");
-        EXPECT_EQ(tile->parent(), scene::find("pyramid"));
+        EXPECT_EQ(tile->parent(), engine().tree().find("pyramid"));
         const auto parts = currentLevel::parseTileName(tile->name());
         ASSERT_TRUE(parts) << tile->name();
         EXPECT_EQ(parts->layer, e.layer);
@@ -102,9 +111,9 @@ TEST_F(CurrentLevelTest, WorkedExampleBuildsNamesAndPlacesTiles) {
 
 // The deal loop tries deals on their faces alone; that census must be the one the tiles give.
 TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
-    CurrentState::SelectedSingleLevelFile = "d1";
+    choices_.single.file = "d1";
     for (const bool single : {false, true}) {
-        CurrentState::gui_switcher2 = single;
+        choices_.mode = (single) ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
         currentLevel level = readExample();
         EXPECT_EQ(level.freeTileCount(), single ? 2 : 6);
         for (int deal = 0; deal < 40; ++deal) {
@@ -118,11 +127,12 @@ TEST_F(CurrentLevelTest, ADealsFaceCensusMatchesTheCensusOfItsTiles) {
     }
     // A tower: from the front only its top is free, from the back only its bottom.
     writeLevel("d1", "Tower\n3\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n");
-    CurrentState::gui_switcher2 = false;
-    currentLevel tower;
+    choices_.mode = GameSettings::Mode::DoubleSided;
+    currentLevel tower(engine());
+    choose(tower);
     tower.readLevelFromAssets();
     EXPECT_EQ(tower.freeTileCount(), 2);
-    CurrentState::gui_switcher2 = true;
+    tower.singleSided = true;
     EXPECT_EQ(tower.freeTileCount(), 1);
 }
 
@@ -140,18 +150,19 @@ TEST_F(CurrentLevelTest, BackSideTurnsTheContainer) {
     currentLevel level = readExample();
     level.currentSide = "back";
     level.buildLevel();
-    const scene::Vec3 e = scene::find("pyramid")->transform().eulerAngles();
+    const scene::Vec3 e = engine().tree().find("pyramid")->transform().eulerAngles();
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
     EXPECT_NEAR(e.y, 0.0f, 1e-3f);
     EXPECT_NEAR(e.z, 180.0f, 1e-3f);
 }
 
 TEST_F(CurrentLevelTest, SingleSidedDealsFacesInPairsFromNineteen) {
-    CurrentState::gui_switcher2 = true;
+    choices_.mode = GameSettings::Mode::SingleSided;
     writeLevel("s1", "Eight\n1\n2\n4\n4\n1111\n1111\n");
-    CurrentState::SelectedSingleLevelFile = "s1";
+    choices_.single.file = "s1";
     for (int round = 0; round < 50; ++round) {
-        currentLevel level;
+        currentLevel level(engine());
+        choose(level);
         level.readLevelFromAssets();
         scene::Log::clear();
         level.buildLevel();
@@ -172,13 +183,13 @@ TEST_F(CurrentLevelTest, SingleSidedDealsFacesInPairsFromNineteen) {
 
 TEST_F(CurrentLevelTest, RandomizeArrayGivesOneCycle) {
     std::vector<int> two = {1, 2};
-    currentLevel::RandomizeArray(two);
+    currentLevel::RandomizeArray(two, engine().random());
     EXPECT_EQ(two, (std::vector<int>{2, 1}));
     for (int n : {3, 5, 12}) {
         for (int round = 0; round < 100; ++round) {
             std::vector<int> a(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = i;
-            currentLevel::RandomizeArray(a);
+            currentLevel::RandomizeArray(a, engine().random());
             int length = 0, at = 0;
             do {
                 at = a[static_cast<std::size_t>(at)];
@@ -188,8 +199,8 @@ TEST_F(CurrentLevelTest, RandomizeArrayGivesOneCycle) {
         }
     }
     std::vector<int> none, one = {7};
-    currentLevel::RandomizeArray(none);
-    currentLevel::RandomizeArray(one);
+    currentLevel::RandomizeArray(none, engine().random());
+    currentLevel::RandomizeArray(one, engine().random());
     EXPECT_EQ(one, (std::vector<int>{7}));
 }
 
@@ -209,22 +220,24 @@ TEST_F(CurrentLevelTest, RemovedCellsStayEmptyOnRebuild) {
         EXPECT_EQ(p->layer, 0);
         EXPECT_EQ(p->number, n);
     }
-    EXPECT_EQ(engine().findAllWithTag("block").size(), 6u);
+    EXPECT_EQ(engine().tree().findAllWithTag("block").size(), 6u);
 }
 
 TEST_F(CurrentLevelTest, ClearWithoutTilesDoesNothing) {
-    currentLevel level;
+    currentLevel level(engine());
+    choose(level);
     level.clearBlocksOnScene();
     endFrame();
-    EXPECT_NE(scene::find("pyramid"), nullptr);
+    EXPECT_NE(engine().tree().find("pyramid"), nullptr);
     EXPECT_EQ(level.countFreePair(), 0);
     EXPECT_EQ(level.availableBlocksCount, 0);
 }
 
 TEST_F(CurrentLevelTest, OddTileCountBuildsNothing) {
     writeLevel("d1", "Odd\n1\n1\n3\n4\n111\n");
-    CurrentState::SelectedDualLevelFile = "d1";
-    currentLevel level;
+    choices_.dual.file = "d1";
+    currentLevel level(engine());
+    choose(level);
     level.readLevelFromAssets();
     try {
         level.buildLevel();
@@ -232,7 +245,7 @@ TEST_F(CurrentLevelTest, OddTileCountBuildsNothing) {
     } catch (const LayoutError& e) {
         EXPECT_EQ(e.fault(), LayoutFault::OddTileCount);
     }
-    EXPECT_TRUE(engine().findAllWithTag("block").empty());
+    EXPECT_TRUE(engine().tree().findAllWithTag("block").empty());
     EXPECT_TRUE(scene::Log::contains("cannot be dealt in pairs"));
 }
 
@@ -245,9 +258,10 @@ TEST_F(CurrentLevelTest, ReadFailuresLogAndThrow) {
     const Case cases[] = {{"d7", nullptr, LayoutFault::MissingFile}, {"d2", "Bad\n1\n1\nx\n4\n", LayoutFault::NotAnInteger}};
     for (const Case& c : cases) {
         if (c.text) writeLevel(c.file, c.text);
-        CurrentState::SelectedDualLevelFile = c.file;
+        choices_.dual.file = c.file;
         scene::Log::clear();
-        currentLevel level;
+        currentLevel level(engine());
+        choose(level);
         try {
             level.readLevelFromAssets();
             ADD_FAILURE() << c.file;
@@ -273,7 +287,7 @@ TEST_F(CurrentLevelTest, CensusPairsEqualFaces) {
         EXPECT_EQ(std::count_if(level.FreeBlocks.begin(), level.FreeBlocks.end(), [](const FreePair& p) { return p.free; }),
                   c.flagged);
         EXPECT_TRUE(std::is_sorted(level.FreeBlocks.begin(), level.FreeBlocks.end(), CompFreePair()));
-        for (auto* tile : level.blocksOnLevel) scene::destroy(tile);
+        for (auto* tile : level.blocksOnLevel) engine().tree().destroy(tile);
         endFrame();
     }
     const CompFreePair cmp;
@@ -300,10 +314,10 @@ TEST_F(CurrentLevelTest, CensusMarksOnceAndSkipsEmptySlots) {
 }
 
 TEST_F(CurrentLevelTest, SingleSidedCensusIgnoresTilesFreeOnlyFromTheBack) {
-    CurrentState::SelectedDualLevelFile = "d1";
+    choices_.dual.file = "d1";
     currentLevel level = readExample();
     level.buildLevel();
-    CurrentState::gui_switcher2 = true;
+    level.singleSided = true;
     level.countFreePair();
     EXPECT_EQ(level.availableBlocksCount, 2);
     EXPECT_EQ(level.blocksOnLevel[0]->child("mark"), nullptr);

@@ -10,13 +10,13 @@ class MahjongLevelsTest : public BoardFixture {};
 TEST_F(MahjongLevelsTest, ProbesEachModeUntilTheFirstGap) {
     for (const char* f : {"d1", "d2", "d4", "s1"}) writeLevel(f, std::string("Level ") + f + "\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n");
     levels::MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_TRUE(catalogue.initializeLevels(resources()));
     ASSERT_EQ(catalogue.DualLevels->size(), 2u);
     EXPECT_EQ((*catalogue.DualLevels)[0].fileName, "d1");
     EXPECT_EQ((*catalogue.DualLevels)[1].fileName, "d2");
     EXPECT_EQ((*catalogue.DualLevels)[1].levelName, "Level d2");
     ASSERT_EQ(catalogue.SingleLevels->size(), 1u);
-    const levels::SingleLevel& s = (*catalogue.SingleLevels)[0];
+    const levels::CatalogueLevel& s = (*catalogue.SingleLevels)[0];
     EXPECT_EQ(s.fileName, "s1");
     EXPECT_FALSE(s.solved);
     EXPECT_EQ(s.solveTime, 0.0f);
@@ -26,7 +26,7 @@ TEST_F(MahjongLevelsTest, ProbesEachModeUntilTheFirstGap) {
 TEST_F(MahjongLevelsTest, NoSingleFilesGiveAnEmptyList) {
     writeLevel("d1", "A\n1\n1\n2\n4\n11\n");
     levels::MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_TRUE(catalogue.initializeLevels(resources()));
     ASSERT_TRUE(catalogue.SingleLevels.has_value());
     EXPECT_TRUE(catalogue.SingleLevels->empty());
 }
@@ -64,12 +64,12 @@ TEST_F(MahjongLevelsTest, AMalformedOrOversizedFileIsLeftOutWithALogLineAndTheLa
         scene::Log::clear();
         levels::MahjongLevels catalogue;
         try {
-            catalogue.readCurrentLevel("Levels/d2");
+            catalogue.readCurrentLevel(resources(), "Levels/d2");
             ADD_FAILURE() << c.text;
         } catch (const LayoutError& e) {
             EXPECT_EQ(e.fault(), c.fault);
         }
-        EXPECT_FALSE(catalogue.initializeLevels());
+        EXPECT_FALSE(catalogue.initializeLevels(resources()));
         ASSERT_EQ(catalogue.DualLevels->size(), 2u);
         EXPECT_EQ(catalogue.DualLevels->at(1).fileName, "d3");
         EXPECT_TRUE(scene::Log::contains("Levels/d2")) << c.text;
@@ -78,7 +78,7 @@ TEST_F(MahjongLevelsTest, AMalformedOrOversizedFileIsLeftOutWithALogLineAndTheLa
     // The single-sided list is still built after a bad double-sided file.
     writeLevel("s1", "Solo\n1\n1\n2\n4\n11\n");
     levels::MahjongLevels catalogue;
-    catalogue.initializeLevels();
+    catalogue.initializeLevels(resources());
     EXPECT_EQ(catalogue.SingleLevels->size(), 1u);
 }
 
@@ -86,7 +86,7 @@ TEST_F(MahjongLevelsTest, ALevelNameInLatin1IsListedInUtf8) {
     writeLevel("d1", "Caf\xE9 \xA9\n1\n1\n2\n4\n11\n");
     writeLevel("d2", "Caf\xC3\xA9\n1\n1\n2\n4\n11\n");
     levels::MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_TRUE(catalogue.initializeLevels(resources()));
     EXPECT_EQ(catalogue.DualLevels->at(0).levelName, "Caf\xC3\xA9 \xC2\xA9");
     EXPECT_EQ(catalogue.DualLevels->at(1).levelName, "Caf\xC3\xA9") << "UTF-8 stays as it is";
 }
@@ -94,7 +94,7 @@ TEST_F(MahjongLevelsTest, ALevelNameInLatin1IsListedInUtf8) {
 TEST_F(MahjongLevelsTest, MissingFileReadsAsNoLevel) {
     levels::MahjongLevels catalogue;
     catalogue.currentSize = 0.5f;
-    EXPECT_FALSE(catalogue.readCurrentLevel("Levels/d9"));
+    EXPECT_FALSE(catalogue.readCurrentLevel(resources(), "Levels/d9"));
     EXPECT_EQ(catalogue.currentSize, 0.5f);
     EXPECT_FALSE(catalogue.currentName.has_value());
 }

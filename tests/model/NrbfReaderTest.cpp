@@ -105,10 +105,10 @@ std::string foreignFixture() {
 
 TEST(NrbfReader, ReadsRecordKindsOurWriterNeverEmits) {
     const FormattedSetting r = SettingsEditor::BytesToSettings(foreignFixture());
-    EXPECT_EQ(r.SelectedDualLevelNumber, 1);
-    EXPECT_EQ(r.SelectedDualLevelFile, "d2");
-    EXPECT_FALSE(r.SelectedSingleLevelFile);
-    EXPECT_TRUE(r.gui_switcher2);
+    EXPECT_EQ(r.choices.dual.number, 1);
+    EXPECT_EQ(r.choices.dual.file, "d2");
+    EXPECT_FALSE(r.choices.single.file);
+    EXPECT_TRUE(r.choices.singleSided());
     ASSERT_TRUE(r.levels && r.levels->DualLevels && r.levels->SingleLevels);
     const auto& dual = *r.levels->DualLevels;
     ASSERT_EQ(dual.size(), 2u);

@@ -6,7 +6,6 @@
 
 #include "scene/FileIo.h"
 #include "scene/Log.h"
-#include "state/CurrentState.h"
 #include "state/PlayRecords.h"
 #include "state/SolveTime.h"
 
@@ -19,7 +18,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using GameSettings::LevelRecord;
 using GameSettings::PlayRecords;
 using GameSettings::SolveTime;
@@ -36,39 +34,43 @@ struct RecordsKept {
 class PlayRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override { choose(false, "d3"); }
-    void TearDown() override { CurrentState::reset(); }
 
-    static void choose(bool single, const std::string& file) {
-        CurrentState::reset();
-        CurrentState::gui_switcher2 = single;
-        (single ? CurrentState::SelectedSingleLevelFile : CurrentState::SelectedDualLevelFile) = file;
+    void choose(bool single, const std::string& file) {
+        choices_ = {};
+        choices_.mode = (single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
+        (single ? choices_.single.file : choices_.dual.file) = file;
     }
     std::string path() const { return game_.dataDir() + "/records.json"; }
     void writeRaw(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-    static LevelRecord stored(const char* mode, const char* file) { return PlayRecords::load()->get(mode, file); }
+    LevelRecord stored(const char* mode, const char* file) const { return PlayRecords::load(data())->get(mode, file); }
+    std::string data() const { return game_.dataDir(); }
+    void countStart() const { PlayRecords::countStart(data(), choices_); }
+    void countLoss() const { PlayRecords::countLoss(data(), choices_); }
+    std::optional<GameSettings::WinOutcome> countWin(int seconds) const { return PlayRecords::countWin(data(), choices_, seconds); }
 
     testing_support::HeadlessGame game_;
+    GameSettings::PlayerChoices choices_;
 };
 
 TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
-    PlayRecords::countStart();
-    PlayRecords::countWin(125);
-    PlayRecords::countStart();
-    PlayRecords::countLoss();
-    PlayRecords::countStart();
-    const auto slower = PlayRecords::countWin(130);
+    countStart();
+    countWin(125);
+    countStart();
+    countLoss();
+    countStart();
+    const auto slower = countWin(130);
     ASSERT_TRUE(slower);
     EXPECT_EQ(slower->bestTime, 125);
     EXPECT_FALSE(slower->newBest);
-    const auto equal = PlayRecords::countWin(125);
+    const auto equal = countWin(125);
     EXPECT_FALSE(equal->newBest);
-    const auto faster = PlayRecords::countWin(61);
+    const auto faster = countWin(61);
     EXPECT_EQ(faster->bestTime, 61);
     EXPECT_TRUE(faster->newBest);
 
     choose(true, "d3"); // the same file name in the other mode is another level
-    PlayRecords::countStart();
-    const auto first = PlayRecords::countWin(500);
+    countStart();
+    const auto first = countWin(500);
     EXPECT_TRUE(first->newBest);
 
     EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(3, 4, 1, 61));
@@ -77,10 +79,10 @@ TEST_F(PlayRecordsTest, CountsEachLevelAndModeApartAndKeepsTheFastestWin) {
     EXPECT_TRUE(scene::Log::lines().empty());
 
     // No level chosen: nothing counted, nothing written.
-    CurrentState::reset();
+    choices_ = {};
     const auto before = scene::readWholeFile(path());
-    PlayRecords::countStart();
-    EXPECT_FALSE(PlayRecords::countWin(1));
+    countStart();
+    EXPECT_FALSE(countWin(1));
     EXPECT_EQ(scene::readWholeFile(path()), before);
     EXPECT_TRUE(scene::Log::contains("records: no level chosen"));
 }
@@ -117,7 +119,7 @@ TEST_F(PlayRecordsTest, ADamagedFileIsCopiedAsideAndTheEntriesThatReadAreKept) {
         SCOPED_TRACE(c.name);
         scene::Log::clear();
         writeRaw(c.bytes);
-        PlayRecords::countStart();
+        countStart();
         const std::string aside = path() + ".bad-" + std::to_string(++n);
         EXPECT_EQ(scene::readWholeFile(aside), c.bytes);
         EXPECT_EQ(stored(PlayRecords::kDual, "d3"), c.kept.d3);
@@ -127,7 +129,7 @@ TEST_F(PlayRecordsTest, ADamagedFileIsCopiedAsideAndTheEntriesThatReadAreKept) {
         EXPECT_NE(scene::Log::lines()[0].find(aside), std::string::npos) << scene::Log::lines()[0];
         // Told once: the file now holds what read, and is copied no more.
         scene::Log::clear();
-        PlayRecords::countLoss();
+        countLoss();
         EXPECT_TRUE(scene::Log::lines().empty()) << scene::Log::lines()[0];
         EXPECT_FALSE(scene::fileExists(path() + ".bad-" + std::to_string(n + 1)));
     }
@@ -153,18 +155,18 @@ TEST_F(PlayRecordsTest, TheReaderTellsWhyNothingReadAndNamesWhatItLeftOut) {
     {
         const testing_support::TinyStorage tiny(4); // the copy cannot be written
         ASSERT_TRUE(tiny.ok());
-        const auto read = PlayRecords::read();
+        const auto read = PlayRecords::read(data());
         ASSERT_FALSE(read);
         EXPECT_EQ(read.reason(), GameSettings::RecordsFault::NotSetAside);
-        PlayRecords::countStart();
+        countStart();
     }
     EXPECT_EQ(scene::readWholeFile(path()), before);
     EXPECT_FALSE(scene::fileExists(path() + ".bad-1"));
 }
 
 TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnIt) {
-    PlayRecords::countStart();
-    PlayRecords::countWin(90);
+    countStart();
+    countWin(90);
     const auto before = scene::readWholeFile(path());
     ASSERT_TRUE(before);
 
@@ -172,8 +174,8 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
     {
         const testing_support::TinyStorage tiny;
         ASSERT_TRUE(tiny.ok());
-        PlayRecords::countStart();
-        outcome = PlayRecords::countWin(30);
+        countStart();
+        outcome = countWin(30);
     }
 
     ASSERT_TRUE(outcome);
@@ -183,7 +185,7 @@ TEST_F(PlayRecordsTest, AFailedWriteKeepsThePreviousFileAndTheNextWriteBuildsOnI
     for (const auto& entry : std::filesystem::directory_iterator(game_.dataDir()))
         EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
 
-    PlayRecords::countLoss();
+    countLoss();
     EXPECT_EQ(stored(PlayRecords::kDual, "d3"), record(1, 1, 1, 90));
 }
 
@@ -192,8 +194,8 @@ TEST_F(PlayRecordsTest, AFileThatCannotBeReadIsNeitherCountedIntoNorReplaced) {
         SCOPED_TRACE(kind.name);
         scene::Log::clear();
         if (!kind.make(path())) continue; // root reads every file
-        PlayRecords::countStart();
-        EXPECT_FALSE(PlayRecords::countWin(10));
+        countStart();
+        EXPECT_FALSE(countWin(10));
         EXPECT_TRUE(testing_support::stillThere(path(), kind));
         EXPECT_TRUE(scene::Log::contains("records: the start of d3 is not counted"));
         testing_support::removeThing(path());

@@ -5,7 +5,6 @@
 
 #include "scene/FileIo.h"
 #include "scene/Log.h"
-#include "state/CurrentState.h"
 #include "state/PlayRecords.h"
 #include "state/SaveMerge.h"
 
@@ -17,7 +16,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using GameSettings::LevelRecord;
 using GameSettings::PlayRecords;
 
@@ -73,7 +71,7 @@ levels::MahjongLevels catalogue(std::initializer_list<std::pair<const char*, boo
     c.DualLevels.emplace();
     c.SingleLevels.emplace();
     for (const auto& [file, solved] : dual) {
-        levels::DualLevel e;
+        levels::CatalogueLevel e;
         e.fileName = file;
         e.levelName = std::string("Level ") + file;
         e.solved = solved;
@@ -82,7 +80,7 @@ levels::MahjongLevels catalogue(std::initializer_list<std::pair<const char*, boo
     return c;
 }
 
-std::vector<std::pair<std::string, bool>> entries(const std::vector<levels::DualLevel>& list) {
+std::vector<std::pair<std::string, bool>> entries(const std::vector<levels::CatalogueLevel>& list) {
     std::vector<std::pair<std::string, bool>> out;
     for (const auto& e : list)
         out.emplace_back(e.fileName, e.solved);
@@ -106,65 +104,100 @@ TEST(SaveMerge, ASolvedFlagIsNeverUnsetAndNoStoredLevelIsDropped) {
 
 TEST(SaveMerge, EachChoiceIsTheCopysThatChangedIt) {
     GameSettings::FormattedSetting base;
-    base.SelectedDualLevelNumber = 1;
-    base.SelectedDualLevelFile = "d2";
+    base.choices.dual.number = 1;
+    base.choices.dual.file = "d2";
     GameSettings::FormattedSetting mine = base, stored = base;
-    mine.SelectedDualLevelNumber = 4; // this copy started d5
-    mine.SelectedDualLevelFile = "d5";
-    stored.gui_switcher1 = true; // the other switched the skin and the mode
-    stored.gui_switcher2 = true;
-    stored.SelectedSingleLevelNumber = 2;
-    stored.SelectedSingleLevelFile = "s3";
+    mine.choices.dual.number = 4; // this copy started d5
+    mine.choices.dual.file = "d5";
+    stored.choices.skin = GameSettings::Skin::SummerNight; // the other switched the skin and the mode
+    stored.choices.mode = GameSettings::Mode::SingleSided;
+    stored.choices.single.number = 2;
+    stored.choices.single.file = "s3";
     const auto merged = GameSettings::mergeSettings(base, mine, stored);
-    EXPECT_EQ(merged.SelectedDualLevelFile, "d5");
-    EXPECT_EQ(merged.SelectedDualLevelNumber, 4);
-    EXPECT_TRUE(merged.gui_switcher1);
-    EXPECT_TRUE(merged.gui_switcher2);
-    EXPECT_EQ(merged.SelectedSingleLevelFile, "s3");
-    // Without a base every choice is this copy's.
+    EXPECT_EQ(merged.choices.dual.file, "d5");
+    EXPECT_EQ(merged.choices.dual.number, 4);
+    EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_TRUE(merged.choices.singleSided());
+    EXPECT_EQ(merged.choices.single.file, "s3");
+    // Without a base this copy started from a game with no file: it changed only its double-sided level,
+    // so the other copy's skin, mode and single-sided level stay.
     const auto unknown = GameSettings::mergeSettings(std::nullopt, mine, stored);
-    EXPECT_FALSE(unknown.gui_switcher1);
-    EXPECT_FALSE(unknown.SelectedSingleLevelFile);
+    EXPECT_EQ(unknown.choices.dual.file, "d5");
+    EXPECT_EQ(unknown.choices.dual.number, 4);
+    EXPECT_EQ(unknown.choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_TRUE(unknown.choices.singleSided());
+    EXPECT_EQ(unknown.choices.single.file, "s3");
+    EXPECT_EQ(unknown.choices.single.number, 2);
+}
+
+TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
+    // A game with no file names no level file until the carousel shows the first level: that is no
+    // change, and the other copy's chosen level stays.
+    using GameSettings::LevelChoice;
+    struct Case {
+        const char* name;
+        std::optional<LevelChoice> base; // none: no file read or written
+        LevelChoice mine;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {"no file, the carousel showed the first level", std::nullopt, {0, "d1"}, "d5"},
+        {"read no file, then the carousel showed the first level", LevelChoice{0, std::nullopt}, {0, "d1"}, "d5"},
+        {"no file, the carousel not shown", std::nullopt, {0, std::nullopt}, "d5"},
+        {"no file, this copy chose the second level", std::nullopt, {1, "d2"}, "d2"},
+        {"read the second level, chose the first", LevelChoice{1, "d2"}, {0, "d1"}, "d1"},
+        {"read the second level, kept it", LevelChoice{1, "d2"}, {1, "d2"}, "d5"},
+    };
+    for (const Case& c : cases) {
+        std::optional<GameSettings::FormattedSetting> base;
+        if (c.base)
+            base.emplace().choices.dual = *c.base;
+        GameSettings::FormattedSetting mine, stored;
+        mine.levels =
+            std::make_shared<levels::MahjongLevels>(catalogue({{"d1", false}, {"d2", false}, {"d3", false}}));
+        mine.choices.dual = c.mine;
+        stored.choices.dual = {4, "d5"};
+        EXPECT_EQ(GameSettings::mergeSettings(base, mine, stored).choices.dual.file, c.merged) << c.name;
+    }
 }
 
 class TwoCopiesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        CurrentState::reset();
-        CurrentState::SelectedDualLevelFile = "d1";
-    }
-    void TearDown() override { CurrentState::reset(); }
+    void SetUp() override { choices_.dual.file = "d1"; }
+    std::string data() const { return game_.dataDir(); }
+
     testing_support::HeadlessGame game_;
+    GameSettings::PlayerChoices choices_;
 };
 
 TEST_F(TwoCopiesTest, TwoProcessesCountingAtOnceLoseNoStartAndNoWin) {
     constexpr int kGames = 100;
-    auto play = [](int slowest) {
-        return [slowest] {
+    auto play = [this](int slowest) {
+        return [this, slowest] {
             for (int i = 0; i < kGames; ++i) {
-                PlayRecords::countStart();
-                PlayRecords::countWin(slowest - i);
+                PlayRecords::countStart(data(), choices_);
+                PlayRecords::countWin(data(), choices_, slowest - i);
             }
             for (const auto& line : scene::Log::lines())
                 std::fprintf(stderr, "second process: %s\n", line.c_str());
         };
     };
     ASSERT_TRUE(testing_support::runAtOnce({play(1000), play(700)}));
-    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kDual, "d1"),
+    EXPECT_EQ(PlayRecords::load(data())->get(PlayRecords::kDual, "d1"),
               record(2 * kGames, 2 * kGames, 0, 700 - kGames + 1));
 }
 
 TEST_F(TwoCopiesTest, ALockThatCannotBeHadIsToldAndTheCountStillReachesTheFile) {
-    PlayRecords::countStart();
+    PlayRecords::countStart(data(), choices_);
     {
-        const scene::SaveLock other(PlayRecords::recordsPath()); // another process holding on to it
+        const scene::SaveLock other(PlayRecords::recordsPath(data())); // another process holding on to it
         ASSERT_TRUE(other.held());
         const auto began = std::chrono::steady_clock::now();
-        PlayRecords::countStart();
+        PlayRecords::countStart(data(), choices_);
         EXPECT_GE(std::chrono::steady_clock::now() - began, scene::kSaveLockPatience);
     }
     EXPECT_TRUE(scene::Log::contains("records: working without the save lock"));
-    EXPECT_EQ(PlayRecords::load()->get(PlayRecords::kDual, "d1").started, 2);
+    EXPECT_EQ(PlayRecords::load(data())->get(PlayRecords::kDual, "d1").started, 2);
 }
 
 } // namespace

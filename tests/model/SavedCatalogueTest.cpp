@@ -7,8 +7,8 @@
 
 #include "scene/Api.h"
 #include "scene/FileIo.h"
-#include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
+#include "model/SessionState.h"
 
 #include "support/TwoProcesses.h"
 
@@ -18,7 +18,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using GameSettings::SettingsEditor;
 
 std::string logText() {
@@ -34,38 +33,44 @@ class SavedCatalogueTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         std::filesystem::create_directories(dataDir());
+        session_ = std::make_shared<SessionState>(dataFolder());
     }
-    std::string dataDir() const { return scene::device().dataFolder(); }
-    std::string path() const { return SettingsEditor::settingsPath(); }
+    std::string dataDir() const { return dataFolder(); }
+    std::string path() const { return session_->editor.settingsPath(); }
+    SessionState& session() { return *session_; }
+    const SessionState& session() const { return *session_; }
 
     // What the new-game screen does at every set-up: build from the layout files, then load.
     void openNewGame() {
-        CurrentState::levels = std::make_shared<levels::MahjongLevels>();
-        CurrentState::levels->initializeLevels();
-        CurrentState::editor = std::make_shared<SettingsEditor>();
-        CurrentState::editor->LoadSettingsFromDisk();
+        session().catalogue = std::make_shared<levels::MahjongLevels>();
+        session().catalogue->initializeLevels(resources());
+        session().loadSettings();
     }
+    // A new run of the game: a fresh session on the same data folder.
     void restart() {
-        CurrentState::reset();
+        session_ = std::make_shared<SessionState>(dataFolder());
         scene::Log::clear();
         openNewGame();
     }
+
+    // Shared, so that a test can keep two copies of the game and take turns with them.
+    std::shared_ptr<SessionState> session_;
     std::vector<std::string> dualFiles() const {
         std::vector<std::string> out;
-        for (const auto& e : *CurrentState::levels->DualLevels) out.push_back(e.fileName);
+        for (const auto& e : *session().catalogue->DualLevels) out.push_back(e.fileName);
         return out;
     }
-    const levels::DualLevel& dual(std::size_t i) const { return CurrentState::levels->DualLevels->at(i); }
+    const levels::CatalogueLevel& dual(std::size_t i) const { return session().catalogue->DualLevels->at(i); }
 };
 
 TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTheirFileNames) {
     for (const char* f : {"d1", "d2", "d3", "s1"}) writeLevel(f, std::string("Level ") + f + kLevel);
     openNewGame();
-    CurrentState::levels->DualLevels->at(1).solved = true; // d2 won
-    CurrentState::levels->DualLevels->at(2).solved = true; // d3 won
-    CurrentState::SelectedDualLevelNumber = 2;
-    CurrentState::SelectedDualLevelFile = "d3";
-    CurrentState::editor->SaveSettingsToDisk();
+    session().catalogue->DualLevels->at(1).solved = true; // d2 won
+    session().catalogue->DualLevels->at(2).solved = true; // d3 won
+    session().choices.dual.number = 2;
+    session().choices.dual.file = "d3";
+    session().saveSettings();
 
     // An update ships d4.
     writeLevel("d4", std::string("Level d4") + kLevel);
@@ -74,7 +79,7 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     EXPECT_TRUE(dual(1).solved);
     EXPECT_TRUE(dual(2).solved);
     EXPECT_FALSE(dual(3).solved);
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 2);
+    EXPECT_EQ(session().choices.dual.number, 2);
     EXPECT_TRUE(scene::Log::lines().empty());
 
     // d2 is damaged: it is left out, d3 keeps its flag and the selection moves with it.
@@ -82,24 +87,24 @@ TEST_F(SavedCatalogueTest, LevelsShippedLaterAppearAndFlagsAndSelectionsFollowTh
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3", "d4"}));
     EXPECT_TRUE(dual(1).solved);
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 1);
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
+    EXPECT_EQ(session().choices.dual.number, 1);
+    EXPECT_EQ(session().choices.dual.file, "d3");
     EXPECT_TRUE(scene::Log::contains("Levels/d2"));
     EXPECT_TRUE(scene::Log::contains("stored level d2 (Level d2) has no layout file now"));
-    EXPECT_EQ(CurrentState::levels->SingleLevels->size(), 1u);
+    EXPECT_EQ(session().catalogue->SingleLevels->size(), 1u);
 
     // d4 is gone; the selection on it starts at the first level.
-    CurrentState::SelectedDualLevelNumber = 2;
-    CurrentState::SelectedDualLevelFile = "d4";
-    CurrentState::editor->SaveSettingsToDisk();
-    std::filesystem::remove(std::filesystem::path(scene::resources().root()) / "Levels" / "d4.txt");
+    session().choices.dual.number = 2;
+    session().choices.dual.file = "d4";
+    session().saveSettings();
+    std::filesystem::remove(std::filesystem::path(engine().resources().root()) / "Levels" / "d4.txt");
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d3"}));
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
+    EXPECT_EQ(session().choices.dual.number, 0);
     EXPECT_TRUE(scene::Log::contains("stored levels d4 (Level d4), d2 (Level d2) have no layout file now"));
 
     // d2 is mended: it is back in its place, won, though saves were made while it was out.
-    CurrentState::editor->SaveSettingsToDisk();
+    session().saveSettings();
     writeLevel("d2", std::string("Level d2") + kLevel);
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3"}));
@@ -113,11 +118,11 @@ TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
     ASSERT_GT(computed, 0.0f);
     const float stored[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
                             -1.0f, 0.75f};
-    for (std::size_t i = 0; i < 5; ++i) CurrentState::levels->DualLevels->at(i).size = stored[i];
+    for (std::size_t i = 0; i < 5; ++i) session().catalogue->DualLevels->at(i).size = stored[i];
     // The writer refuses what is not finite, so the file is made by hand as a damaged one would be.
     GameSettings::FormattedSetting record;
-    record.levels = CurrentState::levels;
-    auto finite = std::make_shared<levels::MahjongLevels>(*CurrentState::levels);
+    record.levels = session().catalogue;
+    auto finite = std::make_shared<levels::MahjongLevels>(*session().catalogue);
     for (auto& e : *finite->DualLevels)
         if (!std::isfinite(e.size)) e.size = 7.0f;
     record.levels = finite;
@@ -134,7 +139,7 @@ TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
     ASSERT_TRUE(scene::writeFileAtomic(path(), bytes));
 
     restart();
-    ASSERT_EQ(CurrentState::levels->DualLevels->size(), 5u);
+    ASSERT_EQ(session().catalogue->DualLevels->size(), 5u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(dual(i).size, computed) << i;
     EXPECT_EQ(dual(4).size, 0.75f) << "a sensible stored size is kept";
     EXPECT_TRUE(scene::fileExists(path())) << "the file is not set aside for it";
@@ -143,8 +148,8 @@ TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
 TEST_F(SavedCatalogueTest, ALatin1LevelNameNoLongerMakesTheSaveUnreadable) {
     writeLevel("d1", std::string("Caf\xE9") + kLevel);
     openNewGame();
-    CurrentState::levels->DualLevels->at(0).solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    session().catalogue->DualLevels->at(0).solved = true;
+    session().saveSettings();
     restart();
     EXPECT_TRUE(dual(0).solved) << logText();
     EXPECT_EQ(dual(0).levelName, "Caf\xC3\xA9");
@@ -154,23 +159,23 @@ TEST_F(SavedCatalogueTest, ALatin1LevelNameNoLongerMakesTheSaveUnreadable) {
 TEST_F(SavedCatalogueTest, TheWriterRefusesWhatTheReaderWouldRefuseAndKeepsThePreviousFile) {
     writeLevel("d1", std::string("Level") + kLevel);
     openNewGame();
-    CurrentState::editor->SaveSettingsToDisk();
+    session().saveSettings();
     const auto before = scene::readWholeFile(path());
     ASSERT_TRUE(before);
     struct Case {
         const char* name;
-        void (*spoil)();
+        void (*spoil)(SessionState&);
         const char* logged;
     };
     const Case cases[] = {
-        {"name", [] { CurrentState::levels->DualLevels->at(0).levelName = "Caf\xE9"; }, "levelName is not UTF-8"},
-        {"file", [] { CurrentState::SelectedDualLevelFile = "d\xFF"; }, "SelectedDualLevelFile is not UTF-8"},
-        {"size", [] { CurrentState::levels->DualLevels->at(0).size = std::nanf(""); }, "size is not a finite number"},
+        {"name", [](SessionState& s) { s.catalogue->DualLevels->at(0).levelName = "Caf\xE9"; }, "levelName is not UTF-8"},
+        {"file", [](SessionState& s) { s.choices.dual.file = "d\xFF"; }, "SelectedDualLevelFile is not UTF-8"},
+        {"size", [](SessionState& s) { s.catalogue->DualLevels->at(0).size = std::nanf(""); }, "size is not a finite number"},
     };
     for (const Case& c : cases) {
         restart();
-        c.spoil();
-        CurrentState::editor->SaveSettingsToDisk();
+        c.spoil(session());
+        session().saveSettings();
         EXPECT_TRUE(scene::Log::contains(c.logged)) << c.name << ": " << logText();
         EXPECT_EQ(scene::readWholeFile(path()), before) << c.name;
     }
@@ -181,10 +186,10 @@ TEST_F(SavedCatalogueTest, AnUnreadableSettingsFileIsNeverReplacedByDefaults) {
     for (const auto& kind : testing_support::unreadableKinds()) {
         if (!kind.make(path())) continue;
         restart();
-        EXPECT_EQ(CurrentState::levels->DualLevels->size(), 1u) << kind.name << ": the levels just built";
-        CurrentState::editor->SaveSettingsToDisk();
+        EXPECT_EQ(session().catalogue->DualLevels->size(), 1u) << kind.name << ": the levels just built";
+        session().saveSettings();
         openNewGame(); // a second visit of the screen
-        CurrentState::editor->SaveSettingsToDisk();
+        session().saveSettings();
         EXPECT_TRUE(testing_support::stillThere(path(), kind)) << kind.name;
         EXPECT_EQ(scene::Log::lines().size(), 1u) << kind.name << ": " << logText();
         EXPECT_TRUE(scene::Log::contains("cannot read " + path())) << kind.name;
@@ -192,7 +197,7 @@ TEST_F(SavedCatalogueTest, AnUnreadableSettingsFileIsNeverReplacedByDefaults) {
         testing_support::removeThing(path());
         // Once it is gone, saving works again.
         openNewGame();
-        CurrentState::editor->SaveSettingsToDisk();
+        session().saveSettings();
         EXPECT_TRUE(scene::fileExists(path())) << kind.name;
         std::filesystem::remove(path());
     }
@@ -210,8 +215,8 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     openNewGame();
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(scene::Log::contains("removed " + stale));
-    CurrentState::levels->DualLevels->at(0).solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    session().catalogue->DualLevels->at(0).solved = true;
+    session().saveSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(path()));
     EXPECT_TRUE(scene::fileExists(target));
     restart();
@@ -222,102 +227,78 @@ TEST_F(SavedCatalogueTest, ALevelFileMissingForOneRunTakesNoProgressWithIt) {
     constexpr int kLevels = 12;
     for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
     openNewGame();
-    for (auto& e : *CurrentState::levels->DualLevels) e.solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    for (auto& e : *session().catalogue->DualLevels) e.solved = true;
+    session().saveSettings();
 
     // d5 is missing for a run: the gap ends the list, and a skin switch saves.
-    const auto d5 = std::filesystem::path(scene::resources().root()) / "Levels" / "d5.txt";
+    const auto d5 = std::filesystem::path(engine().resources().root()) / "Levels" / "d5.txt";
     std::filesystem::rename(d5, d5.string() + ".away");
     restart();
     EXPECT_EQ(dualFiles(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
     EXPECT_TRUE(scene::Log::contains("stored levels d5 (Level d5), d6 (Level d6)"));
-    CurrentState::gui_switcher1 = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    session().choices.skin = GameSettings::Skin::SummerNight;
+    session().saveSettings();
     restart(); // and another run without it
-    CurrentState::editor->SaveSettingsToDisk();
+    session().saveSettings();
 
     // Back with the file, every level is there again, solved.
     std::filesystem::rename(d5.string() + ".away", d5);
     restart();
-    ASSERT_EQ(CurrentState::levels->DualLevels->size(), static_cast<std::size_t>(kLevels));
+    ASSERT_EQ(session().catalogue->DualLevels->size(), static_cast<std::size_t>(kLevels));
     for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
-    EXPECT_TRUE(CurrentState::gui_switcher1);
-    EXPECT_TRUE(CurrentState::levels->UnlistedDual.empty());
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_TRUE(session().catalogue->UnlistedDual.empty());
 }
-
-// One copy of the game's shared state and editor, so that two can take turns in one test.
-struct Copy {
-    GameSettings::FormattedSetting state;
-    std::shared_ptr<SettingsEditor> editor;
-    void enter() const {
-        CurrentState::levels = state.levels;
-        CurrentState::SelectedDualLevelNumber = state.SelectedDualLevelNumber;
-        CurrentState::SelectedDualLevelFile = state.SelectedDualLevelFile;
-        CurrentState::gui_switcher1 = state.gui_switcher1;
-        CurrentState::gui_switcher2 = state.gui_switcher2;
-        CurrentState::editor = editor;
-    }
-    void leave() {
-        state.levels = CurrentState::levels;
-        state.SelectedDualLevelNumber = CurrentState::SelectedDualLevelNumber;
-        state.SelectedDualLevelFile = CurrentState::SelectedDualLevelFile;
-        state.gui_switcher1 = CurrentState::gui_switcher1;
-        state.gui_switcher2 = CurrentState::gui_switcher2;
-        editor = CurrentState::editor;
-    }
-};
 
 TEST_F(SavedCatalogueTest, AWinInOneCopyOutlivesASkinSwitchInAnotherThatReadTheFileBefore) {
     for (const char* f : {"d1", "d2", "d3"}) writeLevel(f, std::string("Level ") + f + kLevel);
-    Copy first, second;
+    // Two copies of the game, each with its own session.
     openNewGame();
-    first.leave();
-    CurrentState::reset();
+    const auto first = session_;
+    session_ = std::make_shared<SessionState>(dataFolder());
     openNewGame();
-    second.leave();
+    const auto second = session_;
 
-    first.enter(); // plays d2 and wins it
-    CurrentState::SelectedDualLevelNumber = 1;
-    CurrentState::SelectedDualLevelFile = "d2";
-    CurrentState::editor->SaveSettingsToDisk();
-    CurrentState::levels->DualLevels->at(1).solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
-    first.leave();
+    session_ = first; // plays d2 and wins it
+    session().choices.dual.number = 1;
+    session().choices.dual.file = "d2";
+    session().saveSettings();
+    session().catalogue->DualLevels->at(1).solved = true;
+    session().saveSettings();
 
-    second.enter(); // still shows d2 unsolved, and switches the skin
-    CurrentState::gui_switcher1 = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    session_ = second; // still shows d2 unsolved, and switches the skin
+    session().choices.skin = GameSettings::Skin::SummerNight;
+    session().saveSettings();
     EXPECT_TRUE(dual(1).solved) << "the other copy's win shows here too";
-    second.leave();
 
-    first.enter(); // a second win: its skin is the one the other copy chose, its level its own
-    CurrentState::levels->DualLevels->at(2).solved = true;
-    CurrentState::editor->SaveSettingsToDisk();
+    session_ = first; // a second win: its skin is the one the other copy chose, its level its own
+    session().catalogue->DualLevels->at(2).solved = true;
+    session().saveSettings();
 
     restart();
     EXPECT_TRUE(dual(1).solved);
     EXPECT_TRUE(dual(2).solved);
     EXPECT_FALSE(dual(0).solved);
-    EXPECT_TRUE(CurrentState::gui_switcher1);
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d2");
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
+    EXPECT_EQ(session().choices.dual.file, "d2");
 }
 
 TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
     constexpr int kLevels = 30;
     for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
     openNewGame();
-    CurrentState::editor->SaveSettingsToDisk();
+    session().saveSettings();
     // One process wins the odd levels, the other the even ones, each saving after each win, as the
     // win dialog does; the second also switches the skin back and forth.
     auto winEvery = [this](int first) {
         return [this, first] {
             openNewGame();
             for (int i = first; i < kLevels; i += 2) {
-                CurrentState::levels->DualLevels->at(static_cast<std::size_t>(i)).solved = true;
-                CurrentState::editor->SaveSettingsToDisk();
+                session().catalogue->DualLevels->at(static_cast<std::size_t>(i)).solved = true;
+                session().saveSettings();
                 if (first == 1) {
-                    CurrentState::gui_switcher1 = !CurrentState::gui_switcher1;
-                    CurrentState::editor->SaveSettingsToDisk();
+                    session().choices.skin = session().choices.skin == GameSettings::Skin::SummerNight ? GameSettings::Skin::BambooWoods : GameSettings::Skin::SummerNight;
+                    session().saveSettings();
                 }
             }
         };
@@ -325,7 +306,7 @@ TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
     ASSERT_TRUE(testing_support::runAtOnce({winEvery(0), winEvery(1)}));
     restart();
     for (int i = 0; i < kLevels; ++i) EXPECT_TRUE(dual(static_cast<std::size_t>(i)).solved) << i;
-    EXPECT_TRUE(CurrentState::gui_switcher1) << "switched fifteen times";
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight) << "switched fifteen times";
 }
 
 } // namespace

@@ -12,14 +12,14 @@ using GameSettings::SettingsEditor;
 
 std::shared_ptr<levels::MahjongLevels> sampleCatalogue() {
     auto c = std::make_shared<levels::MahjongLevels>();
-    c->DualLevels = std::vector<levels::DualLevel>{
+    c->DualLevels = std::vector<levels::CatalogueLevel>{
         {false, 0.0f, "First steps", "d1", 1.918f},
         {true, 0.0f, "Twin towers ", "d2", 0.68f - 7 * 0.01f},
         {false, 0.0f, "", "d3", 0.0f},
         {true, 0.0f, "Пирамида", "d4", 2.9f},
         {false, 0.0f, "Five", "d5", 1.0f},
     };
-    c->SingleLevels = std::vector<levels::SingleLevel>{{true, 0.0f, "Solo", "s1", 1.49f}};
+    c->SingleLevels = std::vector<levels::CatalogueLevel>{{true, 0.0f, "Solo", "s1", 1.49f}};
     c->currentName = "Solo";
     c->currentLayers = 4;
     c->currentWidth = 0;
@@ -71,23 +71,23 @@ std::size_t occurrences(const std::string& haystack, const std::string& needle) 
 
 TEST(SettingsCodec, RoundTripKeepsEveryField) {
     FormattedSetting r;
-    r.SelectedDualLevelNumber = 3;
-    r.SelectedDualLevelFile = "d4";
-    r.SelectedSingleLevelNumber = 0;
-    r.SelectedSingleLevelFile = "s1";
-    r.gui_switcher2 = true;
-    r.gui_switcher1 = true;
+    r.choices.dual.number = 3;
+    r.choices.dual.file = "d4";
+    r.choices.single.number = 0;
+    r.choices.single.file = "s1";
+    r.choices.mode = GameSettings::Mode::SingleSided;
+    r.choices.skin = GameSettings::Skin::SummerNight;
     r.levels = sampleCatalogue();
     r.soundEnabled = true;                         // never stored as true
     r.levels->DualLevels->at(1).solveTime = 42.0f; // never stored either
 
     const FormattedSetting back = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
-    EXPECT_EQ(back.SelectedDualLevelNumber, 3);
-    EXPECT_EQ(back.SelectedDualLevelFile, "d4");
-    EXPECT_EQ(back.SelectedSingleLevelNumber, 0);
-    EXPECT_EQ(back.SelectedSingleLevelFile, "s1");
-    EXPECT_TRUE(back.gui_switcher2);
-    EXPECT_TRUE(back.gui_switcher1);
+    EXPECT_EQ(back.choices.dual.number, 3);
+    EXPECT_EQ(back.choices.dual.file, "d4");
+    EXPECT_EQ(back.choices.single.number, 0);
+    EXPECT_EQ(back.choices.single.file, "s1");
+    EXPECT_TRUE(back.choices.singleSided());
+    EXPECT_EQ(back.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_FALSE(back.soundEnabled);
     ASSERT_TRUE(back.levels);
     expectSameCatalogue(*r.levels, *back.levels);
@@ -110,9 +110,9 @@ TEST(SettingsCodec, AbsentValuesStayAbsent) {
         FormattedSetting r;
         r.levels = c.levels;
         const FormattedSetting back = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
-        EXPECT_FALSE(back.SelectedDualLevelFile) << c.name;
-        EXPECT_FALSE(back.SelectedSingleLevelFile) << c.name;
-        EXPECT_EQ(back.SelectedSingleLevelNumber, 0) << c.name;
+        EXPECT_FALSE(back.choices.dual.file) << c.name;
+        EXPECT_FALSE(back.choices.single.file) << c.name;
+        EXPECT_EQ(back.choices.single.number, 0) << c.name;
         ASSERT_EQ(bool(back.levels), bool(c.levels)) << c.name;
         if (c.levels) {
             EXPECT_FALSE(back.levels->currentName) << c.name;

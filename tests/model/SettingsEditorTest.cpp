@@ -4,8 +4,8 @@
 
 #include "scene/FileIo.h"
 #include "scene/Log.h"
-#include "state/CurrentState.h"
 #include "state/SettingsEditor.h"
+#include "model/SessionState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-using GameSettings::CurrentState;
 using GameSettings::FormattedSetting;
 using GameSettings::SettingsEditor;
 
@@ -36,11 +35,9 @@ std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
 
 class SettingsEditorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        CurrentState::reset();
-        CurrentState::editor = std::make_shared<SettingsEditor>();
-    }
-    void TearDown() override { CurrentState::reset(); }
+    // A new run of the game: a fresh session on the same data folder.
+    void restart() { session_ = std::make_unique<SessionState>(game_.dataDir()); }
+    SessionState& session() { return *session_; }
 
     std::string path() const { return game_.dataDir() + "/game.settings"; }
     void writeRaw(const std::string& file, const std::string& bytes) const {
@@ -48,34 +45,34 @@ class SettingsEditorTest : public ::testing::Test {
     }
 
     testing_support::HeadlessGame game_;
+    std::unique_ptr<SessionState> session_ = std::make_unique<SessionState>(game_.dataDir());
 };
 
 TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
-    CurrentState::levels = builtCatalogue(3, 2);
-    CurrentState::levels->SingleLevels->at(1).solved = true; // a first win, in single-sided mode
-    CurrentState::SelectedDualLevelNumber = 2;
-    CurrentState::SelectedDualLevelFile = "d3";
-    CurrentState::gui_switcher1 = true;
-    CurrentState::editor->SaveSettingsToDisk();
-    ASSERT_TRUE(CurrentState::editor->Settings);
-    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels); // the shared object itself
-    EXPECT_FALSE(CurrentState::editor->Settings->soundEnabled);
+    session().catalogue = builtCatalogue(3, 2);
+    session().catalogue->SingleLevels->at(1).solved = true; // a first win, in single-sided mode
+    session().choices.dual.number = 2;
+    session().choices.dual.file = "d3";
+    session().choices.skin = GameSettings::Skin::SummerNight;
+    session().saveSettings();
+    ASSERT_TRUE(session().editor.Settings);
+    EXPECT_EQ(session().editor.Settings->levels, session().catalogue); // the shared object itself
+    EXPECT_FALSE(session().editor.Settings->soundEnabled);
 
     // A new run: fresh state, a catalogue built from more layout files than were saved.
-    CurrentState::reset();
-    CurrentState::editor = std::make_shared<SettingsEditor>();
-    CurrentState::levels = builtCatalogue(4, 2);
-    CurrentState::editor->LoadSettingsFromDisk();
+    restart();
+    session().catalogue = builtCatalogue(4, 2);
+    session().loadSettings();
 
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 2);
-    EXPECT_EQ(CurrentState::SelectedDualLevelFile, "d3");
-    EXPECT_EQ(CurrentState::SelectedSingleLevelNumber, 0);
-    EXPECT_FALSE(CurrentState::SelectedSingleLevelFile); // never switched to single-sided mode
-    EXPECT_FALSE(CurrentState::gui_switcher2);
-    EXPECT_TRUE(CurrentState::gui_switcher1);
-    ASSERT_TRUE(CurrentState::levels);
-    const auto& dual = *CurrentState::levels->DualLevels;
-    const auto& single = *CurrentState::levels->SingleLevels;
+    EXPECT_EQ(session().choices.dual.number, 2);
+    EXPECT_EQ(session().choices.dual.file, "d3");
+    EXPECT_EQ(session().choices.single.number, 0);
+    EXPECT_FALSE(session().choices.single.file); // never switched to single-sided mode
+    EXPECT_FALSE(session().choices.singleSided());
+    EXPECT_EQ(session().choices.skin, GameSettings::Skin::SummerNight);
+    ASSERT_TRUE(session().catalogue);
+    const auto& dual = *session().catalogue->DualLevels;
+    const auto& single = *session().catalogue->SingleLevels;
     ASSERT_EQ(dual.size(), 4u); // the level shipped after the save is listed too
     ASSERT_EQ(single.size(), 2u);
     EXPECT_EQ(dual[3].fileName, "d4");
@@ -88,19 +85,19 @@ TEST_F(SettingsEditorTest, SaveThenLoadAfterARestartGivesBackTheState) {
     EXPECT_FALSE(single[0].solved);
     EXPECT_TRUE(single[1].solved);
     EXPECT_EQ(single[1].levelName, "Solo 2");
-    EXPECT_EQ(CurrentState::levels->currentName, "Solo 2");
-    EXPECT_EQ(CurrentState::levels->currentLayers, 3);
-    EXPECT_EQ(CurrentState::levels->currentSize, 0.5f);
-    ASSERT_TRUE(CurrentState::editor->Settings);
-    EXPECT_EQ(CurrentState::editor->Settings->levels, CurrentState::levels);
+    EXPECT_EQ(session().catalogue->currentName, "Solo 2");
+    EXPECT_EQ(session().catalogue->currentLayers, 3);
+    EXPECT_EQ(session().catalogue->currentSize, 0.5f);
+    ASSERT_TRUE(session().editor.Settings);
+    EXPECT_EQ(session().editor.Settings->levels, session().catalogue);
 }
 
 TEST_F(SettingsEditorTest, NoFileChangesNothing) {
     auto built = builtCatalogue(2, 1);
-    CurrentState::levels = built;
-    CurrentState::editor->LoadSettingsFromDisk();
-    EXPECT_EQ(CurrentState::levels, built);
-    EXPECT_FALSE(CurrentState::editor->Settings);
+    session().catalogue = built;
+    session().loadSettings();
+    EXPECT_EQ(session().catalogue, built);
+    EXPECT_FALSE(session().editor.Settings);
     EXPECT_TRUE(scene::Log::lines().empty());
 }
 
@@ -127,12 +124,12 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
         scene::Log::clear();
         writeRaw(path(), c.bytes);
         auto built = builtCatalogue(3, 1);
-        CurrentState::levels = built;
-        CurrentState::SelectedDualLevelNumber = 1;
-        CurrentState::editor->LoadSettingsFromDisk();
+        session().catalogue = built;
+        session().choices.dual.number = 1;
+        session().loadSettings();
 
-        EXPECT_EQ(CurrentState::levels, built) << c.name;
-        EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 1) << c.name;
+        EXPECT_EQ(session().catalogue, built) << c.name;
+        EXPECT_EQ(session().choices.dual.number, 1) << c.name;
         EXPECT_FALSE(scene::fileExists(path())) << c.name;
         const std::string aside = path() + ".bad-" + std::to_string(n++);
         EXPECT_EQ(scene::readWholeFile(aside), c.bytes) << c.name;
@@ -145,18 +142,18 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
 }
 
 TEST_F(SettingsEditorTest, FailedWriteIsLoggedAndLeavesThePreviousFileWhole) {
-    CurrentState::levels = builtCatalogue(5, 5);
-    CurrentState::editor->SaveSettingsToDisk();
+    session().catalogue = builtCatalogue(5, 5);
+    session().saveSettings();
     const auto before = scene::readWholeFile(path());
     ASSERT_TRUE(before);
 
     // Storage that takes only a few bytes: the write fails part-way.
-    CurrentState::SelectedDualLevelNumber = 4;
-    CurrentState::SelectedDualLevelFile = "d5";
+    session().choices.dual.number = 4;
+    session().choices.dual.file = "d5";
     {
         const testing_support::TinyStorage tiny;
         ASSERT_TRUE(tiny.ok());
-        EXPECT_NO_THROW(CurrentState::editor->SaveSettingsToDisk());
+        EXPECT_NO_THROW(session().saveSettings());
     }
 
     EXPECT_EQ(scene::readWholeFile(path()), before);
@@ -166,10 +163,10 @@ TEST_F(SettingsEditorTest, FailedWriteIsLoggedAndLeavesThePreviousFileWhole) {
     }
 
     // And the next load still brings back the last good save.
-    CurrentState::SelectedDualLevelNumber = 0;
-    CurrentState::editor->LoadSettingsFromDisk();
-    EXPECT_EQ(CurrentState::SelectedDualLevelNumber, 0);
-    EXPECT_FALSE(CurrentState::SelectedDualLevelFile);
+    session().choices.dual.number = 0;
+    session().loadSettings();
+    EXPECT_EQ(session().choices.dual.number, 0);
+    EXPECT_FALSE(session().choices.dual.file);
 }
 
 } // namespace

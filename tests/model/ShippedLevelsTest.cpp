@@ -28,7 +28,7 @@ TEST(ShippedLevels, CatalogueListsEveryLevelAndEachKeepsTheRules) {
     scene::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "tessora-shipped").string());
     scene::Engine engine(platform, kAssets);
     levels::MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.initializeLevels());
+    ASSERT_TRUE(catalogue.initializeLevels([&engine](const std::string& path) { return engine.resources().text(path); }));
     EXPECT_GE(catalogue.DualLevels->size(), 40u);
     EXPECT_GE(catalogue.SingleLevels->size(), 40u);
 

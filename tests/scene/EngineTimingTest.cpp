@@ -19,10 +19,10 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 class EngineTiming : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene::ComponentRegistry::instance().add<Probe>("Probe");
-        scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe");
+        engine.registry().add<Probe>("Probe");
+        engine.registry().add<testing_support::LabelProbe>("LabelProbe");
         ProbeLog::events().clear();
-        game.engine().loadSceneNow("sample");
+        game.engine().loader().loadSceneNow("sample");
     }
     bool logged(const std::string& e) const {
         auto& ev = ProbeLog::events();
@@ -37,7 +37,7 @@ TEST_F(EngineTiming, SetupRunsBeforeTheFirstFrameStepAlsoWhenAttachedMidFrame) {
     EXPECT_EQ(ProbeLog::events().at(0), "camera:setup@1");
     EXPECT_EQ(ProbeLog::events().at(1), "camera:update@1");
 
-    auto* camera = engine.find("Main Camera");
+    auto* camera = engine.tree().find("Main Camera");
     auto& late = camera->addComponent<Probe>();
     late.label = "late";
     EXPECT_FALSE(late.isSetUp());
@@ -52,7 +52,7 @@ TEST_F(EngineTiming, SetupRunsBeforeTheFirstFrameStepAlsoWhenAttachedMidFrame) {
 
 TEST_F(EngineTiming, AComponentAttachedByAFrameStepIsSetUpBeforeThatFrameEnds) {
     game.driver().frame();
-    auto* camera = engine.find("Main Camera");
+    auto* camera = engine.tree().find("Main Camera");
     camera->getComponent<Probe>()->onNextUpdate = [](Probe& p) {
         p.gameObject().addComponent<Probe>().label = "dialog";
     };
@@ -65,12 +65,12 @@ TEST_F(EngineTiming, AComponentAttachedByAFrameStepIsSetUpBeforeThatFrameEnds) {
 
 TEST_F(EngineTiming, DestroyedObjectLeavesLookUpsAndItsRoutinesStop) {
     game.driver().frame();
-    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
+    auto* probe = engine.tree().find("Main Camera")->getComponent<Probe>();
     probe->startRoutine(probe->waitThenLog(0.05f, "tick"));
-    engine.destroy(engine.find("Main Camera"));
-    EXPECT_EQ(engine.find("Main Camera"), nullptr) << "a destroyed object is no longer found";
+    engine.tree().destroy(engine.tree().find("Main Camera"));
+    EXPECT_EQ(engine.tree().find("Main Camera"), nullptr) << "a destroyed object is no longer found";
     game.driver().frame();
-    EXPECT_EQ(engine.findAny("Main Camera"), nullptr);
+    EXPECT_EQ(engine.tree().findAny("Main Camera"), nullptr);
     EXPECT_TRUE(logged("camera:destroy@2"));
     game.driver().wait(0.5f);
     EXPECT_FALSE(logged("tick@5")) << "routines end with their owner";
@@ -80,19 +80,19 @@ TEST_F(EngineTiming, DestroyedObjectLeavesLookUpsAndItsRoutinesStop) {
 TEST_F(EngineTiming, DelayedDestroyTakesEffectInTheFrameItFallsDue) {
     game.driver().setFrameTime(0.1f);
     game.driver().frame();
-    engine.destroy(engine.find("near"), 0.5f);
+    engine.tree().destroy(engine.tree().find("near"), 0.5f);
     for (int i = 0; i < 4; ++i) {
         game.driver().frame();
-        EXPECT_NE(engine.find("near"), nullptr) << "frame " << i;
+        EXPECT_NE(engine.tree().find("near"), nullptr) << "frame " << i;
     }
     game.driver().frame();
-    EXPECT_EQ(engine.find("near"), nullptr);
+    EXPECT_EQ(engine.tree().find("near"), nullptr);
 }
 
 TEST_F(EngineTiming, RoutineResumesInTheFirstFrameAfterItsWaitAndNotEarlier) {
     game.driver().setFrameTime(0.1f);
     game.driver().frame(); // frame 1
-    auto* probe = engine.find("Main Camera")->getComponent<Probe>();
+    auto* probe = engine.tree().find("Main Camera")->getComponent<Probe>();
     probe->startRoutine(probe->waitThenLog(0.3f, "tick"));
     game.driver().frames(2); // frames 2, 3
     EXPECT_FALSE(logged("tick@3"));
@@ -104,24 +104,24 @@ TEST_F(EngineTiming, RoutineResumesInTheFirstFrameAfterItsWaitAndNotEarlier) {
 
 TEST_F(EngineTiming, SceneLoadTakesEffectAfterTheFrameThatAskedForIt) {
     game.driver().frame();
-    engine.loadScene("other");
-    EXPECT_NE(engine.find("near"), nullptr);
-    EXPECT_EQ(engine.sceneName(), "sample");
+    engine.loader().loadScene("other");
+    EXPECT_NE(engine.tree().find("near"), nullptr);
+    EXPECT_EQ(engine.loader().sceneName(), "sample");
     game.driver().frame();
-    EXPECT_EQ(engine.sceneName(), "other");
-    EXPECT_EQ(engine.find("near"), nullptr);
-    EXPECT_NE(engine.find("marker"), nullptr);
-    EXPECT_DOUBLE_EQ(engine.timeSinceLevelLoad(), 0.0);
+    EXPECT_EQ(engine.loader().sceneName(), "other");
+    EXPECT_EQ(engine.tree().find("near"), nullptr);
+    EXPECT_NE(engine.tree().find("marker"), nullptr);
+    EXPECT_DOUBLE_EQ(engine.loop().timeSinceLevelLoad(), 0.0);
     game.driver().frame();
-    EXPECT_NEAR(engine.timeSinceLevelLoad(), game.driver().frameTime(), 1e-9);
+    EXPECT_NEAR(engine.loop().timeSinceLevelLoad(), game.driver().frameTime(), 1e-9);
 }
 
 TEST_F(EngineTiming, AnimationReportsPlayingUntilItsLastKey) {
     game.driver().setFrameTime(0.1f);
-    auto* spinner = engine.find("spinner");
+    auto* spinner = engine.tree().find("spinner");
     auto* anim = spinner->getComponent<scene::Animation>();
     anim->play("turn");
-    EXPECT_TRUE(engine.anyAnimationPlaying(*spinner));
+    EXPECT_TRUE(engine.loop().anyAnimationPlaying(*spinner));
     for (int i = 0; i < 4; ++i) {
         game.driver().frame();
         EXPECT_TRUE(anim->isPlaying()) << "frame " << i;
@@ -133,7 +133,7 @@ TEST_F(EngineTiming, AnimationReportsPlayingUntilItsLastKey) {
 
 TEST_F(EngineTiming, AnimationMovesAndHidesADescendant) {
     game.driver().setFrameTime(0.05f);
-    auto* spinner = engine.find("spinner");
+    auto* spinner = engine.tree().find("spinner");
     auto* knob = spinner->child("knob");
     spinner->getComponent<scene::Animation>()->play("slideKnob");
     game.driver().frames(2);

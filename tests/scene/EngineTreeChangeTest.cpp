@@ -42,13 +42,13 @@ public:
 class EngineTreeChange : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene::ComponentRegistry::instance().add<testing_support::Probe>("Probe");
-        scene::ComponentRegistry::instance().add<testing_support::LabelProbe>("LabelProbe");
+        engine.registry().add<testing_support::Probe>("Probe");
+        engine.registry().add<testing_support::LabelProbe>("LabelProbe");
         events().clear();
-        engine.loadSceneNow("sample");
+        engine.loader().loadSceneNow("sample");
     }
     scene::GameObject& make(const std::string& name, scene::GameObject* parent = nullptr) {
-        auto& o = engine.createObject(name, parent);
+        auto& o = engine.tree().createObject(name, parent);
         o.addComponent<Hook>().label = name;
         return o;
     }
@@ -65,15 +65,15 @@ TEST_F(EngineTreeChange, DestroyFromOnDestroyIsAppliedInTheSameFrame) {
     for (int i = 0; i < 64; ++i) others.push_back(&make("other" + std::to_string(i)));
     auto& first = make("first");
     hook(first).onDestroyed = [&](Hook&) {
-        for (auto* o : others) engine.destroy(o);
-        engine.destroy(&first); // itself again
+        for (auto* o : others) engine.tree().destroy(o);
+        engine.tree().destroy(&first); // itself again
     };
-    engine.destroy(&first);
+    engine.tree().destroy(&first);
     game.driver().frame();
     EXPECT_EQ(count("destroy first"), 1);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(count("destroy other" + std::to_string(i)), 1) << i;
-    EXPECT_EQ(engine.findAny("other7"), nullptr);
-    EXPECT_EQ(engine.findAny("first"), nullptr);
+    EXPECT_EQ(engine.tree().findAny("other7"), nullptr);
+    EXPECT_EQ(engine.tree().findAny("first"), nullptr);
 }
 
 TEST_F(EngineTreeChange, EveryObjectIsDestroyedOnceWhateverElseIsQueued) {
@@ -82,14 +82,14 @@ TEST_F(EngineTreeChange, EveryObjectIsDestroyedOnceWhateverElseIsQueued) {
         std::function<void(scene::Engine&, scene::GameObject& parent, scene::GameObject& child)> queue;
     };
     const Case cases[] = {
-        {"parent, then child", [](auto& e, auto& p, auto& c) { e.destroy(&p); e.destroy(&c); }},
-        {"child, then parent", [](auto& e, auto& p, auto& c) { e.destroy(&c); e.destroy(&p); }},
-        {"parent twice", [](auto& e, auto& p, auto&) { e.destroy(&p); e.destroy(&p); }},
-        {"later, then now", [](auto& e, auto& p, auto& c) { e.destroy(&c, 0.5f); e.destroy(&p); }},
+        {"parent, then child", [](auto& e, auto& p, auto& c) { e.tree().destroy(&p); e.tree().destroy(&c); }},
+        {"child, then parent", [](auto& e, auto& p, auto& c) { e.tree().destroy(&c); e.tree().destroy(&p); }},
+        {"parent twice", [](auto& e, auto& p, auto&) { e.tree().destroy(&p); e.tree().destroy(&p); }},
+        {"later, then now", [](auto& e, auto& p, auto& c) { e.tree().destroy(&c, 0.5f); e.tree().destroy(&p); }},
         {"component, then object",
-         [](auto& e, auto& p, auto& c) { e.destroy(c.template getComponent<Hook>()); e.destroy(&p); }},
+         [](auto& e, auto& p, auto& c) { e.tree().destroy(c.template getComponent<Hook>()); e.tree().destroy(&p); }},
         {"child's onDestroy destroys the parent",
-         [](auto& e, auto& p, auto& c) { hook(c).onDestroyed = [&e, &p](Hook&) { e.destroy(&p); }; e.destroy(&c); }},
+         [](auto& e, auto& p, auto& c) { hook(c).onDestroyed = [&e, &p](Hook&) { e.tree().destroy(&p); }; e.tree().destroy(&c); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,8 +100,8 @@ TEST_F(EngineTreeChange, EveryObjectIsDestroyedOnceWhateverElseIsQueued) {
         game.driver().frame();
         EXPECT_EQ(count("destroy parent"), 1);
         EXPECT_EQ(count("destroy child"), 1);
-        EXPECT_EQ(engine.findAny("parent"), nullptr);
-        EXPECT_EQ(engine.findAny("child"), nullptr);
+        EXPECT_EQ(engine.tree().findAny("parent"), nullptr);
+        EXPECT_EQ(engine.tree().findAny("child"), nullptr);
         game.driver().wait(1.0f);
         EXPECT_EQ(count("destroy child"), 1) << "a later destroy of a freed object does nothing";
     }
@@ -119,16 +119,16 @@ TEST_F(EngineTreeChange, OnDestroyMayChangeTheTreeAroundIt) {
         parent.addComponent<Hook>().label = "late part";
         sibling.setName("renamed");
     };
-    engine.destroy(&parent);
+    engine.tree().destroy(&parent);
     game.driver().frame();
-    EXPECT_EQ(engine.findAny("parent"), nullptr);
-    EXPECT_EQ(engine.findAny("born"), nullptr);
-    ASSERT_NE(engine.find("free"), nullptr);
-    ASSERT_EQ(engine.find("renamed"), &sibling);
+    EXPECT_EQ(engine.tree().findAny("parent"), nullptr);
+    EXPECT_EQ(engine.tree().findAny("born"), nullptr);
+    ASSERT_NE(engine.tree().find("free"), nullptr);
+    ASSERT_EQ(engine.tree().find("renamed"), &sibling);
     EXPECT_EQ(sibling.parent(), &keeper);
     EXPECT_EQ(count("destroy sibling"), 0);
     game.driver().frames(3);
-    EXPECT_NE(engine.find("free"), nullptr) << "objects made during a destroy are whole members of the scene";
+    EXPECT_NE(engine.tree().find("free"), nullptr) << "objects made during a destroy are whole members of the scene";
 }
 
 TEST_F(EngineTreeChange, StepsMayDestroyAndCreateWhileTheFrameWalksThem) {
@@ -138,42 +138,42 @@ TEST_F(EngineTreeChange, StepsMayDestroyAndCreateWhileTheFrameWalksThem) {
     for (auto* o : objects) hook(*o).onUpdate = [&](Hook&) { ++updated; };
     hook(*objects[0]).onUpdate = [&](Hook& self) {
         ++updated;
-        for (auto* o : objects) engine.destroy(o);
+        for (auto* o : objects) engine.tree().destroy(o);
         for (int i = 0; i < 64; ++i) make("spawn" + std::to_string(i));
         self.gameObject().addComponent<Hook>();
     };
     game.driver().frame();
     EXPECT_EQ(updated, 1) << "objects destroyed this frame take no further steps";
-    EXPECT_EQ(engine.findAny("o3"), nullptr);
-    EXPECT_NE(engine.find("spawn63"), nullptr);
+    EXPECT_EQ(engine.tree().findAny("o3"), nullptr);
+    EXPECT_NE(engine.tree().find("spawn63"), nullptr);
 }
 
 TEST_F(EngineTreeChange, ASceneLoadAskedForDuringAStepWaitsForTheEndOfTheFrame) {
     auto& a = make("a");
     auto& b = make("b");
     bool bUpdated = false;
-    hook(a).onUpdate = [&](Hook&) { engine.loadSceneNow("other"); };
+    hook(a).onUpdate = [&](Hook&) { engine.loader().loadSceneNow("other"); };
     hook(b).onUpdate = [&](Hook&) { bUpdated = true; };
     game.driver().frame();
     EXPECT_TRUE(bUpdated) << "the frame finished on the old scene";
-    EXPECT_EQ(engine.sceneName(), "other");
-    EXPECT_EQ(engine.findAny("a"), nullptr);
+    EXPECT_EQ(engine.loader().sceneName(), "other");
+    EXPECT_EQ(engine.tree().findAny("a"), nullptr);
 }
 
 TEST_F(EngineTreeChange, LeavingASceneSurvivesOnDestroyThatChangesTheTree) {
     std::vector<scene::GameObject*> objects;
     for (int i = 0; i < 8; ++i) objects.push_back(&make("o" + std::to_string(i)));
     hook(*objects[0]).onDestroyed = [&](Hook&) {
-        for (auto* o : objects) engine.destroy(o);
-        for (int i = 0; i < 64; ++i) engine.createObject("leftover" + std::to_string(i), objects[1]);
+        for (auto* o : objects) engine.tree().destroy(o);
+        for (int i = 0; i < 64; ++i) engine.tree().createObject("leftover" + std::to_string(i), objects[1]);
         objects[2]->setParent(objects[3]);
     };
-    engine.loadScene("other");
+    engine.loader().loadScene("other");
     game.driver().frame();
-    EXPECT_EQ(engine.sceneName(), "other");
+    EXPECT_EQ(engine.loader().sceneName(), "other");
     EXPECT_EQ(count("destroy o0"), 1);
     EXPECT_EQ(count("destroy o5"), 1);
-    EXPECT_EQ(engine.findAny("leftover0"), nullptr) << "nothing of the old scene outlives it";
+    EXPECT_EQ(engine.tree().findAny("leftover0"), nullptr) << "nothing of the old scene outlives it";
 }
 
 } // namespace

@@ -34,20 +34,20 @@ public:
         c.object("other", other);
         c.tmpl("spawn", spawn);
     }
-    void setup() override { ProbeLog::add(label + ":setup@" + std::to_string(engine().frameCount())); }
+    void setup() override { ProbeLog::add(label + ":setup@" + std::to_string(engine().loop().frameCount())); }
     void update() override {
         ++updates;
-        ProbeLog::add(label + ":update@" + std::to_string(engine().frameCount()));
+        ProbeLog::add(label + ":update@" + std::to_string(engine().loop().frameCount()));
         if (auto step = std::exchange(onNextUpdate, nullptr)) step(*this);
-        if (wakeAt) engine().wakeAt(*wakeAt);
+        if (wakeAt) engine().loop().wakeAt(*wakeAt);
     }
-    void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().frameCount())); }
+    void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().loop().frameCount())); }
 
     scene::Routine waitThenLog(float seconds, std::string what) {
         co_await scene::wait(seconds);
-        ProbeLog::add(what + "@" + std::to_string(engine().frameCount()));
+        ProbeLog::add(what + "@" + std::to_string(engine().loop().frameCount()));
         co_await scene::wait(seconds);
-        ProbeLog::add(what + "-again@" + std::to_string(engine().frameCount()));
+        ProbeLog::add(what + "-again@" + std::to_string(engine().loop().frameCount()));
     }
 };
 

@@ -15,11 +15,12 @@ TEST(RandomTest, RangeIsTheSameOnEveryPlatformAndKeepsTheDesktopDeals) {
         int lo, hi;
     };
     const Case cases[] = {{0, 0, 2}, {5, 0, 36}, {11, 3, 40}, {42, -7, 7}, {123456789, 0, 1 << 30}, {7, 0, 1000003}};
+    scene::Random random;
     for (const Case& c : cases) {
-        scene::Random::seed(c.seed);
+        random.seed(c.seed);
         std::mt19937_64 reference(c.seed);
         for (int i = 0; i < 2000; ++i) {
-            const int got = scene::Random::range(c.lo, c.hi);
+            const int got = random.range(c.lo, c.hi);
             ASSERT_GE(got, c.lo);
             ASSERT_LT(got, c.hi);
 #if defined(__GLIBCXX__)
@@ -28,12 +29,12 @@ TEST(RandomTest, RangeIsTheSameOnEveryPlatformAndKeepsTheDesktopDeals) {
         }
     }
     // Fixed values: what any platform must draw for this seed.
-    scene::Random::seed(5);
+    random.seed(5);
     std::vector<int> drawn;
-    for (int i = 0; i < 8; ++i) drawn.push_back(scene::Random::range(0, 100));
+    for (int i = 0; i < 8; ++i) drawn.push_back(random.range(0, 100));
     const std::vector<int> expected = {67, 3, 22, 67, 9, 9, 12, 68};
     EXPECT_EQ(drawn, expected);
-    EXPECT_EQ(scene::Random::range(4, 4), 4);
+    EXPECT_EQ(random.range(4, 4), 4);
 }
 
 } // namespace

@@ -56,13 +56,13 @@ TEST_F(SdlFixture, AWaitForInputLastsItsTimeUnlessAnEventIsQueued) {
 }
 
 TEST_F(SdlFixture, TheLoopOnAStillSceneStepsAFewTimesASecondUntilItQuits) {
-    const auto frames = engine_->frameCount();
+    const auto frames = engine_->loop().frameCount();
     const double start = platform_->now();
     pushAfter(600, SDL_QUIT);
-    engine_->run();
+    engine_->loop().run();
     const double ran = platform_->now() - start;
     EXPECT_GE(ran, 0.59);
-    EXPECT_LE(engine_->frameCount() - frames, 10u) << "in " << ran << " s";
+    EXPECT_LE(engine_->loop().frameCount() - frames, 10u) << "in " << ran << " s";
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 // The real level scene drawn offscreen: a picture, with tile faces where the board's tiles stand.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "board/currentLevel.h"
 #include "play/levelBuild.h"
 #include "scene/Api.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +49,10 @@ TEST(LevelSceneRender, TheWindowCarriesTheGameIconFromItsFirstDraw) {
     auto platform = scene::SdlPlatform::create(data.str(), std::string("English"), error);
     ASSERT_TRUE(platform) << error;
     scene::Engine engine(*platform);
-    app::registerGameComponents();
-    engine.loadSceneNow("splash");
+    const auto session = app::openSession(engine);
+    engine.loader().loadSceneNow("splash");
     EXPECT_FALSE(platform->hasIcon());
-    platform->drawNow(engine);
+    platform->drawNow(engine.world());
     EXPECT_TRUE(platform->hasIcon());
 }
 
@@ -67,24 +65,22 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
     ASSERT_TRUE(platform) << error;
     {
         scene::Engine engine(*platform);
-        app::registerGameComponents();
-        Velmora::Localization::reset();
-        GameSettings::CurrentState::reset();
-        ASSERT_TRUE(app::selectLevel("d1", false, error)) << error;
-        engine.loadSceneNow("dualSideGame");
-        for (int i = 0; i < 40; ++i) engine.frame(1.0f / 60.0f); // the button bar slides in
-        engine.find("Gestures")->setActive(false);
+        const auto session = app::openSession(engine);
+        ASSERT_TRUE(app::selectLevel(*session, "d1", false, error)) << error;
+        engine.loader().loadSceneNow("dualSideGame");
+        for (int i = 0; i < 40; ++i) engine.loop().frame(1.0f / 60.0f); // the button bar slides in
+        engine.tree().find("Gestures")->setActive(false);
 
         const std::string whole = out.str() + "/whole.png";
         const std::string with = out.str() + "/with.png";
         const std::string without = out.str() + "/without.png";
-        ASSERT_TRUE(platform->screenshot(engine, whole));
+        ASSERT_TRUE(platform->screenshot(engine.world(), whole));
         // Against the plain clear colour, a tile's face stands out whatever the sky looks like.
-        engine.find("skyBox")->setActive(false);
-        ASSERT_TRUE(platform->screenshot(engine, with));
-        scene::GameObject* pyramid = engine.find("pyramid");
+        engine.tree().find("skyBox")->setActive(false);
+        ASSERT_TRUE(platform->screenshot(engine.world(), with));
+        scene::GameObject* pyramid = engine.tree().find("pyramid");
         pyramid->setActive(false);
-        ASSERT_TRUE(platform->screenshot(engine, without));
+        ASSERT_TRUE(platform->screenshot(engine.world(), without));
         pyramid->setActive(true);
 
         const scene::Image picture = scene::PngFile::read(whole);
@@ -97,10 +93,10 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
                            std::uint32_t{picture.rgba[i + 2]});
         EXPECT_GT(colours.size(), 50u) << "the picture is not blank";
 
-        const auto* controller = engine.find("Main Camera")->getComponent<levelBuild>();
+        const auto* controller = engine.tree().find("Main Camera")->getComponent<levelBuild>();
         const currentLevel* level = controller->board();
         ASSERT_NE(level, nullptr);
-        const scene::Camera* camera = engine.mainCamera();
+        const scene::Camera* camera = engine.world().mainCamera();
         int seen = 0, differs = 0;
         for (const scene::GameObject* tile : level->blocksOnLevel) {
             if (!tile) continue;
@@ -108,7 +104,7 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
             ++seen;
             if (difference(patchAt(board, {s.x, s.y}), patchAt(empty, {s.x, s.y})) > 150.0) ++differs;
             // What is drawn there is what a tap there picks: this tile or one stacked over it.
-            const scene::GameObject* hit = engine.pick({s.x, s.y});
+            const scene::GameObject* hit = engine.world().pick({s.x, s.y});
             ASSERT_NE(hit, nullptr);
             EXPECT_EQ(hit->tag(), "block");
         }
@@ -119,7 +115,6 @@ TEST(LevelSceneRender, TileFacesAppearWhereTheTilesStand) {
                              patchAt(empty, {10, static_cast<float>(board.height) * 0.5f})),
                   3.0);
     }
-    GameSettings::CurrentState::reset();
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(SdlFixture, SkyShowsWhereNothingStands) {
 
 TEST_F(SdlFixture, FacePictureReadsUprightOnBothSides) {
     // The board turns over by 180 degrees about z; then the bottom face is the one looking up.
-    scene::GameObject* tile = engine_->find("tileA");
+    scene::GameObject* tile = engine_->tree().find("tileA");
     ASSERT_TRUE(tile);
     const float hx = 0.669f, hy = 0.306f, hz = 0.937f; // half extents at scale 2
     struct Corner {
@@ -60,7 +60,7 @@ TEST_F(SdlFixture, FacePictureReadsUprightOnBothSides) {
         {-hx / 2, hz / 2, 0}, {hx / 2, hz / 2, 1}, {-hx / 2, -hz / 2, 2}, {hx / 2, -hz / 2, 3}};
     for (float turn : {0.0f, 180.0f}) {
         tile->transform().setLocalEulerAngles(Vec3(0, 0, turn));
-        engine_->frame(1.0f / 60.0f);
+        engine_->loop().frame(1.0f / 60.0f);
         const scene::Image image = shot(turn == 0 ? "front" : "back");
         for (const Corner& c : corners) {
             const Rgb seen = pixel(image, project(Vec3(c.x, hy, c.z)));
@@ -73,7 +73,7 @@ TEST_F(SdlFixture, FacePictureReadsUprightOnBothSides) {
 
 TEST_F(SdlFixture, PickHitsWhereTheTileIsDrawn) {
     const scene::Image image = shot();
-    scene::GameObject* tile = engine_->find("tileB");
+    scene::GameObject* tile = engine_->tree().find("tileB");
     const Vec3 top = tile->transform().position() + Vec3(0, 0.153f, 0);
     struct Case {
         Vec3 offset;
@@ -86,7 +86,7 @@ TEST_F(SdlFixture, PickHitsWhereTheTileIsDrawn) {
         const Vec2 p = project(top + c.offset);
         const bool drawn =
             nearest(pixel(image, p), {kQuadrants[0], kQuadrants[1], kQuadrants[2], kQuadrants[3], kSky}) != 4;
-        const bool picked = engine_->pick(p) == tile;
+        const bool picked = engine_->world().pick(p) == tile;
         EXPECT_EQ(drawn, c.onTile) << "offset " << c.offset.x << "," << c.offset.z;
         EXPECT_EQ(picked, c.onTile) << "offset " << c.offset.x << "," << c.offset.z;
     }
@@ -94,13 +94,13 @@ TEST_F(SdlFixture, PickHitsWhereTheTileIsDrawn) {
 
 TEST_F(SdlFixture, LabelTextChangesThePicture) {
     const scene::Image before = shot("nolabel");
-    auto* label = engine_->find("caption")->getComponent<scene::TextLabel>();
+    auto* label = engine_->tree().find("caption")->getComponent<scene::TextLabel>();
     ASSERT_TRUE(label);
     label->setText("Hello Привет Ωμέγα");
-    engine_->frame(1.0f / 60.0f);
+    engine_->loop().frame(1.0f / 60.0f);
     const scene::Image after = shot("label");
     ASSERT_EQ(before.rgba.size(), after.rgba.size());
-    const Vec2 centre = project(engine_->find("caption")->transform().position());
+    const Vec2 centre = project(engine_->tree().find("caption")->transform().position());
     int changed = 0, farAway = 0;
     for (int y = 0; y < after.height; ++y)
         for (int x = 0; x < after.width; ++x) {
@@ -126,9 +126,9 @@ TEST_F(SdlFixture, LabelTextChangesThePicture) {
 
 TEST_F(SdlFixture, MissingTextureDrawsTheColourAndLogsOnce) {
     shot();
-    engine_->frame(1.0f / 60.0f);
+    engine_->loop().frame(1.0f / 60.0f);
     const scene::Image image = shot();
-    const Rgb c = pixel(image, project(engine_->find("missing")->transform().position() + Vec3(0, 0.25f, 0)));
+    const Rgb c = pixel(image, project(engine_->tree().find("missing")->transform().position() + Vec3(0, 0.25f, 0)));
     EXPECT_EQ(nearest(c, {{25, 230, 230}, kSky, kQuadrants[0], kQuadrants[3]}), 0)
         << c.r << "," << c.g << "," << c.b;
     const auto& lines = scene::Log::lines();
@@ -140,7 +140,7 @@ TEST_F(SdlFixture, ScriptScreenshotWritesAPicture) {
     scene::ScriptRunner runner(*engine_);
     std::istringstream script("screenshot " + path + "\n");
     const scene::ScriptResult result = runner.run(script);
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result) << (result ? "" : result.message());
     const scene::Image image = scene::PngFile::read(path);
     EXPECT_EQ(image.width, static_cast<int>(platform_->screenSize().x));
 }
@@ -148,15 +148,15 @@ TEST_F(SdlFixture, ScriptScreenshotWritesAPicture) {
 TEST_F(SdlFixture, TileDrawCallsDoNotGrowWithTheTileCount) {
     shot();
     const int before = platform_->lastDrawCalls();
-    scene::GameObject* source = engine_->find("tileB");
+    scene::GameObject* source = engine_->tree().find("tileB");
     auto* renderer = source->getComponent<scene::MeshRenderer>();
     for (int i = 0; i < 40; ++i) {
-        scene::GameObject& copy = engine_->createObject("copy" + std::to_string(i));
+        scene::GameObject& copy = engine_->tree().createObject("copy" + std::to_string(i));
         copy.transform().setLocalPosition(
             Vec3(-2.0f + 0.7f * static_cast<float>(i % 6), -1.0f, -3.0f + static_cast<float>(i / 6)));
         copy.addComponent<scene::MeshRenderer>(*renderer);
     }
-    engine_->frame(1.0f / 60.0f);
+    engine_->loop().frame(1.0f / 60.0f);
     shot();
     EXPECT_EQ(platform_->lastDrawCalls(), before);
 }
@@ -192,11 +192,11 @@ struct RedrawCase {
     bool small; // the change covers a small part of the screen
 };
 const RedrawCase kRedrawCases[] = {
-    {"label text", [](scene::Engine& e) { e.find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
-    {"tile moved", [](scene::Engine& e) { e.find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
-    {"tile gone", [](scene::Engine& e) { e.find("tileB")->setActive(false); }, true},
-    {"tile back", [](scene::Engine& e) { e.findAny("tileB")->setActive(true); }, true},
-    {"camera moved", [](scene::Engine& e) { e.find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
+    {"label text", [](scene::Engine& e) { e.tree().find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
+    {"tile moved", [](scene::Engine& e) { e.tree().find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
+    {"tile gone", [](scene::Engine& e) { e.tree().find("tileB")->setActive(false); }, true},
+    {"tile back", [](scene::Engine& e) { e.tree().findAny("tileB")->setActive(true); }, true},
+    {"camera moved", [](scene::Engine& e) { e.tree().find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
 };
 
 // In a frame of its own copied to the window, or in a window that keeps its pixels (the offscreen one).
@@ -204,17 +204,17 @@ TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
     for (const bool windowKeeps : {false, true}) {
         SCOPED_TRACE(windowKeeps ? "the window is the kept frame" : "a kept frame copied to the window");
         reopen({.windowKeepsFrame = windowKeeps});
-        platform_->drawNow(*engine_, true);
+        platform_->drawNow(engine_->world(), true);
         const long all = static_cast<long>(platform_->screenSize().x * platform_->screenSize().y);
         for (const RedrawCase& c : kRedrawCases) {
             SCOPED_TRACE(c.what);
             c.change(*engine_);
-            engine_->frame(1.0f / 60.0f);
-            platform_->drawNow(*engine_);
+            engine_->loop().frame(1.0f / 60.0f);
+            platform_->drawNow(engine_->world());
             const long redrawn = platform_->lastRedrawnPixels();
             const scene::Image partial = platform_->readFrame();
             EXPECT_EQ(differingPixels(windowPixels(), partial), 0) << "the window shows the kept frame";
-            platform_->drawNow(*engine_, true);
+            platform_->drawNow(engine_->world(), true);
             const scene::Image whole = platform_->readFrame();
             EXPECT_EQ(differingPixels(partial, whole), 0);
             if (c.small) EXPECT_LT(redrawn, all / 4);
@@ -222,8 +222,8 @@ TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
         }
         // Nothing changed: nothing is redrawn.
         const long frames = platform_->framesDrawn();
-        engine_->frame(1.0f / 60.0f);
-        platform_->drawNow(*engine_);
+        engine_->loop().frame(1.0f / 60.0f);
+        platform_->drawNow(engine_->world());
         EXPECT_EQ(platform_->framesDrawn(), frames);
     }
 }
@@ -236,8 +236,8 @@ TEST_F(SdlFixture, AWindowThatKeepsItsPixelsIsRedrawnInPlace) {
     renderer.setWindowKeepsFrame(true);
     const Vec2 size = platform_->screenSize();
     const long all = static_cast<long>(size.x * size.y);
-    engine_->frame(1.0f / 60.0f);
-    ASSERT_TRUE(renderer.drawChanged(*engine_, size));
+    engine_->loop().frame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer.drawChanged(engine_->world(), size));
     EXPECT_EQ(renderer.stats().redrawnPixels, all) << "the first frame is drawn whole";
     for (const RedrawCase& c : kRedrawCases) {
         SCOPED_TRACE(c.what);
@@ -249,20 +249,20 @@ TEST_F(SdlFixture, AWindowThatKeepsItsPixelsIsRedrawnInPlace) {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         c.change(*engine_);
-        engine_->frame(1.0f / 60.0f);
-        ASSERT_TRUE(renderer.drawChanged(*engine_, size));
+        engine_->loop().frame(1.0f / 60.0f);
+        ASSERT_TRUE(renderer.drawChanged(engine_->world(), size));
         const long redrawn = renderer.stats().redrawnPixels;
         const scene::Image partial = windowPixels();
-        ASSERT_TRUE(renderer.drawChanged(*engine_, size, true));
+        ASSERT_TRUE(renderer.drawChanged(engine_->world(), size, true));
         // A small change left the mark, and nothing else differs from a whole redraw.
         EXPECT_EQ(differingPixels(partial, windowPixels()), c.small ? 16 : 0);
         if (c.small) EXPECT_LT(redrawn, all / 4);
         else EXPECT_EQ(redrawn, all);
     }
-    engine_->frame(1.0f / 60.0f);
-    EXPECT_FALSE(renderer.drawChanged(*engine_, size)) << "nothing changed";
+    engine_->loop().frame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer.drawChanged(engine_->world(), size)) << "nothing changed";
     // Another window size draws whole.
-    ASSERT_TRUE(renderer.drawChanged(*engine_, Vec2(size.x - 2.0f, size.y)));
+    ASSERT_TRUE(renderer.drawChanged(engine_->world(), Vec2(size.x - 2.0f, size.y)));
     EXPECT_EQ(renderer.stats().redrawnPixels, static_cast<long>((size.x - 2.0f) * size.y));
 }
 

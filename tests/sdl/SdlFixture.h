@@ -122,13 +122,13 @@ class SdlFixture : public ::testing::Test {
         platform_ = scene::SdlPlatform::create(data_.str(), std::string("English"), error, options);
         ASSERT_TRUE(platform_) << error;
         engine_ = std::make_unique<scene::Engine>(*platform_, assets_.str());
-        engine_->loadSceneNow("test");
-        engine_->frame(1.0f / 60.0f);
+        engine_->loader().loadSceneNow("test");
+        engine_->loop().frame(1.0f / 60.0f);
     }
 
     scene::Image shot(const std::string& name = "shot") {
         const std::string path = (data_.path() / (name + ".png")).string();
-        EXPECT_TRUE(platform_->screenshot(*engine_, path));
+        EXPECT_TRUE(platform_->screenshot(engine_->world(), path));
         if (const char* keep = std::getenv("TESSORA_KEEP_SHOTS"))
             std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
@@ -144,7 +144,7 @@ class SdlFixture : public ::testing::Test {
     }
 
     scene::Vec2 project(scene::Vec3 world) const {
-        return scene::Vec2(engine_->mainCamera()->worldToScreenPoint(world));
+        return scene::Vec2(engine_->world().mainCamera()->worldToScreenPoint(world));
     }
 
     testing_support::TempDir assets_;

@@ -2,8 +2,8 @@
 // tile that does not move looks as it did on the settled board, in both skins.
 #include "support/TempDir.h"
 
-#include "app/GameComponents.h"
 #include "app/common/LevelBot.h"
+#include "app/common/Session.h"
 #include "board/BoardGeometry.h"
 #include "board/FreeMark.h"
 #include "board/currentLevel.h"
@@ -14,8 +14,7 @@
 #include "scene/Driver.h"
 #include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
-#include "ui/Localization.h"
+#include "session/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -67,19 +66,17 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
     {
         scene::Engine engine(*platform);
         scene::Driver driver(engine);
-        app::registerGameComponents();
-        Velmora::Localization::reset();
-        GameSettings::CurrentState::reset();
-        ASSERT_TRUE(app::selectLevel("d1", false, error)) << error;
-        GameSettings::CurrentState::gui_switcher1 = c.nightSkin;
-        engine.loadSceneNow("dualSideGame");
+        const auto session = app::openSession(engine);
+        ASSERT_TRUE(app::selectLevel(*session, "d1", false, error)) << error;
+        session->choices.skin = c.nightSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+        engine.loader().loadSceneNow("dualSideGame");
         driver.frames(40); // the button bar slides in
         ASSERT_TRUE(driver.tap("Gestures"));
         driver.frames(30);
-        scene::GameObject* pyramid = engine.find("LevelContainer");
+        scene::GameObject* pyramid = engine.tree().find("LevelContainer");
         ASSERT_NE(pyramid, nullptr);
         auto settle = [&] {
-            for (int i = 0; i < 240 && engine.anyAnimationPlaying(*pyramid); ++i) driver.frame();
+            for (int i = 0; i < 240 && engine.loop().anyAnimationPlaying(*pyramid); ++i) driver.frame();
         };
         if (c.back) {
             driver.swipe("left", driver.screenCenter());
@@ -87,10 +84,10 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             settle();
         }
 
-        auto* controller = engine.find("Main Camera")->getComponent<levelBuild>();
+        auto* controller = engine.tree().find("Main Camera")->getComponent<levelBuild>();
         const currentLevel* level = controller->board();
         ASSERT_NE(level, nullptr);
-        const scene::Camera* camera = engine.mainCamera();
+        const scene::Camera* camera = engine.world().mainCamera();
         auto screenOf = [&](const scene::GameObject* tile) {
             const float s = tile->transform().lossyScale().y;
             const scene::Vec3 top =
@@ -129,7 +126,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
         auto shootSettled = [&] {
             for (const scene::GameObject* t : level->blocksOnLevel)
                 if (t) marks[t] = markOf(t);
-            return platform->screenshot(engine, settledFile);
+            return platform->screenshot(engine.world(), settledFile);
         };
         std::set<const scene::GameObject*> moving;
         if (c.hint) {
@@ -145,8 +142,8 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             for (int i = 0; i < 240 && moving.empty(); ++i, driver.frame()) moving = turning();
             ASSERT_EQ(moving.size(), 2u) << "the hinted pair turns";
             driver.frames(6);
-            ASSERT_TRUE(platform->screenshot(engine, duringFile));
-            for (int i = 0; i < 240 && (!turning().empty() || engine.anyAnimationPlaying(*pyramid)); ++i) driver.frame();
+            ASSERT_TRUE(platform->screenshot(engine.world(), duringFile));
+            for (int i = 0; i < 240 && (!turning().empty() || engine.loop().anyAnimationPlaying(*pyramid)); ++i) driver.frame();
             ASSERT_TRUE(turning().empty());
             ASSERT_TRUE(shootSettled());
         } else {
@@ -158,7 +155,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             ASSERT_TRUE(pair[0]->getComponent<killBlock>() && pair[1]->getComponent<killBlock>()) << "the pair is going";
             moving = {pair[0], pair[1]};
             driver.frames(10); // shrunk to nothing, not yet gone
-            ASSERT_TRUE(platform->screenshot(engine, duringFile));
+            ASSERT_TRUE(platform->screenshot(engine.world(), duringFile));
         }
         const scene::Image settled = scene::PngFile::read(settledFile);
         const scene::Image during = scene::PngFile::read(duringFile);
@@ -176,7 +173,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             bool near = false;
             for (scene::Vec2 m : movingAt) near = near || glm::length(at - m) < apart;
             // Hidden under another tile, or marked free since: a change of its own.
-            if (near || engine.pick(at) != tile || marks[tile] != markOf(tile)) continue;
+            if (near || engine.world().pick(at) != tile || marks[tile] != markOf(tile)) continue;
             const double before = greyAt(settled, at), now = greyAt(during, at);
             ++compared;
             if (std::abs(now - before) > 0.01) ++changed;
@@ -186,7 +183,6 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
         EXPECT_LT(worst, 0.01) << c.name << ": " << worstTile << " changed its grey while others moved (" << changed << " of " << compared
                                << " tiles changed)";
     }
-    GameSettings::CurrentState::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(, SteadyPicture,

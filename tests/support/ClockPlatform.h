@@ -17,7 +17,7 @@ public:
 
     using HeadlessPlatform::HeadlessPlatform;
     double now() const override { return clock; }
-    void render(scene::Engine&, bool changed) override {
+    void render(const scene::RenderWorld&, bool changed) override {
         clock += kFrame;
         if (changed) ++changedSteps;
     }

@@ -26,7 +26,7 @@ public:
                                  : std::make_unique<scene::HeadlessPlatform>(data_.str(), std::move(language))),
           engine_(*platform_, std::move(assetRoot)), driver_(engine_) {
         scene::Log::clear();
-        scene::Random::seed(12345);
+        engine_.random().seed(12345);
     }
 
     scene::Engine& engine() { return engine_; }

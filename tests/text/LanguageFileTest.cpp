@@ -1,19 +1,22 @@
 // The reader of one language file, on texts given directly.
-#include "ui/Localization.h"
+#include "text/LanguageFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using Velmora::LanguageFileFault;
-using Velmora::parseLanguageFile;
+using text::LanguageFileFault;
+
+namespace {
+text::LanguageFile::Read parseLanguageFile(std::string_view xml) { return text::LanguageFile::read(xml); }
+} // namespace
 
 namespace {
 
-Velmora::StringTable readOk(const std::string& xml) {
-    const Velmora::ParsedLanguage parsed = parseLanguageFile(xml);
-    EXPECT_TRUE(parsed.ok()) << xml << "\n" << (parsed.error ? parsed.error->message() : "");
-    return parsed.strings;
+text::StringMap readOk(const std::string& xml) {
+    const text::LanguageFile::Read parsed = parseLanguageFile(xml);
+    EXPECT_TRUE(parsed.ok()) << xml << "\n" << (parsed ? std::string() : parsed.message());
+    return parsed ? *parsed : text::StringMap{};
 }
 
 } // namespace
@@ -21,7 +24,7 @@ Velmora::StringTable readOk(const std::string& xml) {
 TEST(LanguageFile, EntriesMayHaveAnyElementNameAndRootName) {
     const auto strings = readOk("<table><string name=\"a\">A</string><text name=\"b\">B</text>"
                                 "<x name=\"c\">C</x><y name=\"C\">upper</y></table>");
-    const Velmora::StringTable expected{{"a", "A"}, {"b", "B"}, {"c", "C"}, {"C", "upper"}};
+    const text::StringMap expected{{"a", "A"}, {"b", "B"}, {"c", "C"}, {"C", "upper"}};
     EXPECT_EQ(strings, expected);
 }
 
@@ -55,7 +58,7 @@ TEST(LanguageFile, DeclarationCommentsAndWhiteSpaceAroundEntriesAreAllowed) {
         readOk("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                "<!-- before -->\n<root lang=\"en\">\n\t<s name=\"a\">A</s>\n\n  <s name=\"b\"/>\n"
                "</root>\n<!-- after -->\n");
-    const Velmora::StringTable expected{{"a", "A"}, {"b", ""}};
+    const text::StringMap expected{{"a", "A"}, {"b", ""}};
     EXPECT_EQ(strings, expected);
 }
 
@@ -91,21 +94,20 @@ TEST(LanguageFile, EachBrokenRuleHasItsOwnReason) {
         {"key twice", "<r><s name=\"a\">x</s><t name=\"a\">y</t></r>", LanguageFileFault::DuplicateKey},
     };
     for (const Case& c : cases) {
-        const Velmora::ParsedLanguage parsed = parseLanguageFile(c.xml);
+        const text::LanguageFile::Read parsed = parseLanguageFile(c.xml);
         ASSERT_FALSE(parsed.ok()) << c.what;
-        EXPECT_EQ(parsed.error->fault, c.fault) << c.what << ": " << parsed.error->message();
-        EXPECT_TRUE(parsed.strings.empty()) << c.what;
+        EXPECT_EQ(parsed.reason(), c.fault) << c.what << ": " << parsed.message();
     }
 }
 
 TEST(LanguageFile, ErrorNamesTheLineOfTheFirstOffendingNode) {
-    const Velmora::ParsedLanguage parsed = parseLanguageFile(
+    const text::LanguageFile::Read parsed = parseLanguageFile(
         "<r>\n<s name=\"a\">x</s>\n<s name=\"b\">y</s>\n<s name=\"a\">z</s>\n<s>no key</s>\n</r>");
     ASSERT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.error->fault, LanguageFileFault::DuplicateKey);
-    EXPECT_EQ(parsed.error->line, 4u);
-    EXPECT_NE(parsed.error->message().find("line 4"), std::string::npos);
-    EXPECT_EQ(parsed.error->detail, "a");
+    EXPECT_EQ(parsed.reason(), LanguageFileFault::DuplicateKey);
+    EXPECT_TRUE(parsed.message().starts_with("line " + std::to_string(4u) + ": ")) << parsed.message();
+    EXPECT_NE(parsed.message().find("line 4"), std::string::npos);
+    EXPECT_TRUE(parsed.message().ends_with("(a)")) << parsed.message();
 }
 
 TEST(LanguageFile, DeepNestingIsReadWithoutRecursion) {
@@ -140,15 +142,15 @@ TEST(LanguageFile, LargeFilesAreReadWholeAndTheirErrorsPlacedOnTheRightLine) {
 
     const auto late = parseLanguageFile(manyEntries(kEntries, "<s name=\"k7\">again</s>"));
     ASSERT_FALSE(late.ok());
-    EXPECT_EQ(late.error->fault, LanguageFileFault::DuplicateKey);
-    EXPECT_EQ(late.error->line, static_cast<std::size_t>(kEntries + 2));
+    EXPECT_EQ(late.reason(), LanguageFileFault::DuplicateKey);
+    EXPECT_TRUE(late.message().starts_with("line " + std::to_string(static_cast<std::size_t>(kEntries + 2)) + ": ")) << late.message();
 
     std::string attributes;
     for (int i = 0; i < kEntries; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
     EXPECT_EQ(readOk("<r><s name=\"k\"" + attributes + ">x</s></r>").at("k"), "x");
     const auto twice = parseLanguageFile("<r>\n<s name=\"k\"" + attributes + " a0=\"again\">x</s></r>");
     ASSERT_FALSE(twice.ok());
-    EXPECT_EQ(twice.error->fault, LanguageFileFault::NotWellFormed);
-    EXPECT_EQ(twice.error->detail, "attribute given twice");
-    EXPECT_EQ(twice.error->line, 2u);
+    EXPECT_EQ(twice.reason(), LanguageFileFault::NotWellFormed);
+    EXPECT_TRUE(twice.message().ends_with("(attribute given twice)")) << twice.message();
+    EXPECT_TRUE(twice.message().starts_with("line " + std::to_string(2u) + ": ")) << twice.message();
 }

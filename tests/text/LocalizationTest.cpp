@@ -1,6 +1,6 @@
 // The string table as the screens see it: device language, language files under an asset root, and
 // the fallbacks when files are missing or broken.
-#include "ui/Localization.h"
+#include "text/Localization.h"
 
 #include "scene/Device.h"
 #include "scene/Engine.h"
@@ -19,8 +19,8 @@
 #include <random>
 
 namespace fs = std::filesystem;
-using Velmora::LanguageFileFault;
-using Velmora::Localization;
+using text::LanguageFileFault;
+using text::Localization;
 
 namespace {
 
@@ -29,7 +29,7 @@ const std::vector<std::string> keys{
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
     "gameRules",         "rulesPart1",   "rulesPart2",    "newGame",           "doubleSide",
     "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
-    "bestTime",          "newBestTime",  "winsCount"};
+    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
@@ -41,7 +41,6 @@ std::size_t logLinesContaining(std::string_view fragment) {
 class LocalizationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Localization::reset();
         scene::Log::clear();
         std::random_device seed;
         root_ = fs::temp_directory_path() / ("tessora-text-" + std::to_string(seed()));
@@ -49,7 +48,7 @@ class LocalizationTest : public ::testing::Test {
         fs::create_directories(root_ / "data");
     }
     void TearDown() override {
-        Localization::reset();
+        strings_.reset();
         engine_.reset();
         platform_.reset();
         std::error_code ignored;
@@ -63,11 +62,17 @@ class LocalizationTest : public ::testing::Test {
         fs::remove(root_ / "Localization" / (language + ".xml"));
     }
 
+    // A run of the game on the device language: a new engine and a new session's string table.
     void start(const std::string& deviceLanguage, std::string assetRoot = {}) {
+        strings_.reset();
         engine_.reset();
         platform_ = std::make_unique<scene::HeadlessPlatform>((root_ / "data").string(), deviceLanguage);
         engine_ = std::make_unique<scene::Engine>(*platform_, assetRoot.empty() ? root_.string() : assetRoot);
+        renew();
     }
+    // A new session on the same engine: nothing loaded yet.
+    void renew() { strings_ = std::make_unique<Localization>(engine_->resources(), engine_->device()); }
+    Localization& strings() { return *strings_; }
 
     static std::string entries(std::initializer_list<std::pair<const char*, const char*>> pairs) {
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
@@ -79,6 +84,7 @@ class LocalizationTest : public ::testing::Test {
     fs::path root_;
     std::unique_ptr<scene::HeadlessPlatform> platform_;
     std::unique_ptr<scene::Engine> engine_;
+    std::unique_ptr<Localization> strings_;
 };
 
 } // namespace
@@ -105,15 +111,14 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
     }();
     for (const std::string& language : languages) {
         SCOPED_TRACE(language);
-        Localization::reset();
         scene::Log::clear();
         start(language, scene::Resources::defaultRoot());
-        EXPECT_NE(Localization::GetString("youWin"), Localization::unknownString);
-        EXPECT_FALSE(Localization::lastLoadError().has_value());
+        EXPECT_NE(strings().get("youWin"), Localization::unknownString);
+        EXPECT_FALSE(strings().lastLoadError().has_value());
         EXPECT_TRUE(scene::Log::lines().empty());
 
         std::vector<std::string> present;
-        for (const auto& [key, text] : Localization::CurrentLanguage) {
+        for (const auto& [key, text] : strings().table()) {
             present.push_back(key);
             EXPECT_FALSE(text.empty()) << key;
             if (text.empty())
@@ -140,9 +145,9 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
         SCOPED_TRACE(file.path().filename().string());
         std::ifstream in(file.path(), std::ios::binary);
         const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const Velmora::ParsedLanguage parsed = Velmora::parseLanguageFile(xml);
-        ASSERT_TRUE(parsed.ok()) << parsed.error->message();
-        for (const auto& [key, text] : parsed.strings) {
+        const text::LanguageFile::Read parsed = text::LanguageFile::read(xml);
+        ASSERT_TRUE(parsed.ok()) << parsed.message();
+        for (const auto& [key, text] : *parsed) {
             std::size_t lines = 0;
             std::size_t start = 0;
             while (start <= text.size()) {
@@ -166,9 +171,9 @@ TEST_F(LocalizationTest, GermanDeviceReadsOnlyTheGermanFile) {
     writeLanguage("English", entries({{"youWin", "You win!"}, {"playText", "Play"}}));
     writeLanguage("German", entries({{"playText", "Spielen"}}));
     start("German");
-    EXPECT_EQ(Localization::GetString("playText"), "Spielen");
-    EXPECT_EQ(Localization::GetString("youWin"), "Unknown string");
-    EXPECT_EQ(Localization::GetString("PlayText"), "Unknown string"); // keys are exact
+    EXPECT_EQ(strings().get("playText"), "Spielen");
+    EXPECT_EQ(strings().get("youWin"), "Unknown string");
+    EXPECT_EQ(strings().get("PlayText"), "Unknown string"); // keys are exact
     EXPECT_TRUE(scene::Log::lines().empty());
 }
 
@@ -177,11 +182,10 @@ TEST_F(LocalizationTest, UnknownOrUnshippedLanguageLoadsEnglish) {
     writeLanguage("German", entries({{"playText", "Spielen"}}));
     for (const char* device : {"Unknown", "Dutch", "no such language", ""}) {
         SCOPED_TRACE(device);
-        Localization::reset();
         start(device);
-        EXPECT_EQ(Localization::DetectLanguage(), std::string(device) == "Dutch" ? "Dutch" : "Unknown");
-        EXPECT_EQ(Localization::GetString("playText"), "Play");
-        EXPECT_FALSE(Localization::lastLoadError().has_value());
+        EXPECT_EQ(strings().detectLanguage(), std::string(device) == "Dutch" ? "Dutch" : "Unknown");
+        EXPECT_EQ(strings().get("playText"), "Play");
+        EXPECT_FALSE(strings().lastLoadError().has_value());
     }
     EXPECT_TRUE(scene::Log::lines().empty()); // a missing file is no fault
 }
@@ -190,18 +194,18 @@ TEST_F(LocalizationTest, LoadsOnFirstRequestAndThenAnswersFromTheTable) {
     writeLanguage("English",
                   entries({{"gameRules", "How to play"}, {"rulesPart1", "one\ntwo &amp; <b>three</b>"}}));
     start("English");
-    EXPECT_TRUE(Localization::CurrentLanguage.empty());
-    EXPECT_EQ(Localization::GetString("rulesPart1"), "one\ntwo & three");
+    EXPECT_TRUE(strings().table().empty());
+    EXPECT_EQ(strings().get("rulesPart1"), "one\ntwo & three");
     removeLanguage("English");
-    EXPECT_EQ(Localization::GetString("rulesPart1"), "one\ntwo & three");
-    EXPECT_EQ(Localization::GetString("gameRules"), "How to play");
+    EXPECT_EQ(strings().get("rulesPart1"), "one\ntwo & three");
+    EXPECT_EQ(strings().get("gameRules"), "How to play");
 
     // A new device language only counts after a reload.
     platform_->headlessDevice().setLanguage("German");
     writeLanguage("German", entries({{"gameRules", "Spielregeln"}}));
-    EXPECT_EQ(Localization::GetString("gameRules"), "How to play");
-    Localization::reset();
-    EXPECT_EQ(Localization::GetString("gameRules"), "Spielregeln");
+    EXPECT_EQ(strings().get("gameRules"), "How to play");
+    renew();
+    EXPECT_EQ(strings().get("gameRules"), "Spielregeln");
 }
 
 TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
@@ -234,7 +238,6 @@ TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Localization::reset();
         scene::Log::clear();
         removeLanguage("German");
         removeLanguage("English");
@@ -245,11 +248,11 @@ TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
         start(c.device);
 
         for (int request = 0; request < 3; ++request) {
-            EXPECT_EQ(Localization::GetString("playText"), c.playText);
-            EXPECT_EQ(Localization::GetString("youWin"), "Unknown string");
+            EXPECT_EQ(strings().get("playText"), c.playText);
+            EXPECT_EQ(strings().get("youWin"), "Unknown string");
         }
-        ASSERT_TRUE(Localization::lastLoadError().has_value());
-        EXPECT_EQ(Localization::lastLoadError()->fault, c.fault);
+        ASSERT_TRUE(strings().lastLoadError().has_value());
+        EXPECT_EQ(strings().lastLoadError()->reason, c.fault);
         EXPECT_EQ(scene::Log::lines().size(), 1u);
         EXPECT_EQ(logLinesContaining("Localization/"), 1u);
     }
@@ -259,12 +262,12 @@ TEST_F(LocalizationTest, LogLineNamesFileLineAndReason) {
     writeLanguage("English", entries({{"playText", "Play"}}));
     writeLanguage("German", "<strings>\n  <string name=\"a\">x</string>\n  <!-- note -->\n</strings>\n");
     start("German");
-    EXPECT_EQ(Localization::GetString("playText"), "Play");
+    EXPECT_EQ(strings().get("playText"), "Play");
     ASSERT_EQ(scene::Log::lines().size(), 1u);
     const std::string& line = scene::Log::lines().front();
     EXPECT_NE(line.find("Localization/German.xml"), std::string::npos) << line;
     EXPECT_NE(line.find("line 3"), std::string::npos) << line;
     EXPECT_NE(line.find("Localization/English.xml"), std::string::npos) << line;
-    EXPECT_EQ(Localization::lastLoadError()->fault, LanguageFileFault::StrayEntryNode);
-    EXPECT_EQ(Localization::lastLoadError()->line, 3u);
+    EXPECT_EQ(strings().lastLoadError()->reason, LanguageFileFault::StrayEntryNode);
+    EXPECT_TRUE(strings().lastLoadError()->message.starts_with("line 3: ")) << strings().lastLoadError()->message;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -189,6 +190,33 @@ TEST(Tool, SeedsScriptFoldersAndCountsWithJunkAreRefusedBeforeAnythingRuns) {
     EXPECT_NE(tool("play d1 --seeds 3abc").status, 0);
 }
 
+TEST(Tool, AScriptWhoseGameQuitsBeforeItsLastLineFailsNamingThatLine) {
+    testing_support::TempDir dir;
+    // The quit dialog's yes ends the game at line 5; the expectations after it were never checked.
+    const std::string quits = "wait 2.2\nexpect-scene mainmenu\nkey back\nwait 0.3\ntap messageOkButton\n";
+    const auto early =
+        write(dir, "early.txt", quits + "# then\n\nexpect-scene mainmenu\nexpect-label nothing here\n");
+    const auto last = write(dir, "last.txt", quits + "# nothing after the quit but this comment\n");
+    const std::string data = " --data-dir " + dir.str() + "/data --script ";
+    struct Case {
+        const char* what;
+        std::function<ToolRun(const std::string&)> run;
+    };
+    const Case programs[] = {
+        {"tessora --headless", [&](const std::string& script) { return game("--headless" + data + script); }},
+        {"tessora-tool script", [&](const std::string& script) { return tool("script" + data + script); }},
+    };
+    for (const Case& c : programs) {
+        SCOPED_TRACE(c.what);
+        const ToolRun failed = c.run(early);
+        EXPECT_EQ(failed.status, 1) << failed.out;
+        EXPECT_NE(failed.out.find("line 8: the game quit at line 5"), std::string::npos) << failed.out;
+        EXPECT_NE(failed.out.find("'expect-scene mainmenu'"), std::string::npos) << failed.out;
+        const ToolRun passed = c.run(last);
+        EXPECT_EQ(passed.status, 0) << "a quit on the last line runs every line: " << passed.out;
+    }
+}
+
 TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose) {
     testing_support::TempDir dir;
     // Into the first level, whose deal logs a "Stat: " line per tile.
@@ -200,12 +228,22 @@ TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose
     ASSERT_EQ(quiet.status, 0) << quiet.out;
     std::ifstream logFile(dir.str() + "/data/tessora.log");
     const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(logged.empty()) << "the run writes its log file";
-    EXPECT_NE(logged.find("Stat: "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Session: process "), std::string::npos)
+        << "the run writes its log file: " << logged;
+    // A line per dealt face is a debug line: kept for expect-log, out of the file and the terminal.
+    EXPECT_EQ(logged.find("Stat: "), std::string::npos) << logged;
     EXPECT_EQ(quiet.out.find("Stat: "), std::string::npos) << quiet.out;
     const ToolRun verbose = game(args + " --verbose");
     ASSERT_EQ(verbose.status, 0) << verbose.out;
     EXPECT_NE(verbose.out.find("Stat: "), std::string::npos) << verbose.out;
+    std::ifstream verboseFile(dir.str() + "/data/tessora.log");
+    const std::string verboseLogged((std::istreambuf_iterator<char>(verboseFile)),
+                                    std::istreambuf_iterator<char>());
+    EXPECT_NE(verboseLogged.find("Stat: "), std::string::npos) << verboseLogged;
+    std::ifstream previousFile(dir.str() + "/data/tessora.log.1");
+    const std::string previous((std::istreambuf_iterator<char>(previousFile)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(previous, logged) << "the previous session's log is kept beside the new one";
 }
 
 TEST(Tool, SettingsWriteRefusesWhatASettingsFileCannotHoldAndWritesNothing) {

@@ -72,6 +72,34 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
     });
   });
 
+  test("more games opens the store's web page in a new tab, and the menu's music comes after the first frame", async () => {
+    await withBrowser(async (page) => {
+      // What the page asks window.open for, and when the first frame was drawn.
+      await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `(() => {
+        window.__opened = [];
+        window.open = (url, target, features) => { window.__opened.push({ url, target, features }); return null; };
+        const poll = () => {
+          if (window.tessora?.framesDrawn?.() > 0) window.__firstFrame = performance.now();
+          else setTimeout(poll, 1);
+        };
+        poll();
+      })()` });
+      await openGame(page, server.origin);
+      await page.tapObject("mainmenu_moregames");
+      const opened = await page.waitFor("window.__opened.length > 0 && window.__opened", { what: "a link opened" });
+      assert.deepEqual(opened, [{ url: "https://play.google.com/store/search?q=pub:Velmora&c=apps", target: "_blank", features: "noopener" }]);
+      assert.equal(await page.scene(), "mainmenu");
+
+      const theme = `performance.getEntriesByType("resource").find((e) => e.name.endsWith("/assets/sounds/theme.ogg"))`;
+      const fetched = await page.waitFor(`${theme} && ${theme}.startTime`, { what: "the music fetched" });
+      const firstFrame = await page.evaluate("window.__firstFrame");
+      assert.ok(fetched > firstFrame, `the music was asked for at ${fetched.toFixed(0)} ms, after the first frame at ${firstFrame.toFixed(0)} ms`);
+      // Decoded by the browser and playing: an OpenAL source in the playing state (AL_PLAYING).
+      await page.waitFor(`Object.values(Object.values(AL.contexts)[0].sources).some((s) => s.state === 0x1012)`,
+        { what: "the music to play" });
+    });
+  });
+
   describe("a level played by touch", () => {
     let browser, page;
     before(async () => {

@@ -19,6 +19,7 @@ function standInBuild(marker) {
   const dir = mkdtempSync(join(tmpdir(), "tessora-shell-"));
   writeFileSync(join(dir, "tessora.js"), `window.gameStarts = (window.gameStarts ?? 0) + 1; window.gameMarker = ${JSON.stringify(marker)};\n`);
   writeFileSync(join(dir, "tessora.wasm"), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
+  writeFileSync(join(dir, "tessora.data"), "stand-in assets\n");
   mkdirSync(join(dir, "assets"));
   writeFileSync(join(dir, "assets/level.txt"), "stand-in\n");
   return { dir, version: stamp(dir) };
@@ -72,7 +73,7 @@ describe("the page shell", { skip, timeout: 120000 }, () => {
   test("caches every file of the build under the build's version", async () => {
     assert.deepEqual(await page.evaluate("caches.keys()"), [`tessora-${build.version}`]);
     const files = ["/", "/assets/level.txt", "/icons/icon-180.png", "/icons/icon-192.png", "/icons/icon-512.png",
-      "/icons/icon-maskable-512.png", "/index.html", "/manifest.webmanifest", "/tessora.js", "/tessora.wasm"];
+      "/icons/icon-maskable-512.png", "/index.html", "/manifest.webmanifest", "/tessora.data", "/tessora.js", "/tessora.wasm"];
     assert.deepEqual(await page.evaluate(cachedPaths(`tessora-${build.version}`)), files);
   });
 

@@ -5,7 +5,6 @@
 #include "app/common/Session.h"
 #include "scene/ScriptRunner.h"
 #include "scene/sdl/SdlPlatform.h"
-#include "state/CurrentState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +17,16 @@ namespace {
 struct Run {
     std::unique_ptr<scene::Platform> platform;
     std::unique_ptr<scene::Engine> engine;
+    // Each run starts with a session of its own, as a new process of the game would.
+    std::unique_ptr<game::GameSession> session;
 };
+
+// Every picture's engine deals from the same seed.
+app::CommonOptions shotOptions() {
+    app::CommonOptions options;
+    options.seed = 7;
+    return options;
+}
 
 bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions& size) {
     std::string error;
@@ -28,6 +36,8 @@ bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions&
         return false;
     }
     run.engine = std::make_unique<scene::Engine>(*run.platform);
+    app::prepareEngine(*run.engine, shotOptions());
+    run.session = app::openSession(*run.engine);
     return true;
 }
 
@@ -35,8 +45,9 @@ bool script(scene::Engine& engine, const std::string& text) {
     scene::ScriptRunner runner(engine);
     std::istringstream in(text);
     const auto result = runner.run(in);
-    if (!result.ok) std::fprintf(stderr, "tessora-shots: %s\n", result.message.c_str());
-    return result.ok;
+    if (!result)
+        std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
+    return result.ok();
 }
 
 // "WIDTHxHEIGHT", such as "1920x1080".
@@ -57,9 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "tessora-shots").string();
     std::filesystem::remove_all(data);
-    app::CommonOptions options;
-    options.seed = 7;
-    app::prepareRun(options, false);
+    app::prepareRun(shotOptions(), false);
 
     {
         Run run;
@@ -93,16 +102,15 @@ int main(int argc, char** argv) {
     // The win dialog: the bot plays the first level to its end through the screen. The first win sets
     // the best time; the second shows it beside the new time.
     for (const char* picture : {"win.png", "win-again.png"}) {
-        GameSettings::CurrentState::reset();
         Run run;
         if (!open(run, data, size)) return 1;
         std::string error;
-        if (!app::selectLevel("d1", false, error)) {
+        if (!app::selectLevel(*run.session, "d1", false, error)) {
             std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
             return 1;
         }
-        run.engine->loadSceneNow("dualSideGame");
-        app::LevelBot bot(*run.engine);
+        run.engine->loader().loadSceneNow("dualSideGame");
+        app::LevelBot bot(*run.engine, *run.session);
         const auto result = bot.play();
         if (result.result != "win") {
             std::fprintf(stderr, "tessora-shots: the bot did not win (%s)\n", result.result.c_str());
@@ -112,11 +120,10 @@ int main(int argc, char** argv) {
     }
     {
         // The carousel with the first level's best time and wins, then that level with its undo button.
-        GameSettings::CurrentState::reset();
         Run run;
         if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
-        if (run.engine->find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
+        if (run.engine->tree().find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
         const std::string flow = "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
                                  "screenshot " + out + "/new-game-best.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
@@ -132,12 +139,12 @@ int main(int argc, char** argv) {
             Run run;
             if (!open(run, data, shape)) return 1;
             std::string error;
-            if (!app::selectLevel("d40", false, error)) {
+            if (!app::selectLevel(*run.session, "d40", false, error)) {
                 std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
                 return 1;
             }
-            GameSettings::CurrentState::gui_switcher1 = night;
-            run.engine->loadSceneNow("dualSideGame");
+            run.session->choices.skin = night ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+            run.engine->loader().loadSceneNow("dualSideGame");
             const std::string name = out + "/largest-" + std::string(landscape ? "landscape-" : "") +
                                      std::string(night ? "night-" : "");
             const std::string flow = "wait 1\ntap Gestures\nwait 1\n"

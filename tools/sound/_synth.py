@@ -3,6 +3,8 @@ import array
 import math
 import os
 import struct
+import subprocess
+import tempfile
 import wave
 
 RATE = 22050
@@ -66,13 +68,19 @@ def fade(buf, fade_in=0.002, fade_out=0.01):
         buf[n - 1 - i] *= i / b
 
 
-def write(name, buf):
+def write(name, buf, quality=3):
+    """Writes `name` (an .ogg file) as Ogg Vorbis, mono at RATE: the PCM goes through a temporary WAV to Debian's
+    oggenc (vorbis-tools). A fixed stream serial keeps the output byte-identical from run to run."""
     os.makedirs(SOUNDS, exist_ok=True)
     path = os.path.join(SOUNDS, name)
     data = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in buf)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(data)
+    with tempfile.TemporaryDirectory() as tmp:
+        pcm = os.path.join(tmp, "pcm.wav")
+        with wave.open(pcm, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(data)
+        subprocess.run(["oggenc", "--quiet", "--serial", "1", "-q", str(quality),
+                        "-o", path, pcm], check=True)
     return path

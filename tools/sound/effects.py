@@ -85,7 +85,7 @@ def start():
 
 def main():
     for name, fn in (("click", click), ("select", select), ("remove", remove), ("rotate", rotate), ("start", start)):
-        s.write(name + ".wav", fn())
+        s.write(name + ".ogg", fn())
 
 
 if __name__ == "__main__":

@@ -56,7 +56,7 @@ def main():
                     s.add_tone(buf, t + BEAT * 0.75, 1.6, s.note_freq(midi - 12), amp * 0.4, PLUCK, attack=0.004, decay=3.0, release=0.3, wrap=True)
             t += step * BEAT
     s.normalize(buf, 0.32)
-    s.write("theme.wav", buf)
+    s.write("theme.ogg", buf, quality=2)
 
 
 if __name__ == "__main__":

@@ -98,8 +98,10 @@ export class Browser {
     return () => this.listeners.delete(listener);
   }
 
-  async newPage({ width = 540, height = 960 } = {}) {
-    const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+  // newWindow: a window of its own, so that the page stays visible beside the others (a page in a
+  // background tab draws no frames and does not take input).
+  async newPage({ width = 540, height = 960, newWindow = false } = {}) {
+    const { targetId } = await this.send("Target.createTarget", { url: "about:blank", newWindow });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, targetId, sessionId);
     await page.init({ width, height });

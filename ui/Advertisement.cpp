@@ -1,0 +1,10 @@
+#include "ui/Advertisement.h"
+
+void Advertisement::configure(scene::ComponentConfig& config) {
+    config.read("promotedBundleIdAndroid", promotedBundleIdAndroid);
+    config.read("promotedBundleIdiOS", promotedBundleIdiOS);
+}
+
+void Advertisement::OpenUrl() {
+    device().openLink("market://details?id=" + promotedBundleIdAndroid + kReferrer);
+}

@@ -1,0 +1,19 @@
+#include "ui/LevelExitMessage.h"
+
+#include "play/levelBuild.h"
+#include "session/Screen.h"
+
+void LevelExitMessage::configure(scene::ComponentConfig& config) {
+    config.label("headerText", headerText);
+    config.label("ifYouStopGameText", ifYouStopGameText);
+}
+
+std::vector<std::pair<scene::TextLabel*, std::string>> LevelExitMessage::texts() {
+    return {{headerText, "exitToMenu"}, {ifYouStopGameText, "ifYouStopGameText"}};
+}
+
+void LevelExitMessage::noAction() {
+    if (auto* controller = camera ? camera->getComponent<levelBuild>() : nullptr) controller->closeLevelExitMessage();
+}
+
+void LevelExitMessage::yesAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }
