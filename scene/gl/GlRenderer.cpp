@@ -1042,7 +1042,10 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     // below runs once a pixel.
     int tileBatches = 0;
     for (std::size_t i = 0; i < batches.size(); ++i) tileBatches += batches[i].tile && batchRanges[i].second > 0;
-    if (tileBatches > 1) {
+    // A small redraw shades few pixels: there the extra draws would cost more than they save.
+    const long area = scissor ? static_cast<long>(scissor->x1 - scissor->x0) * (scissor->y1 - scissor->y0)
+                              : static_cast<long>(viewport.x * viewport.y);
+    if (tileBatches > 1 && area * 4 > static_cast<long>(viewport.x * viewport.y)) {
         depthOnly_ = true;
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         for (std::size_t i = 0; i < batches.size(); ++i)
