@@ -1,6 +1,9 @@
-// The yardstick for the game's renderer: the simplest correct GLES 3 renderer drawing the same 144
-// lit boxes as frame/render*, under the same camera. One vertex buffer of boxes in world space, one
-// shader (ambient plus one directional light), depth test, no blending, no textures.
+// The yardstick for the game's renderer: about the least a GLES 3 renderer can do to draw the 144
+// tiles of frame/render* under the same camera: one box mesh, drawn instanced in one draw call, lit
+// per vertex by ambient and one directional light, textured with one face picture, with the depth
+// test, top layer first (nearest first, so the layers below mostly fail the depth test), no blending.
+#include "scene/Resources.h"
+#include "scene/gl/PngFile.h"
 #include "scene/sdl/SdlPlatform.h"
 
 #include <GLES3/gl3.h>
@@ -8,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,22 +23,27 @@ namespace {
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aOffset;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uToLight;
+out vec2 vUv;
+out float vLight;
 void main() {
-    vNormal = aNormal;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vLight = 0.3 + 0.7 * max(dot(aNormal, uToLight), 0.0);
+    gl_Position = uViewProjection * vec4(aPosition + aOffset, 1.0);
 }
 )";
 
 const char* kFragment = R"(#version 300 es
 precision mediump float;
-uniform vec3 uToLight;
-in vec3 vNormal;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in float vLight;
 out vec4 fragColor;
 void main() {
-    float d = max(dot(normalize(vNormal), uToLight), 0.0);
-    fragColor = vec4(vec3(0.97, 0.94, 0.88) * (0.3 + 0.7 * d), 1.0);
+    fragColor = vec4(texture(uTexture, vUv).rgb * vLight, 1.0);
 }
 )";
 
@@ -45,23 +54,25 @@ GLuint compile(GLenum kind, const char* source) {
     return s;
 }
 
-// Six faces of an axis-aligned box, two triangles each, position and normal per vertex.
-void addBox(std::vector<float>& out, glm::vec3 centre, glm::vec3 half) {
+// One box about the origin: four corners a face (position, normal, picture place), two triangles each.
+void box(glm::vec3 half, std::vector<float>& vertices, std::vector<GLushort>& indices) {
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {-1.0f, 1.0f}) {
             glm::vec3 n(0.0f);
             n[axis] = sign;
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            glm::vec3 corners[4];
+            const auto first = static_cast<GLushort>(vertices.size() / 8);
             for (int k = 0; k < 4; ++k) {
                 glm::vec3 p = n * half;
-                p[u] = (k == 1 || k == 2 ? 1.0f : -1.0f) * half[u];
-                p[v] = (k >= 2 ? 1.0f : -1.0f) * half[v];
-                corners[k] = centre + p;
+                const float a = k == 1 || k == 2 ? 1.0f : -1.0f, b = k >= 2 ? 1.0f : -1.0f;
+                p[u] = a * half[u];
+                p[v] = b * half[v];
+                vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, 0.5f + 0.5f * a, 0.5f - 0.5f * b});
             }
-            for (int k : {0, 1, 2, 0, 2, 3}) {
-                out.insert(out.end(), {corners[k].x, corners[k].y, corners[k].z, n.x, n.y, n.z});
-            }
+            // Outward faces clockwise on screen, as the left-handed camera space of the game's renderer has them.
+            const bool flip = sign < 0;
+            for (int k : {0, flip ? 2 : 1, flip ? 1 : 2, 0, flip ? 3 : 2, flip ? 2 : 3})
+                indices.push_back(static_cast<GLushort>(first + k));
         }
 }
 
@@ -82,28 +93,57 @@ void minimalFrame(benchmark::State& state) {
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragment));
     glLinkProgram(program);
 
-    // The board of frame/render*: layers of 10x8, 8x6 and 4x4 tiles.
-    std::vector<float> vertices;
+    // The board of frame/render*: layers of 10x8, 8x6 and 4x4 tiles, the top layer first.
     const glm::vec3 tile(0.669f, 0.306f, 0.937f);
+    std::vector<float> vertices;
+    std::vector<GLushort> indices;
+    box(tile * 0.5f, vertices, indices);
+    std::vector<float> offsets;
     const int layers[3][2] = {{10, 8}, {8, 6}, {4, 4}};
-    for (int y = 0; y < 3; ++y)
+    for (int y = 2; y >= 0; --y)
         for (int z = 0; z < layers[y][1]; ++z)
             for (int x = 0; x < layers[y][0]; ++x)
-                addBox(vertices,
-                       {tile.x * (static_cast<float>(x) - (layers[y][0] - 1) * 0.5f), tile.y * static_cast<float>(y),
-                        tile.z * (static_cast<float>(z) - (layers[y][1] - 1) * 0.5f)},
-                       tile * 0.5f);
-    GLuint vao = 0, vbo = 0;
+                offsets.insert(offsets.end(), {tile.x * (static_cast<float>(x) - (layers[y][0] - 1) * 0.5f),
+                                               tile.y * static_cast<float>(y),
+                                               tile.z * (static_cast<float>(z) - (layers[y][1] - 1) * 0.5f)});
+    const auto instances = static_cast<GLsizei>(offsets.size() / 3);
+    GLuint vao = 0, buffers[3] = {};
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glGenBuffers(3, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(float)), offsets.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glVertexAttribDivisor(3, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+
+    // One face picture of the game, filtered as the game's renderer filters its pictures.
+    const scene::Image face = scene::PngFile::read(scene::Resources::defaultRoot() + "/textures/faces/1.png");
+    if (face.empty()) {
+        state.SkipWithError("no face picture");
+        return;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, face.width, face.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, face.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     // The camera of frame/render*: above and behind the board, pitched down 68 degrees.
     const glm::vec3 eye(0.0f, 12.5f, -5.0f);
@@ -125,15 +165,21 @@ void minimalFrame(benchmark::State& state) {
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection));
         glUniform3fv(glGetUniformLocation(program, "uToLight"), 1, glm::value_ptr(toLight));
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 6));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr,
+                                instances);
         glFinish();
     };
     draw();
     for (auto _ : state)
         draw();
-    state.counters["triangles"] = static_cast<double>(vertices.size() / 18);
-    glDeleteBuffers(1, &vbo);
+    state.counters["draw_calls"] = 1;
+    state.counters["tiles"] = instances;
+    glDeleteTextures(1, &texture);
+    glDeleteBuffers(3, buffers);
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(program);
     platform.reset();

@@ -212,6 +212,6 @@ void idleCpu(benchmark::State& state) {
 }
 BENCHMARK(idleCpu)->Name("frame/idle")->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(idleCpu)->Name("frame/idle-level")->Args({10, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(idleCpu)->Name("frame/idle-newgame")->Args({5, 2})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleCpu)->Name("frame/idle-newgame")->Args({10, 2})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

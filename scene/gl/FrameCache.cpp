@@ -79,17 +79,23 @@ bool FrameCache::resize(int width, int height) {
 
 void FrameCache::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
-void FrameCache::present() {
+void FrameCache::present() { present({0, 0, width_, height_}); }
+
+void FrameCache::present(const PixelRect& part) {
+    const PixelRect r = part.clipped(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    if (r.empty()) return;
     if (windowSamples_ < 0) glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples_);
     if (windowSamples_ == 0) {
         // A plain copy: a software renderer moves memory instead of shading every pixel on all its threads.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         return;
     }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -101,6 +107,7 @@ void FrameCache::present() {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace scene

@@ -30,8 +30,10 @@ class FrameCache {
     // Makes the cache `size` pixels; true when it was (re)made, so that it holds nothing yet.
     bool resize(int width, int height);
     void bind() const;
-    // Copies the cached frame to the window's framebuffer.
+    // Copies the cached frame to the window's framebuffer: all of it, or only `part` of it (a window
+    // that holds the rest already).
     void present();
+    void present(const PixelRect& part);
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -148,6 +148,7 @@ layout(location = 11) in vec4 aBottom01;
 layout(location = 12) in vec4 aBottom23;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
+invariant gl_Position; // the depth pass below lays down the very same depths
 out vec3 vLocal;
 out vec3 vLight;
 out vec3 vSpecular;
@@ -247,6 +248,31 @@ void main() {
     h16 *= h16;
     vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * h16 * h16 * h16 : 0.0);
     fragColor = vec4((base.rgb * light * (1.0 - 0.55 * shade) + specular) * (1.0 - 0.4 * bend * bend), base.a);
+}
+)";
+
+// The tiles' depths alone, before they are shaded: each pixel is then shaded once, by the tile that
+// shows there, whatever order the tiles of different pictures are drawn in.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
 }
 )";
 
@@ -388,7 +414,8 @@ bool GlRenderer::init(std::string& error) {
     const std::string tileVertex = version + kLightsGlsl + kTileVertex;
     if (!lit_.build(litVertex.c_str(), kLitFragment, error) || !tile_.build(tileVertex.c_str(), kTileFragment, error) ||
         !sky_.build(kSkyVertex, kSkyFragment, error) || !skyCopy_.build(kSkyCopyVertex, kSkyCopyFragment, error) ||
-        !text_.build(kTextVertex, kTextFragment, error) || !cache_.init(error))
+        !text_.build(kTextVertex, kTextFragment, error) || !depth_.build(kDepthVertex, kDepthFragment, error) ||
+        !cache_.init(error))
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -491,6 +518,9 @@ void GlRenderer::setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewP
         glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform1i(p.uniform("uTexture"), 0);
     }
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    tile_.use();
     glUniform3fv(tile_.uniform("uBody"), 1, glm::value_ptr(kIvory));
     glUniform3fv(tile_.uniform("uCore"), 1, glm::value_ptr(kJade));
     glUniform2fv(tile_.uniform("uShadowOffset"), 1, glm::value_ptr(kShadowOffset));
@@ -604,16 +634,21 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
     for (GLuint k = 0; k < 4; ++k)
         glVertexAttribPointer(9 + k, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
-    GlShader& program = tile ? tile_ : lit_;
+    GlShader& program = depthOnly_ ? depth_ : tile ? tile_ : lit_;
     if (bound_ != &program) {
         program.use();
         bound_ = &program;
     }
-    if (tile) glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
     if (m.cull)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
+    if (depthOnly_) {
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats_.drawCalls;
+        return;
+    }
+    if (tile) glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
     glUniform1i(program.uniform("uHasTexture"), texture != 0);
     glUniform1i(program.uniform("uUnlit"), unlit);
     glActiveTexture(GL_TEXTURE0);
@@ -712,13 +747,18 @@ bool GlRenderer::drawChanged(const RenderWorld& world, Vec2 viewport, bool whole
         cache_.bind();
     }
     Changes changes{.whole = whole};
+    redrawn_ = {};
     drawScene(world, viewport, &changes);
-    if (changes.drew && !windowKeeps_) cache_.present();
+    if (changes.drew && !windowKeeps_ && !callerPresents_) cache_.present();
     return changes.drew;
 }
 
 void GlRenderer::presentFrame() {
     if (!windowKeeps_) cache_.present();
+}
+
+void GlRenderer::presentFrame(const PixelRect& part) {
+    if (!windowKeeps_) cache_.present(part);
 }
 
 void GlRenderer::bindFrame() const {
@@ -813,6 +853,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         clearFrame();
         if (changes) {
             changes->drew = true;
+            redrawn_ = {0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
             drawn_.clear();
             drawnGlobal_ = 0;
         }
@@ -861,7 +902,9 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
                            (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
         const bool tile = r->mesh == MeshKind::Tile;
         if (tile) {
-            tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(r->gameObject().parent())});
+            const GameObject* board = r->gameObject().parent();
+            tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(board),
+                             board ? board->transform().localToWorld() : Mat4(1.0f)});
             tileInstances.push_back(index);
         }
         if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
@@ -944,6 +987,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
             return;
         }
         changes->drew = true;
+        redrawn_ = rect;
         scissor = rect;
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
@@ -953,6 +997,23 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     }
     owners_.clear();
     clearFrame();
+    // Where the frame is single-sampled, the sky's picture is copied in under everything first:
+    // moving memory costs a software renderer far less than shading the pixels the tiles leave.
+    bool skyCopied = false;
+    if (sky) {
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        if (samples == 0) {
+            const PixelRect r = scissor ? *scissor
+                                        : PixelRect{0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
+            GLint target = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFramebuffer_);
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+            skyCopied = true;
+        }
+    }
 
     // Opaque instances are laid out batch by batch, front to back, after the blended ones.
     std::sort(batches.begin(), batches.end(),
@@ -977,11 +1038,27 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // The tiles of many pictures overlap layer on layer: their depths first, so that the shading
+    // below runs once a pixel.
+    int tileBatches = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) tileBatches += batches[i].tile && batchRanges[i].second > 0;
+    // A small redraw shades few pixels: there the extra draws would cost more than they save.
+    const long area = scissor ? static_cast<long>(scissor->x1 - scissor->x0) * (scissor->y1 - scissor->y0)
+                              : static_cast<long>(viewport.x * viewport.y);
+    if (tileBatches > 1 && area * 4 > static_cast<long>(viewport.x * viewport.y)) {
+        depthOnly_ = true;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            if (batches[i].tile && batchRanges[i].second > 0)
+                drawInstances(*batches[i].mesh, 0, true, true, batchRanges[i].first, batchRanges[i].second);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        depthOnly_ = false;
+    }
     for (std::size_t i = 0; i < batches.size(); ++i)
         if (batchRanges[i].second > 0)
             drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
                       batchRanges[i].first, batchRanges[i].second);
-    if (sky) drawSky();
+    if (sky && !skyCopied) drawSky();
 
     // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
     // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover

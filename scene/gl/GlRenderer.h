@@ -45,11 +45,17 @@ class GlRenderer {
     // Compiles the shaders; false with the reason when the context cannot run them.
     bool init(std::string& error);
     // Brings the kept frame up to date, redrawing only the screen rectangle where something drawn
-    // changed (everything when `whole`), and copies it to the window's framebuffer. False, and no
-    // copy, when nothing had changed.
+    // changed (everything when `whole`), and copies it to the window's framebuffer (all of it, unless
+    // the copy is left to the caller). False, and no copy, when nothing had changed.
     bool drawChanged(const RenderWorld& world, Vec2 viewport, bool whole = false);
-    // Copies the kept frame to the window's framebuffer again (after the window lost it).
+    // Copies the kept frame to the window's framebuffer again (after the window lost it), or only
+    // the part given, for a window that holds the rest.
     void presentFrame();
+    void presentFrame(const PixelRect& part);
+    // For a caller that copies to the window itself, only what changed (presentFrame(part)).
+    void setCallerPresents(bool presents) { callerPresents_ = presents; }
+    // Where the last drawChanged redrew, in window pixels (y up); empty when it drew nothing.
+    const PixelRect& redrawn() const { return redrawn_; }
     // Binds the kept frame for reading.
     void bindFrame() const;
     // For a window that keeps its pixels between frames (a WebGL canvas with preserveDrawingBuffer): the
@@ -129,7 +135,8 @@ class GlRenderer {
     const Resources* resources_ = nullptr; // the drawn engine's, for this frame
     std::string resourceRoot_;
     bool atlasOpened_ = false;
-    GlShader lit_, tile_, sky_, skyCopy_, text_;
+    GlShader lit_, tile_, sky_, skyCopy_, text_, depth_;
+    bool depthOnly_ = false; // drawInstances lays down depths only
     const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
     GlyphAtlas atlas_;
@@ -145,6 +152,8 @@ class GlRenderer {
     FrameCache cache_;
     TileShading tileShading_;
     bool windowKeeps_ = false;
+    bool callerPresents_ = false;
+    PixelRect redrawn_;
     int windowWidth_ = 0, windowHeight_ = 0; // what the window was drawn at, when it keeps the frame
     std::vector<Owner> owners_;                           // parallel to the frame's first instances
     std::vector<std::pair<const void*, Drawn>> frameDrawn_; // this frame's, before comparing

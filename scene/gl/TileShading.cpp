@@ -30,21 +30,34 @@ Groups groupsOf(const std::vector<TileShading::Tile>& tiles) {
     return groups;
 }
 
-// How deep each tile of one board lies as seen from the eye.
+// How deep each tile of one board lies as seen from the eye. Heights are counted along the board's
+// layer axis in layers of the board's usual tile: a tile of its own turn or scale (a hinted tile
+// mid-spin, a removed one shrinking) keeps the place it has on the board and moves no one's depth.
 void shadeLayers(const std::vector<TileShading::Tile>& tiles, const std::vector<std::size_t>& members, Vec3 eye,
                  std::vector<TileShading::Shade>& shades) {
-    // Heights along the board's layer axis, signed so that larger is nearer the eye.
+    const Mat4& board = tiles[members.front()].board;
+    const Mat4 toBoard = glm::inverse(board);
+    const float axisLength = glm::length(Vec3(board[1]));
+    const Vec3 axis = axisLength > 1e-12f ? Vec3(board[1]) / axisLength : Vec3(0.0f, 1.0f, 0.0f);
+    // The layer's thickness on the board: that of most of its tiles, whatever a few of them do.
+    std::vector<float> thickness(members.size());
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const TileShading::Tile& t = tiles[members[k]];
+        thickness[k] = glm::length(Vec3(toBoard * t.model[1])) * t.size.y;
+    }
+    const auto middle = thickness.begin() + static_cast<std::ptrdiff_t>(thickness.size() / 2);
+    std::nth_element(thickness.begin(), middle, thickness.end());
+    const float layer = *middle;
     std::vector<float> height(members.size());
     float nearest = -1e30f;
     for (std::size_t k = 0; k < members.size(); ++k) {
         const TileShading::Tile& t = tiles[members[k]];
-        const Vec3 up = Vec3(t.model[1]);
-        const float layer = glm::length(up) * t.size.y;
         const Vec3 position = Vec3(t.model[3]);
         const Vec3 toEye = eye - position;
-        const float facing = glm::dot(glm::normalize(up), glm::normalize(toEye));
+        const float facing = glm::length(toEye) > 1e-12f ? glm::dot(axis, glm::normalize(toEye)) : 0.0f;
         // Seen edge-on (mid-turn) the layers have no order; the fade goes with it.
-        height[k] = layer > 1e-6f ? glm::dot(position, glm::normalize(up)) * (facing < 0 ? -1.0f : 1.0f) / layer : 0.0f;
+        const float along = (toBoard * t.model[3]).y;
+        height[k] = layer > 1e-6f ? along * (facing < 0 ? -1.0f : 1.0f) / layer : 0.0f;
         shades[members[k]].layersBelow = std::abs(facing);
         nearest = std::max(nearest, height[k]);
     }
@@ -107,13 +120,14 @@ const std::vector<TileShading::Shade>& TileShading::shade(const std::vector<Tile
         shadeLayers(tiles, members, eye, shades_);
         Board& board = boards_[group];
         board.seen = true;
-        const Mat4 toFirst = glm::inverse(tiles[members.front()].model);
+        // Places on the board: the board turned or moved whole keeps them.
+        const Mat4 toBoard = glm::inverse(tiles[members.front()].board);
         std::vector<Mat4> placements;
         std::vector<Vec3> sizes;
         placements.reserve(members.size());
         sizes.reserve(members.size());
         for (std::size_t i : members) {
-            placements.push_back(toFirst * tiles[i].model);
+            placements.push_back(toBoard * tiles[i].model);
             sizes.push_back(tiles[i].size);
         }
         if (!samePlaces(placements, board.placements) || sizes != board.sizes) {

@@ -2,6 +2,8 @@
 // What makes a board's layers read in a still picture, worked out from the tiles' places alone:
 // which tiles of the next layer lie over each face (their shadow is drawn on it) and how far each
 // tile sits below the board's nearest layer as seen from the eye (lower layers are drawn darker).
+// Layers are read in the board's own frame, so that a tile turning or shrinking on it (a hint, a
+// removal) changes neither its own depth nor that of any other tile.
 #include "scene/Math.h"
 
 #include <array>
@@ -22,6 +24,7 @@ class TileShading {
         Mat4 model;           // local to world
         Vec3 size;            // the tile mesh's size, in local units
         std::uintptr_t group; // tiles of one board share a group (their parent)
+        Mat4 board{1.0f};     // the group's local to world: its layers are measured along its y axis
     };
     struct Shade {
         std::array<Vec2, kSlots> top;    // over the +y face

@@ -8,6 +8,7 @@
 #include "scene/sdl/SdlAudio.h"
 #include "scene/sdl/SdlDevice.h"
 #include "scene/sdl/SdlInput.h"
+#include "scene/sdl/WindowSwap.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -62,6 +63,7 @@ struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<WindowSwap> swap; // for a window that is not the kept frame itself
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlDevice> device;
     const Engine* engine = nullptr; // the one running here: sound clips are found in its assets
@@ -89,6 +91,7 @@ struct SdlPlatform::State {
         if (watching)
             SDL_DelEventWatch(&State::onEvent, this);
         renderer.reset();
+        swap.reset();
         audio.reset();
         if (context)
             SDL_GL_DeleteContext(context);
@@ -190,7 +193,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
     s->selfFed = driver == "offscreen" || driver == "dummy";
 
     s->renderer = std::make_unique<GlRenderer>();
-    s->renderer->setWindowKeepsFrame(options.windowKeepsFrame.value_or(driver == "offscreen"));
+    const bool keeps = options.windowKeepsFrame.value_or(driver == "offscreen");
+    s->renderer->setWindowKeepsFrame(keeps);
+    if (!keeps) {
+        // Only what changed is copied into the window, where the driver allows.
+        s->swap = std::make_unique<WindowSwap>(s->window);
+        s->renderer->setCallerPresents(true);
+    }
     if (!s->renderer->init(error)) {
         error = "cannot build the shaders: " + error;
         return nullptr;
@@ -271,7 +280,16 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
     return !quit;
 }
 
-void SdlPlatform::present() {
+void SdlPlatform::present(bool drew, bool whole) {
+    if (s_->swap) {
+        const PixelRect part = s_->swap->toCopy(drew ? s_->renderer->redrawn() : PixelRect{}, static_cast<int>(s_->drawable.x),
+                                                static_cast<int>(s_->drawable.y), whole);
+        s_->renderer->presentFrame(part);
+        glFlush();
+        s_->swap->show(part);
+        s_->exposed = false;
+        return;
+    }
     // The offscreen driver's swap of its buffer does nothing, not even send the frame's drawing on.
     glFlush();
     SDL_GL_SwapWindow(s_->window);
@@ -316,11 +334,11 @@ void SdlPlatform::drawNow(const RenderWorld& world, bool whole) {
         s_->drawCalls = s_->renderer->stats().drawCalls;
         s_->redrawnPixels = s_->renderer->stats().redrawnPixels;
     } else if (s_->exposed) {
-        s_->renderer->presentFrame();
+        if (!s_->swap) s_->renderer->presentFrame();
     } else {
         return;
     }
-    present();
+    present(drew, s_->exposed || whole);
 }
 
 void SdlPlatform::render(const RenderWorld& world, bool changed) {
@@ -362,7 +380,7 @@ bool SdlPlatform::screenshot(const RenderWorld& world, const std::string& path) 
     s_->renderer->drawChanged(world, s_->drawable, true);
     s_->drawCalls = s_->renderer->stats().drawCalls;
     const Image image = readFrame();
-    present();
+    present(true, true);
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
         return false;

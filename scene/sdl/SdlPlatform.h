@@ -66,7 +66,9 @@ class SdlPlatform : public Platform {
     struct State;
     explicit SdlPlatform(std::unique_ptr<State> state);
     void updateSizes();
-    void present();
+    // Shows the frame: the part the last draw changed (none when it did not draw, all when `whole`)
+    // copied from the kept frame, where the window keeps the rest.
+    void present(bool drew, bool whole);
     void applyIcon(const RenderWorld& world);
 
     std::unique_ptr<State> s_;

@@ -13,7 +13,7 @@ using scene::Vec3;
 const Vec3 kSize{0.669f, 0.306f, 0.937f};
 
 TileShading::Tile at(Vec3 cells, std::uintptr_t group = 1, const scene::Mat4& board = scene::Mat4(1.0f)) {
-    return {board * glm::translate(scene::Mat4(1.0f), cells * kSize), kSize, group};
+    return {board * glm::translate(scene::Mat4(1.0f), cells * kSize), kSize, group, board};
 }
 
 bool has(const std::array<Vec2, TileShading::kSlots>& slots, Vec2 offset) {
@@ -62,6 +62,39 @@ TEST(TileShading, LowerLayersLieDeeperFromWhicheverSideTheEyeLooks) {
     const scene::Mat4 edgeOn = glm::rotate(scene::Mat4(1.0f), glm::half_pi<float>(), Vec3(0, 0, 1));
     const std::vector<TileShading::Tile> turned{at({0, 0, 0}, 1, edgeOn), at({0, 2, 0}, 1, edgeOn)};
     for (const auto& s : TileShading::compute(turned, {0.0f, 10.0f, 0.0f})) EXPECT_LT(s.layersBelow, 0.2f);
+}
+
+TEST(TileShading, ATileTurningOrShrinkingOnTheBoardMovesNoOnesDepth) {
+    // The top tile of a three-layer board plays the moving one: a hint's half turn about the row
+    // axis, a removal's shrinking spin down to nothing and just past it.
+    const scene::Mat4 placement = glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(0.5f, -2, 1)), 0.4f, Vec3(0, 0, 1));
+    auto board = [&](const scene::Mat4& own) {
+        std::vector<TileShading::Tile> tiles{at({0, 0, 0}, 1, placement), at({1, 0, 0}, 1, placement),
+                                             at({0, 1, 0}, 1, placement), at({3, 2, 0}, 1, placement)};
+        tiles.back().model = tiles.back().model * own;
+        return tiles;
+    };
+    const scene::Mat4 rest(1.0f);
+    const struct {
+        const char* what;
+        scene::Mat4 own;
+    } cases[] = {
+        {"a quarter turn about z", glm::rotate(rest, glm::half_pi<float>(), Vec3(0, 0, 1))},
+        {"a half turn about z", glm::rotate(rest, glm::pi<float>(), Vec3(0, 0, 1))},
+        {"spun and shrunk", glm::scale(glm::rotate(rest, 0.3f, Vec3(1, 1, 1)), Vec3(0.25f))},
+        {"shrunk to almost nothing", glm::scale(glm::rotate(rest, 0.5f, Vec3(1, 1, 1)), Vec3(0.004f))},
+        {"shrunk just past nothing", glm::scale(glm::rotate(rest, 0.6f, Vec3(1, 1, 1)), Vec3(-0.05f))},
+    };
+    for (float side : {1.0f, -1.0f}) {
+        const Vec3 eye{1.0f, 9.0f * side, -2.0f};
+        const auto settled = TileShading::compute(board(rest), eye);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (side > 0 ? ", from above" : ", from below"));
+            const auto moving = TileShading::compute(board(c.own), eye);
+            for (std::size_t i = 0; i < settled.size(); ++i)
+                EXPECT_NEAR(moving[i].layersBelow, settled[i].layersBelow, 1e-3f) << i;
+        }
+    }
 }
 
 void expectSame(const std::vector<TileShading::Shade>& kept, const std::vector<TileShading::Shade>& afresh) {
