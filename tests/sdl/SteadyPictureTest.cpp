@@ -5,11 +5,12 @@
 #include "app/common/LevelBot.h"
 #include "app/common/Session.h"
 #include "board/BoardGeometry.h"
-#include "board/FreeMark.h"
-#include "board/currentLevel.h"
-#include "play/killBlock.h"
-#include "play/levelBuild.h"
-#include "play/showPair.h"
+#include "play/FreeMark.h"
+#include "play/HintTurn.h"
+#include "play/LevelController.h"
+#include "play/LevelModel.h"
+#include "play/TileIdentity.h"
+#include "play/TileRemoval.h"
 #include "scene/Api.h"
 #include "scene/Driver.h"
 #include "scene/gl/PngFile.h"
@@ -84,9 +85,18 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             settle();
         }
 
-        auto* controller = engine.tree().find("Main Camera")->getComponent<levelBuild>();
-        const currentLevel* level = controller->board();
-        ASSERT_NE(level, nullptr);
+        auto* controller = engine.tree().find("Main Camera")->getComponent<LevelController>();
+        ASSERT_NE(controller, nullptr);
+        const LevelModel* model = controller->model();
+        ASSERT_NE(model, nullptr);
+        const std::vector<scene::GameObject*>& tiles = controller->view().tiles();
+        auto faceOf = [&](const scene::GameObject* tile) {
+            return model->tiles()[static_cast<std::size_t>(tile->getComponent<TileIdentity>()->number)].face;
+        };
+        auto freeUp = [&](const scene::GameObject* tile) {
+            return model->board().playable(tile->getComponent<TileIdentity>()->cell, model->side(),
+                                           PlayMode::DoubleSided);
+        };
         const scene::Camera* camera = engine.world().mainCamera();
         auto screenOf = [&](const scene::GameObject* tile) {
             const float s = tile->transform().lossyScale().y;
@@ -98,16 +108,13 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
 
         // A free pair of the side up, for the removal; the hint finds its own.
         std::vector<scene::GameObject*> pair;
-        for (std::size_t i = 0; i < level->blocksOnLevel.size() && pair.size() < 2; ++i) {
-            scene::GameObject* a = level->blocksOnLevel[i];
-            if (!a) continue;
-            const auto pa = currentLevel::parseTileName(a->name());
-            if (!level->checkRemovePossibility(pa->column, pa->layer, pa->row)) continue;
-            for (std::size_t j = i + 1; j < level->blocksOnLevel.size(); ++j) {
-                scene::GameObject* b = level->blocksOnLevel[j];
+        for (std::size_t i = 0; i < tiles.size() && pair.size() < 2; ++i) {
+            scene::GameObject* a = tiles[i];
+            if (!a || !freeUp(a)) continue;
+            for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                scene::GameObject* b = tiles[j];
                 if (!b) continue;
-                const auto pb = currentLevel::parseTileName(b->name());
-                if (pb->face == pa->face && level->checkRemovePossibility(pb->column, pb->layer, pb->row)) {
+                if (faceOf(b) == faceOf(a) && freeUp(b)) {
                     pair = {a, b};
                     break;
                 }
@@ -124,7 +131,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
         const std::string settledFile = folder + "/" + c.name + "-settled.png";
         const std::string duringFile = folder + "/" + c.name + "-during.png";
         auto shootSettled = [&] {
-            for (const scene::GameObject* t : level->blocksOnLevel)
+            for (const scene::GameObject* t : tiles)
                 if (t) marks[t] = markOf(t);
             return platform->screenshot(engine.world(), settledFile);
         };
@@ -135,8 +142,8 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             ASSERT_TRUE(driver.tap("help_button"));
             auto turning = [&] {
                 std::set<const scene::GameObject*> found;
-                for (const scene::GameObject* t : level->blocksOnLevel)
-                    if (t && t->getComponent<showPair>()) found.insert(t);
+                for (const scene::GameObject* t : tiles)
+                    if (t && t->getComponent<HintTurn>()) found.insert(t);
                 return found;
             };
             for (int i = 0; i < 240 && moving.empty(); ++i, driver.frame()) moving = turning();
@@ -152,7 +159,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             driver.frames(2);
             driver.tapAt(screenOf(pair[1]));
             driver.frames(2);
-            ASSERT_TRUE(pair[0]->getComponent<killBlock>() && pair[1]->getComponent<killBlock>()) << "the pair is going";
+            ASSERT_TRUE(pair[0]->getComponent<TileRemoval>() && pair[1]->getComponent<TileRemoval>()) << "the pair is going";
             moving = {pair[0], pair[1]};
             driver.frames(10); // shrunk to nothing, not yet gone
             ASSERT_TRUE(platform->screenshot(engine.world(), duringFile));
@@ -167,7 +174,7 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
         int compared = 0, changed = 0;
         double worst = 0.0;
         std::string worstTile;
-        for (const scene::GameObject* tile : level->blocksOnLevel) {
+        for (const scene::GameObject* tile : tiles) {
             if (!tile || moving.contains(tile)) continue;
             const scene::Vec2 at = screenOf(tile);
             bool near = false;
