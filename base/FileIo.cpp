@@ -1,9 +1,9 @@
 #include "base/FileIo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
@@ -21,7 +21,9 @@ constexpr int kMaxLinks = 40;
 constexpr int kMaxAsideFiles = 1000;
 constexpr const char* kTempMarker = ".tmp-";
 
-std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string errnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 std::string parentOf(const std::string& path) {
     const std::filesystem::path p(path);
@@ -33,7 +35,8 @@ std::string parentOf(const std::string& path) {
 std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    return std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" + std::to_string(salt);
+    return std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+           std::to_string(salt);
 }
 
 constexpr std::chrono::milliseconds kSaveLockCourtesy{4};
@@ -67,7 +70,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         out.error = errnoText("cannot open");
         return out;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         out.status = ReadStatus::Unreadable;
         out.error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
@@ -115,7 +118,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -128,7 +131,7 @@ bool makeDirectories(const std::string& path) {
 std::optional<std::string> resolveLinks(const std::string& path) {
     std::string current = path;
     for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -192,7 +195,7 @@ std::optional<std::string> moveAside(const std::string& path) {
     const std::string source = resolveLinks(path).value_or(path);
     for (int n = 1; n <= kMaxAsideFiles; ++n) {
         const std::string target = source + ".bad-" + std::to_string(n);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
         if (::rename(source.c_str(), target.c_str()) != 0) return std::nullopt;
         return target;
@@ -205,7 +208,7 @@ std::optional<std::string> copyAside(const std::string& path, std::string_view b
     std::optional<std::string> last;
     for (int n = 1; n <= kMaxAsideFiles; ++n) {
         const std::string target = source + ".bad-" + std::to_string(n);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) {
             last = target;
             continue;
@@ -248,7 +251,7 @@ std::vector<std::string> removeStaleTemporaries(const std::string& path) {
         if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat st{};
+        struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
         // A writer holds this lock for as long as it writes; a file from the future (a clock set back)
@@ -271,7 +274,8 @@ SaveLock::SaveLock(const std::string& path, std::chrono::milliseconds patience) 
     // A process that takes the lock again at once would leave one that polls for it no gap to find it
     // free: it lets the others go first for a moment.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastRelease() < kSaveLockCourtesy) std::this_thread::sleep_for(kSaveLockCourtesy - (now - lastRelease()));
+    if (now - lastRelease() < kSaveLockCourtesy)
+        std::this_thread::sleep_for(kSaveLockCourtesy - (now - lastRelease()));
     const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -24,7 +24,8 @@ struct FileRead {
 };
 
 // Never blocks on a FIFO or a device: only a regular file (or a link to one) is read.
-FileRead readRegularFile(const std::string& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+FileRead readRegularFile(const std::string& path,
+                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 std::optional<std::string> readWholeFile(const std::string& path);
 
 // Leaves any previous file whole when it fails; returns false and sets `error` then. A path that is a

@@ -9,14 +9,12 @@
 
 namespace base {
 
-template <class Reason>
-struct Failure {
+template <class Reason> struct Failure {
     Reason reason;
     std::string message; // for the log: what was wrong and where
 };
 
-template <class T, class Reason>
-class [[nodiscard]] Result {
+template <class T, class Reason> class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure<Reason> failure) : state_(std::in_place_index<1>, std::move(failure)) {}

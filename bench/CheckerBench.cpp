@@ -16,7 +16,8 @@ Layout wide(int side, int layers) {
 }
 
 Layout tower(int layers) {
-    return testing_support::squareLayers("Tower", std::vector<std::pair<int, int>>(static_cast<std::size_t>(layers), {1, 4}));
+    return testing_support::squareLayers(
+        "Tower", std::vector<std::pair<int, int>>(static_cast<std::size_t>(layers), {1, 4}));
 }
 
 void check(benchmark::State& state, const Layout& layout) {
@@ -26,12 +27,15 @@ void check(benchmark::State& state, const Layout& layout) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("checker/wide-100000-tiles", [](benchmark::State& s) { check(s, wide(160, 5)); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("checker/tower-50000-layers", [](benchmark::State& s) { check(s, tower(50000)); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("checker/tower-60-layers", [](benchmark::State& s) { check(s, tower(60)); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("checker/wide-100000-tiles", [](benchmark::State& s) {
+        check(s, wide(160, 5));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("checker/tower-50000-layers", [](benchmark::State& s) {
+        check(s, tower(50000));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("checker/tower-60-layers", [](benchmark::State& s) {
+        check(s, tower(60));
+    })->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

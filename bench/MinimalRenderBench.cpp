@@ -67,7 +67,8 @@ void box(glm::vec3 half, std::vector<float>& vertices, std::vector<GLushort>& in
                 const float a = k == 1 || k == 2 ? 1.0f : -1.0f, b = k >= 2 ? 1.0f : -1.0f;
                 p[u] = a * half[u];
                 p[v] = b * half[v];
-                vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, 0.5f + 0.5f * a, 0.5f - 0.5f * b});
+                vertices.insert(vertices.end(),
+                                {p.x, p.y, p.z, n.x, n.y, n.z, 0.5f + 0.5f * a, 0.5f - 0.5f * b});
             }
             // Outward faces clockwise on screen, as the left-handed camera space of the game's renderer has them.
             const bool flip = sign < 0;
@@ -80,7 +81,8 @@ void minimalFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    const auto data = std::filesystem::temp_directory_path() / ("tessora-minimal-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tessora-minimal-" + std::to_string(getpid()));
     std::string error;
     auto platform = scene::SdlPlatform::create(data.string(), std::string("English"), error,
                                                {.width = width, .height = height, .vsync = false});
@@ -128,8 +130,8 @@ void minimalFrame(benchmark::State& state) {
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glVertexAttribDivisor(3, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
 
     // One face picture of the game, filtered as the game's renderer filters its pictures.
     const scene::Image face = scene::PngFile::read(scene::Resources::defaultRoot() + "/textures/faces/1.png");
@@ -140,7 +142,8 @@ void minimalFrame(benchmark::State& state) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, face.width, face.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, face.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, face.width, face.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 face.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -150,7 +153,8 @@ void minimalFrame(benchmark::State& state) {
     const float pitch = glm::radians(68.0f);
     const glm::vec3 forward(0.0f, -std::sin(pitch), std::cos(pitch));
     const glm::mat4 view = glm::lookAtLH(eye, eye + forward, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / height, 0.1f, 200.0f);
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / height, 0.1f, 200.0f);
     const glm::mat4 viewProjection = projection * view;
     const glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
 
@@ -169,13 +173,12 @@ void minimalFrame(benchmark::State& state) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(vao);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr,
-                                instances);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                                nullptr, instances);
         glFinish();
     };
     draw();
-    for (auto _ : state)
-        draw();
+    for (auto _ : state) draw();
     state.counters["draw_calls"] = 1;
     state.counters["tiles"] = instances;
     glDeleteTextures(1, &texture);
@@ -185,7 +188,15 @@ void minimalFrame(benchmark::State& state) {
     platform.reset();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(minimalFrame)->Name("frame/minimal540")->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(minimalFrame)->Name("frame/minimal1080")->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(minimalFrame)
+    ->Name("frame/minimal540")
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(minimalFrame)
+    ->Name("frame/minimal1080")
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace

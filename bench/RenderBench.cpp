@@ -73,8 +73,7 @@ struct Offscreen {
         std::string error;
         platform = scene::SdlPlatform::create(data.string(), std::string("English"), error,
                                               {.width = width, .height = height, .vsync = vsync});
-        if (!platform)
-            return;
+        if (!platform) return;
         engine = std::make_unique<scene::Engine>(*platform);
         if (scene == kNewGame) {
             session = app::openSession(*engine);
@@ -125,7 +124,8 @@ void renderFrame(benchmark::State& state) {
         std::string names = hide;
         for (std::size_t start = 0; start <= names.size();) {
             const std::size_t end = std::min(names.find(',', start), names.size());
-            if (auto* object = o.engine->tree().find(names.substr(start, end - start))) object->setActive(false);
+            if (auto* object = o.engine->tree().find(names.substr(start, end - start)))
+                object->setActive(false);
             start = end + 1;
         }
     }
@@ -142,9 +142,10 @@ void renderFrame(benchmark::State& state) {
     // A look at what was measured.
     if (const char* folder = std::getenv("TESSORA_BENCH_SHOTS")) {
         o.platform->screenshot(o.engine->world(), std::string(folder) + (realLevel ? "/level" : "/board") +
-                                              std::to_string(width) + ".png");
+                                                      std::to_string(width) + ".png");
     }
-    state.counters["tiles"] = realLevel ? static_cast<double>(o.engine->tree().findAllWithTag("block").size()) : 144.0;
+    state.counters["tiles"] =
+        realLevel ? static_cast<double>(o.engine->tree().findAllWithTag("block").size()) : 144.0;
 }
 BENCHMARK(renderFrame)
     ->Name("frame/render540")
@@ -211,7 +212,17 @@ void idleCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(idleCpu)->Name("frame/idle")->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(idleCpu)->Name("frame/idle-level")->Args({10, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(idleCpu)->Name("frame/idle-newgame")->Args({10, 2})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(idleCpu)
+    ->Name("frame/idle-level")
+    ->Args({10, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(idleCpu)
+    ->Name("frame/idle-newgame")
+    ->Args({10, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace

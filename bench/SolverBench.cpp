@@ -38,9 +38,11 @@ void solveLargest(benchmark::State& state) {
     const bool single = state.range(0) == 1;
     auto levels = shippedLevels();
     std::erase_if(levels, [&](const Shipped& l) { return l.single != single; });
-    const auto largest = std::max_element(levels.begin(), levels.end(), [](const Shipped& a, const Shipped& b) {
-        return std::pair(a.layout.tileCount, a.layout.layerCount) < std::pair(b.layout.tileCount, b.layout.layerCount);
-    });
+    const auto largest =
+        std::max_element(levels.begin(), levels.end(), [](const Shipped& a, const Shipped& b) {
+            return std::pair(a.layout.tileCount, a.layout.layerCount) <
+                   std::pair(b.layout.tileCount, b.layout.layerCount);
+        });
     if (largest == levels.end()) {
         state.SkipWithError("no shipped levels");
         return;
@@ -55,11 +57,13 @@ void solveLargest(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const SolveResult r = solver.solve(deals[next++ % deals.size()]);
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         won += r.verdict == SolveVerdict::Won ? 1 : 0;
         benchmark::DoNotOptimize(r);
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
     state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["tiles"] = largest->layout.tileCount;
     state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
@@ -82,6 +86,10 @@ void levelsReport(benchmark::State& state) {
     state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["threads"] = app::LevelSurvey::threadCount(0);
 }
-BENCHMARK(levelsReport)->Name("levels/report-200-deals")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(levelsReport)
+    ->Name("levels/report-200-deals")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -61,7 +61,8 @@ std::string largeLanguageFile(int entries, int attributes) {
 }
 
 void largeLanguageFileBench(benchmark::State& state) {
-    const std::string xml = largeLanguageFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string xml =
+        largeLanguageFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(text::LanguageFile::read(xml));
     state.counters["bytes"] = static_cast<double>(xml.size());
 }

@@ -53,7 +53,8 @@ std::vector<BoardCell> Board::tileCells() const {
 int Board::playableCount(PlayMode mode) const {
     const FreedomRules r = rules();
     int count = 0;
-    for (const BoardCell& cell : tileCells()) count += r.playable(cell.column, cell.layer, cell.row, mode) ? 1 : 0;
+    for (const BoardCell& cell : tileCells())
+        count += r.playable(cell.column, cell.layer, cell.row, mode) ? 1 : 0;
     return count;
 }
 

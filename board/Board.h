@@ -26,7 +26,9 @@ public:
     bool playable(BoardCell cell, Side side, PlayMode mode) const {
         return rules().playable(cell.column, cell.layer, cell.row, side, mode);
     }
-    bool playable(BoardCell cell, PlayMode mode) const { return rules().playable(cell.column, cell.layer, cell.row, mode); }
+    bool playable(BoardCell cell, PlayMode mode) const {
+        return rules().playable(cell.column, cell.layer, cell.row, mode);
+    }
     FreedomRules rules() const { return FreedomRules(layout_); }
 
     // Empties a tile's cell; false, changing nothing, when no tile stands there.

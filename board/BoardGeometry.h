@@ -47,10 +47,14 @@ struct BoardGeometry {
         const float hx = xSize * 0.5f + xSpace * 0.5f;
         const float hz = zSize * 0.5f + zSpace * 0.5f;
         switch (shiftType) {
-        case 1: return {hx, -hz};
-        case 2: return {0.0f, -hz};
-        case 3: return {hx, 0.0f};
-        default: return {0.0f, 0.0f};
+        case 1:
+            return {hx, -hz};
+        case 2:
+            return {0.0f, -hz};
+        case 3:
+            return {hx, 0.0f};
+        default:
+            return {0.0f, 0.0f};
         }
     }
     TilePosition position(int layer, int row, int column, std::array<float, 2> shift) const {

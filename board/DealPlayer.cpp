@@ -66,8 +66,9 @@ private:
     // Deals faces to the remaining tiles in tile order, as a rebuild does, until a pair is free.
     bool dealUntilPair() {
         for (int attempt = 0; attempt < kDealLimit; ++attempt) {
-            auto faces = FaceDeal::deal(remaining_, p_.mode_ == PlayMode::SingleSided, [this](int lo, int hi) { return draw(lo, hi); },
-                                        [](int) {});
+            auto faces = FaceDeal::deal(
+                remaining_, p_.mode_ == PlayMode::SingleSided,
+                [this](int lo, int hi) { return draw(lo, hi); }, [](int) {});
             std::fill(remainingOfFace_.begin(), remainingOfFace_.end(), 0);
             std::size_t next = 0;
             for (std::size_t t = 0; t < alive_.size(); ++t) {
@@ -104,7 +105,8 @@ private:
     std::pair<int, int> bestPair() {
         std::vector<std::vector<int>> byFace(remainingOfFace_.size());
         for (std::size_t t = 0; t < alive_.size(); ++t)
-            if (alive_[t] && candidate_[t]) byFace[static_cast<std::size_t>(face_[t])].push_back(static_cast<int>(t));
+            if (alive_[t] && candidate_[t])
+                byFace[static_cast<std::size_t>(face_[t])].push_back(static_cast<int>(t));
         std::pair<int, int> best{-1, -1};
         long bestScore = -1;
         for (std::size_t f = 0; f < byFace.size(); ++f) {

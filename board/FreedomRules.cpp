@@ -5,8 +5,12 @@
 namespace {
 
 // Shifts in half cells.
-int halfRows(int shift) { return (shift == 1 || shift == 2) ? 1 : 0; }
-int halfColumns(int shift) { return (shift == 1 || shift == 3) ? 1 : 0; }
+int halfRows(int shift) {
+    return (shift == 1 || shift == 2) ? 1 : 0;
+}
+int halfColumns(int shift) {
+    return (shift == 1 || shift == 3) ? 1 : 0;
+}
 
 struct OverlapSet {
     std::array<CellOffset, 4> cells{};
@@ -32,7 +36,9 @@ OverlapTable makeOverlapTable() {
     return table;
 }
 
-int placement(int shift) { return (shift >= 1 && shift <= 4) ? shift : 4; }
+int placement(int shift) {
+    return (shift >= 1 && shift <= 4) ? shift : 4;
+}
 
 constexpr CellOffset kSame[] = {{0, 0}};
 
@@ -53,8 +59,8 @@ std::optional<std::span<const CellOffset>> FreedomRules::coverCells(int own, int
 
 bool FreedomRules::overlaps(int column, int layer, int row, int column2, int layer2, int row2) const {
     if (layer < 0 || layer >= layerCount() || layer2 < 0 || layer2 >= layerCount()) return false;
-    for (const CellOffset& o :
-         overlapCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(layer2)]))
+    for (const CellOffset& o : overlapCells(layerShift_[static_cast<std::size_t>(layer)],
+                                            layerShift_[static_cast<std::size_t>(layer2)]))
         if (column + o.column == column2 && row + o.row == row2) return true;
     return false;
 }
@@ -66,10 +72,12 @@ std::vector<LayerCell> FreedomRules::cellsRead(int column, int layer, int row) c
         if (validCell(c, layer, row)) out.push_back({c, layer, row});
     for (int n : {layer - 1, layer + 1}) {
         if (n < 0 || n >= layerCount()) continue;
-        const auto cells = coverCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(n)]);
+        const auto cells = coverCells(layerShift_[static_cast<std::size_t>(layer)],
+                                      layerShift_[static_cast<std::size_t>(n)]);
         if (!cells) continue;
         for (const CellOffset& o : *cells)
-            if (validCell(column + o.column, n, row + o.row)) out.push_back({column + o.column, n, row + o.row});
+            if (validCell(column + o.column, n, row + o.row))
+                out.push_back({column + o.column, n, row + o.row});
     }
     return out;
 }
@@ -101,7 +109,8 @@ bool FreedomRules::sideFree(int column, int layer, int row) const {
 
 bool FreedomRules::coverClear(int column, int layer, int row, int n) const {
     if (n < 0 || n >= layerCount() || layer < 0 || layer >= layerCount()) return true;
-    const auto cells = coverCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(n)]);
+    const auto cells =
+        coverCells(layerShift_[static_cast<std::size_t>(layer)], layerShift_[static_cast<std::size_t>(n)]);
     if (!cells) return false;
     for (const CellOffset& o : *cells)
         if (!cellClear(column + o.column, n, row + o.row)) return false;
@@ -114,5 +123,9 @@ bool FreedomRules::freeTowards(int column, int layer, int row, int n) const {
     return side && coverClear(column, layer, row, n);
 }
 
-bool FreedomRules::freeFromFront(int column, int layer, int row) const { return freeTowards(column, layer, row, layer + 1); }
-bool FreedomRules::freeFromBack(int column, int layer, int row) const { return freeTowards(column, layer, row, layer - 1); }
+bool FreedomRules::freeFromFront(int column, int layer, int row) const {
+    return freeTowards(column, layer, row, layer + 1);
+}
+bool FreedomRules::freeFromBack(int column, int layer, int row) const {
+    return freeTowards(column, layer, row, layer - 1);
+}

@@ -25,13 +25,17 @@ struct LayerCell {
 enum class Side { Front, Back };
 // Double-sided, a tile may be played from either side; single-sided only from the front.
 enum class PlayMode { DoubleSided, SingleSided };
-inline PlayMode playModeOf(bool singleSided) { return singleSided ? PlayMode::SingleSided : PlayMode::DoubleSided; }
-inline Side otherSide(Side side) { return side == Side::Front ? Side::Back : Side::Front; }
+inline PlayMode playModeOf(bool singleSided) {
+    return singleSided ? PlayMode::SingleSided : PlayMode::DoubleSided;
+}
+inline Side otherSide(Side side) {
+    return side == Side::Front ? Side::Back : Side::Front;
+}
 
 class FreedomRules {
 public:
-    FreedomRules(const std::vector<int>& layerZ, const std::vector<int>& layerX, const std::vector<int>& layerShift,
-                 const std::vector<Matrix>& cells)
+    FreedomRules(const std::vector<int>& layerZ, const std::vector<int>& layerX,
+                 const std::vector<int>& layerShift, const std::vector<Matrix>& cells)
         : layerZ_(layerZ), layerX_(layerX), layerShift_(layerShift), cells_(cells) {}
     explicit FreedomRules(const Layout& layout)
         : FreedomRules(layout.layerZ, layout.layerX, layout.layerShift, layout.cells) {}
@@ -54,7 +58,8 @@ public:
     }
     // On any side the mode plays.
     bool playable(int column, int layer, int row, PlayMode mode) const {
-        return playable(column, layer, row, Side::Front, mode) || playable(column, layer, row, Side::Back, mode);
+        return playable(column, layer, row, Side::Front, mode) ||
+               playable(column, layer, row, Side::Back, mode);
     }
 
     // Cells of the neighbouring layer, relative to the tile's column and row, that must be clear

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 class LineCursor {
 public:
@@ -19,12 +21,16 @@ public:
     int integer(int index, const char* what) const {
         const std::string_view text = line(index, what);
         const auto value = LayoutFile::parseInteger(text);
-        if (!value) throw LayoutError(LayoutFault::NotAnInteger, index, std::string(what) + " '" + printable(text) + "'");
+        if (!value)
+            throw LayoutError(LayoutFault::NotAnInteger, index,
+                              std::string(what) + " '" + printable(text) + "'");
         return *value;
     }
     int count(int index, const char* what) const {
         const int value = integer(index, what);
-        if (value < 0) throw LayoutError(LayoutFault::NegativeCount, index, std::string(what) + " " + std::to_string(value));
+        if (value < 0)
+            throw LayoutError(LayoutFault::NegativeCount, index,
+                              std::string(what) + " " + std::to_string(value));
         return value;
     }
 
@@ -69,7 +75,9 @@ std::optional<int> LayoutFile::parseInteger(std::string_view line) {
     return value;
 }
 
-bool LayoutFile::isText(std::string_view data) { return data.find('\0') == std::string_view::npos; }
+bool LayoutFile::isText(std::string_view data) {
+    return data.find('\0') == std::string_view::npos;
+}
 
 LayoutHeader LayoutFile::parseHeader(std::string_view text) {
     const LineCursor in(text);
@@ -102,7 +110,8 @@ Layout LayoutFile::parse(std::string_view text) {
             const std::string_view row = in.line(cursor + r, "a row of cells");
             if (row.size() < static_cast<std::size_t>(columns))
                 throw LayoutError(LayoutFault::ShortRow, cursor + r,
-                                  std::to_string(row.size()) + " characters for " + std::to_string(columns) + " columns");
+                                  std::to_string(row.size()) + " characters for " + std::to_string(columns) +
+                                      " columns");
         }
         Matrix cells(rows, columns);
         for (int r = 0; r < rows; ++r) {
@@ -111,7 +120,8 @@ Layout LayoutFile::parse(std::string_view text) {
                 const char ch = row[static_cast<std::size_t>(c)];
                 if (ch < '0' || ch > '9')
                     throw LayoutError(LayoutFault::BadCell, cursor + r,
-                                      "column " + std::to_string(c + 1) + " holds '" + LineCursor::printable({&ch, 1}) + "'");
+                                      "column " + std::to_string(c + 1) + " holds '" +
+                                          LineCursor::printable({&ch, 1}) + "'");
                 cells.at(r, c) = ch - '0';
                 if (ch == '1') ++layout.tileCount;
             }
@@ -135,7 +145,8 @@ LayoutFile::Loaded LayoutFile::read(std::string_view text) {
     }
 }
 
-LayoutFile::Loaded LayoutFile::load(std::string_view path, const std::optional<std::string>& text, Tiles tiles) {
+LayoutFile::Loaded LayoutFile::load(std::string_view path, const std::optional<std::string>& text,
+                                    Tiles tiles) {
     const auto fault = [&](LayoutFault f, const std::string& detail) {
         return Loaded::fail(f, LayoutError(f, -1, detail).what());
     };

@@ -2,9 +2,9 @@
 // The one reader of the level layout format. Lines are cut at LF only (a CR stays on its line);
 // numeric lines may carry white space around the number; a row line gives the first C characters
 // of the row, one digit per cell. Every fault throws LayoutError with the line it was found on.
+#include "base/Result.h"
 #include "board/Layout.h"
 #include "board/LayoutError.h"
-#include "base/Result.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,8 @@ public:
     // The one loader of a layout resource: `text` is what the resource at `path` holds, if anything.
     // Answers with the layout, or the fault and a message that names the path (and the line); with
     // Tiles::Even an odd tile count is a fault too. Throws nothing.
-    static Loaded load(std::string_view path, const std::optional<std::string>& text, Tiles tiles = Tiles::Any);
+    static Loaded load(std::string_view path, const std::optional<std::string>& text,
+                       Tiles tiles = Tiles::Any);
     // The text alone, as load reads it.
     static Loaded read(std::string_view text);
 

@@ -16,7 +16,8 @@ constexpr int mostLayers() {
 constexpr int kMostLayers = mostLayers();
 
 std::string cellText(const TileCell& c) {
-    return "layer " + std::to_string(c.layer) + " row " + std::to_string(c.row) + " column " + std::to_string(c.column);
+    return "layer " + std::to_string(c.layer) + " row " + std::to_string(c.row) + " column " +
+           std::to_string(c.column);
 }
 
 } // namespace
@@ -39,9 +40,10 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
             0);
     unsigned stamp = 0;
     const auto slot = [&](const TileCell& t) -> unsigned& {
-        return reached[static_cast<std::size_t>(t.layer)][static_cast<std::size_t>(t.row) *
-                                                          static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(t.layer)]) +
-                                                      static_cast<std::size_t>(t.column)];
+        return reached[static_cast<std::size_t>(t.layer)]
+                      [static_cast<std::size_t>(t.row) *
+                           static_cast<std::size_t>(layout.layerX[static_cast<std::size_t>(t.layer)]) +
+                       static_cast<std::size_t>(t.column)];
     };
     // The tiles above `lower`, up to layer `top`, joined to it by a chain of overlapping tiles, one
     // per layer; with `window`, only chains whose every tile overlaps `lower` in plan. While the two
@@ -59,7 +61,9 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
                 for (const CellOffset& o : FreedomRules::overlapCells(shift(n - 1), shift(n))) {
                     const TileCell t{f.column + o.column, n, f.row + o.row};
                     if (!rules.isTile(t.column, t.layer, t.row) || slot(t) == stamp) continue;
-                    if (window && !rules.overlaps(lower.column, lower.layer, lower.row, t.column, t.layer, t.row)) continue;
+                    if (window &&
+                        !rules.overlaps(lower.column, lower.layer, lower.row, t.column, t.layer, t.row))
+                        continue;
                     slot(t) = stamp;
                     next.push_back(t);
                 }
@@ -78,7 +82,8 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
                 for (int b = a + 2; b < layers; ++b)
                     for (const CellOffset& o : FreedomRules::overlapCells(shift(a), shift(b))) {
                         const TileCell upper{column + o.column, b, row + o.row};
-                        if (rules.isTile(upper.column, upper.layer, upper.row)) candidates.push_back({upper, false});
+                        if (rules.isTile(upper.column, upper.layer, upper.row))
+                            candidates.push_back({upper, false});
                     }
                 if (candidates.empty()) continue;
                 const int top = candidates.back().first.layer;
@@ -94,7 +99,9 @@ std::vector<HiddenPair> LevelChecker::hiddenPairs(const Layout& layout) {
                     for (auto& [upper, joined] : candidates) joined = joined || slot(upper) == stamp;
                 }
                 for (const auto& [upper, joined] : candidates)
-                    if (!joined) out.push_back({lower, upper, !anyOver(lower, a + 1), !anyOver(upper, upper.layer - 1)});
+                    if (!joined)
+                        out.push_back(
+                            {lower, upper, !anyOver(lower, a + 1), !anyOver(upper, upper.layer - 1)});
             }
     return out;
 }
@@ -134,13 +141,15 @@ LevelReport LevelChecker::check(const Layout& layout, bool singleSided) {
     if (report.candidates < 2)
         report.problems.push_back("only " + std::to_string(report.candidates) + " tiles free at the start");
     if (layout.layerCount >= 1) {
-        report.size = SizeTable::factor(static_cast<float>(layout.layerCount), static_cast<float>(layout.layerX[0]),
-                                        static_cast<float>(layout.layerZ[0]));
+        report.size =
+            SizeTable::factor(static_cast<float>(layout.layerCount), static_cast<float>(layout.layerX[0]),
+                              static_cast<float>(layout.layerZ[0]));
         if (!report.size)
             report.problems.push_back("bottom layer " + std::to_string(layout.layerZ[0]) + "x" +
                                       std::to_string(layout.layerX[0]) + " is larger than 9x9");
         else if (*report.size <= 0.0f)
-            report.problems.push_back("size factor " + std::to_string(*report.size) + " shrinks the board to nothing");
+            report.problems.push_back("size factor " + std::to_string(*report.size) +
+                                      " shrinks the board to nothing");
     }
     // Past the layer count any size factor stays above 0 for, a layout is refused already, and the
     // search would grow with the square of the layers.

@@ -30,9 +30,9 @@ struct HiddenPair {
 struct LevelReport {
     int tiles = 0;
     int layers = 0;
-    int freeFront = 0;   // tiles free from the front at the start
-    int freeBack = 0;    // tiles free from the back at the start
-    int candidates = 0;  // tiles free on a side the mode plays
+    int freeFront = 0;  // tiles free from the front at the start
+    int freeBack = 0;   // tiles free from the back at the start
+    int candidates = 0; // tiles free on a side the mode plays
     std::optional<float> size;
     std::vector<HiddenPair> hidden;
     std::vector<std::string> problems;

@@ -8,18 +8,25 @@ class Matrix {
 public:
     Matrix() = default;
     Matrix(int rows, int columns)
-        : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0) {}
+        : rows_(rows), columns_(columns),
+          cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0) {}
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    bool contains(int row, int column) const { return row >= 0 && column >= 0 && row < rows_ && column < columns_; }
+    bool contains(int row, int column) const {
+        return row >= 0 && column >= 0 && row < rows_ && column < columns_;
+    }
 
     int& at(int row, int column) { return cells_[index(row, column)]; }
     int at(int row, int column) const { return cells_[index(row, column)]; }
     // Outside the grid reads as `outside`; never an out-of-range read.
-    int valueOr(int row, int column, int outside) const { return contains(row, column) ? at(row, column) : outside; }
+    int valueOr(int row, int column, int outside) const {
+        return contains(row, column) ? at(row, column) : outside;
+    }
 
-    std::span<int> operator[](int row) { return {cells_.data() + index(row, 0), static_cast<std::size_t>(columns_)}; }
+    std::span<int> operator[](int row) {
+        return {cells_.data() + index(row, 0), static_cast<std::size_t>(columns_)};
+    }
     std::span<const int> operator[](int row) const {
         return {cells_.data() + index(row, 0), static_cast<std::size_t>(columns_)};
     }
@@ -28,7 +35,8 @@ public:
 
 private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(column);
     }
 
     int rows_ = 0;

@@ -7,7 +7,8 @@ void PairScorer::setCell(int tile, int value) {
     cells_[static_cast<std::size_t>(c.layer)].at(c.row, c.column) = value;
 }
 
-int PairScorer::freedBy(int a, int b, const std::vector<char>& standing, const std::vector<char>& playableNow) {
+int PairScorer::freedBy(int a, int b, const std::vector<char>& standing,
+                        const std::vector<char>& playableNow) {
     setCell(a, 0);
     setCell(b, 0);
     int freed = 0;

@@ -6,7 +6,8 @@
 
 struct SizeTable {
     static constexpr int kLargestBottom = 9;
-    static constexpr std::array<float, 10> kBase = {0.0f, 0.0f, 2.9f, 1.98f, 1.49f, 1.2f, 1.0f, 0.86f, 0.75f, 0.68f};
+    static constexpr std::array<float, 10> kBase = {0.0f, 0.0f, 2.9f,  1.98f, 1.49f,
+                                                    1.2f, 1.0f, 0.86f, 0.75f, 0.68f};
     static constexpr std::array<float, 10> kStep = {0.0f,   0.0f,   0.117f, 0.062f, 0.035f,
                                                     0.024f, 0.018f, 0.014f, 0.011f, 0.01f};
 

@@ -24,8 +24,12 @@ std::uint64_t splitmix(std::uint64_t& state) {
 bool testBit(const std::vector<std::uint64_t>& bits, int i) {
     return (bits[static_cast<std::size_t>(i) / 64] >> (static_cast<unsigned>(i) % 64)) & 1u;
 }
-void setBit(std::vector<std::uint64_t>& bits, int i) { bits[static_cast<std::size_t>(i) / 64] |= 1ull << (static_cast<unsigned>(i) % 64); }
-void flipBit(std::vector<std::uint64_t>& bits, int i) { bits[static_cast<std::size_t>(i) / 64] ^= 1ull << (static_cast<unsigned>(i) % 64); }
+void setBit(std::vector<std::uint64_t>& bits, int i) {
+    bits[static_cast<std::size_t>(i) / 64] |= 1ull << (static_cast<unsigned>(i) % 64);
+}
+void flipBit(std::vector<std::uint64_t>& bits, int i) {
+    bits[static_cast<std::size_t>(i) / 64] ^= 1ull << (static_cast<unsigned>(i) % 64);
+}
 
 // Positions proved lost, each kept whole (its set of removed tiles), so a hash collision can never
 // turn a winnable position into a lost one.
@@ -36,7 +40,8 @@ public:
     bool contains(const std::vector<std::uint64_t>& key, std::uint64_t hash) const {
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             if (slots_[i] == kEmpty) return false;
-            if (hashes_[slots_[i]] == hash && std::equal(key.begin(), key.end(), keys_.begin() + offset(slots_[i])))
+            if (hashes_[slots_[i]] == hash &&
+                std::equal(key.begin(), key.end(), keys_.begin() + offset(slots_[i])))
                 return true;
         }
     }
@@ -128,27 +133,31 @@ Solver::Solver(const Layout& layout, PlayMode mode) : layout_(layout), mode_(mod
     }
     // A tile that must go before itself never goes.
     for (int t = 0; t < n; ++t)
-        if (testBit(tiles_[static_cast<std::size_t>(t)].before, t)) everPlayable_[static_cast<std::size_t>(t)] = 0;
+        if (testBit(tiles_[static_cast<std::size_t>(t)].before, t))
+            everPlayable_[static_cast<std::size_t>(t)] = 0;
 }
 
 std::optional<std::vector<int>> Solver::deal(std::uint64_t seed) const {
     const int n = tileCount();
     if (n % 2 != 0) return std::nullopt;
     std::mt19937_64 rng(seed);
-    auto draw = [&](int lo, int hi) { return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi - 1)(rng); };
+    auto draw = [&](int lo, int hi) {
+        return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi - 1)(rng);
+    };
     const FreedomRules rules(layout_);
     std::vector<char> startFree(static_cast<std::size_t>(n), 0);
     for (int t = 0; t < n; ++t) {
         const Tile& tile = tiles_[static_cast<std::size_t>(t)];
-        startFree[static_cast<std::size_t>(t)] =
-            rules.playable(tile.column, tile.layer, tile.row, mode_);
+        startFree[static_cast<std::size_t>(t)] = rules.playable(tile.column, tile.layer, tile.row, mode_);
     }
-    std::vector<int> seen(static_cast<std::size_t>(FaceDeal::faceCount(mode_ == PlayMode::SingleSided)) + 1, 0);
+    std::vector<int> seen(static_cast<std::size_t>(FaceDeal::faceCount(mode_ == PlayMode::SingleSided)) + 1,
+                          0);
     for (int attempt = 0; attempt < kDealLimit; ++attempt) {
         std::vector<int> faces = FaceDeal::deal(n, mode_ == PlayMode::SingleSided, draw, [](int) {});
         std::fill(seen.begin(), seen.end(), 0);
         for (int t = 0; t < n; ++t)
-            if (startFree[static_cast<std::size_t>(t)] && ++seen[static_cast<std::size_t>(faces[static_cast<std::size_t>(t)])] == 2)
+            if (startFree[static_cast<std::size_t>(t)] &&
+                ++seen[static_cast<std::size_t>(faces[static_cast<std::size_t>(t)])] == 2)
                 return faces;
     }
     return std::nullopt;
@@ -158,16 +167,16 @@ class Solver::Search {
 public:
     Search(const Solver& solver, const std::vector<int>& faces, long budget, long firstRestart)
         : s_(solver), cells_(solver.layout_.cells),
-          rules_(solver.layout_.layerZ, solver.layout_.layerX, solver.layout_.layerShift, cells_), budget_(budget),
-          firstRestart_(std::max(1L, firstRestart)),
-          lost_(solver.words_) {
+          rules_(solver.layout_.layerZ, solver.layout_.layerX, solver.layout_.layerShift, cells_),
+          budget_(budget), firstRestart_(std::max(1L, firstRestart)), lost_(solver.words_) {
         const int n = s_.tileCount();
         const auto un = static_cast<std::size_t>(n);
         std::map<int, int> dense;
         face_.resize(un);
         for (int t = 0; t < n; ++t) {
             const int f = t < static_cast<int>(faces.size()) ? faces[static_cast<std::size_t>(t)] : -1;
-            face_[static_cast<std::size_t>(t)] = dense.emplace(f, static_cast<int>(dense.size())).first->second;
+            face_[static_cast<std::size_t>(t)] =
+                dense.emplace(f, static_cast<int>(dense.size())).first->second;
         }
         ofFace_.resize(dense.size());
         remaining_.assign(dense.size(), 0);
@@ -199,7 +208,8 @@ public:
         SolveResult out;
         bool hopeless = faceCountOdd();
         for (int t = 0; t < s_.tileCount() && !hopeless; ++t) hopeless = !s_.everPlayable(t);
-        for (std::size_t f = 0; f < ofFace_.size() && !hopeless; ++f) hopeless = !partnered(static_cast<int>(f));
+        for (std::size_t f = 0; f < ofFace_.size() && !hopeless; ++f)
+            hopeless = !partnered(static_cast<int>(f));
         // Restarts of doubling size, each ordering ties afresh: a bad early choice then costs one
         // restart, not the whole budget. Positions proved lost stay proved across restarts, so the
         // last restart that finishes decides.
@@ -236,7 +246,8 @@ private:
         for (int t : ofFace_[static_cast<std::size_t>(f)]) {
             if (!alive_[static_cast<std::size_t>(t)]) continue;
             const auto& ps = partners_[static_cast<std::size_t>(t)];
-            if (std::none_of(ps.begin(), ps.end(), [&](int p) { return alive_[static_cast<std::size_t>(p)] != 0; }))
+            if (std::none_of(ps.begin(), ps.end(),
+                             [&](int p) { return alive_[static_cast<std::size_t>(p)] != 0; }))
                 return false;
         }
         return true;
@@ -325,9 +336,11 @@ private:
                 if (free_[static_cast<std::size_t>(t)]) group.push_back(t);
             for (std::size_t i = 0; i < group.size(); ++i)
                 for (std::size_t j = i + 1; j < group.size(); ++j)
-                    out.push_back({group[i], group[j], kScale * (weight(group[i]) + weight(group[j])) + jitter()});
+                    out.push_back(
+                        {group[i], group[j], kScale * (weight(group[i]) + weight(group[j])) + jitter()});
         }
-        std::stable_sort(out.begin(), out.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Move& a, const Move& b) { return a.score > b.score; });
         return out;
     }
 

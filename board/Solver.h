@@ -34,7 +34,8 @@ public:
     PlayMode mode() const { return mode_; }
 
     // `faces` holds one face per tile, in build order (layer, row, column), as a build deals them.
-    SolveResult solve(const std::vector<int>& faces, long budget = kDefaultBudget, long firstRestart = kFirstRestart) const;
+    SolveResult solve(const std::vector<int>& faces, long budget = kDefaultBudget,
+                      long firstRestart = kFirstRestart) const;
 
     // The faces a build deals from `seed` (FaceDeal's pairs and shuffle, dealt again until a pair is
     // removable, as the level set-up does); nullopt for an odd tile count or when no deal in
@@ -43,7 +44,7 @@ public:
 
     struct Tile {
         int column, layer, row;
-        std::vector<int> readers;      // tiles whose freedom reads this tile's cell
+        std::vector<int> readers;          // tiles whose freedom reads this tile's cell
         std::vector<std::uint64_t> before; // bitset: tiles that must go before this one can
     };
     const std::vector<Tile>& tiles() const { return tiles_; }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tiles != layout.tileCount) std::abort();
     // The catalogue's quick read agrees with the whole read.
     const LayoutHeader header = LayoutFile::parseHeader(text);
-    if (header.name != layout.name || header.layerCount != layout.layerCount || header.bottomRows != layout.layerZ[0] ||
-        header.bottomColumns != layout.layerX[0])
+    if (header.name != layout.name || header.layerCount != layout.layerCount ||
+        header.bottomRows != layout.layerZ[0] || header.bottomColumns != layout.layerX[0])
         std::abort();
     return 0;
 }

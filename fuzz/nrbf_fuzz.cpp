@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
         const auto again = GameSettings::SettingsEditor::BytesToSettings(written);
-        if (again.choices != record.choices ||
-            bool(again.levels) != bool(record.levels)) {
+        if (again.choices != record.choices || bool(again.levels) != bool(record.levels)) {
             __builtin_trap();
         }
     } catch (const nrbf::ReadError&) {

@@ -29,7 +29,8 @@ struct World {
         const fs::path shipped = scene::Resources::defaultRoot();
         fs::create_directories(root / "scenes");
         for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+            if (entry.path().filename() != "scenes")
+                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
         std::ofstream(root / "scenes" / "empty.json") << R"({"objects": []})";
         platform = std::make_unique<scene::HeadlessPlatform>((root / "data").string());
         engine = std::make_unique<scene::Engine>(*platform, root.string());

@@ -11,9 +11,9 @@ constexpr const char* kPictures[] = {"top", "bottom"};
 void FreeMark::show(scene::GameObject& tile, const scene::Template& mark, bool front, bool back) {
     FreeMark* freeMark = of(tile);
     if (!freeMark) {
-        scene::GameObject* copy = tile.engine().loader().instantiate(mark, tile.transform().position(), tile.transform().rotation());
-        if (!copy)
-            return;
+        scene::GameObject* copy = tile.engine().loader().instantiate(mark, tile.transform().position(),
+                                                                     tile.transform().rotation());
+        if (!copy) return;
         const scene::Vec3 own = copy->transform().localScale();
         copy->setParent(&tile, true);
         copy->transform().setLocalScale(own);
@@ -39,11 +39,9 @@ void FreeMark::apply() {
     const scene::Vec3 centre = mark.transform().position();
     for (const char* name : kPictures) {
         scene::GameObject* picture = mark.child(name);
-        if (!picture)
-            continue;
+        if (!picture) continue;
         const bool onFront = glm::dot(picture->transform().position() - centre, frontward) > 0.0f;
         const bool shown = onFront ? front_ : back_;
-        if (picture->activeSelf() != shown)
-            picture->setActive(shown);
+        if (picture->activeSelf() != shown) picture->setActive(shown);
     }
 }

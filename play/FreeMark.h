@@ -7,7 +7,7 @@
 #include "scene/Api.h"
 
 class FreeMark : public scene::Component {
-  public:
+public:
     static constexpr const char* kName = "mark";
 
     // Puts the mark on the tile if it has none, sized by the tile's own scale, and shows the sides given.
@@ -21,7 +21,7 @@ class FreeMark : public scene::Component {
     void apply();
     bool hasFrameStep() const override { return false; }
 
-  private:
+private:
     bool front_ = false;
     bool back_ = false;
 };

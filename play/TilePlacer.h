@@ -28,12 +28,14 @@ public:
 
     // Tile i gets faces[i]; the copies land in `tiles`, indexed by tile number.
     static void place(const BoardGeometry& geometry, const std::vector<int>& layerShift,
-                      const std::vector<Matrix>& cells, const std::vector<int>& faces, const Templates& templates,
-                      scene::GameObject* container, std::vector<scene::GameObject*>& tiles);
+                      const std::vector<Matrix>& cells, const std::vector<int>& faces,
+                      const Templates& templates, scene::GameObject* container,
+                      std::vector<scene::GameObject*>& tiles);
 
     // One tile at its cell in the container's own space, whatever the container's turn or scale.
-    static scene::GameObject* placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell, int face,
-                                        int number, const scene::Template& tmpl, scene::GameObject* container);
+    static scene::GameObject* placeTile(const BoardGeometry& geometry, int shiftType, BoardCell cell,
+                                        int face, int number, const scene::Template& tmpl,
+                                        scene::GameObject* container);
 
     // The tile object's name "y_L_z_R_x_C_F_N": layer, row, column, face, tile number.
     static std::string tileName(BoardCell cell, int face, int number);

@@ -1,6 +1,8 @@
 #include "play/TileRemoval.h"
 
-void TileRemoval::setup() { next_ = transform().localScale(); }
+void TileRemoval::setup() {
+    next_ = transform().localScale();
+}
 
 void TileRemoval::update() {
     // The test comes before the step, so the last step may leave the scale just below zero.

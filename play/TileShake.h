@@ -4,7 +4,7 @@
 #include "scene/Api.h"
 
 class TileShake : public scene::Component {
-  public:
+public:
     static constexpr float kSeconds = 0.2f;
     static constexpr float kSwings = 3.0f;
     // The widest swing, as a share of the tile's width.
@@ -16,7 +16,7 @@ class TileShake : public scene::Component {
     void setup() override;
     void update() override;
 
-  private:
+private:
     scene::Vec3 rest_{0.0f};
     float elapsed_ = 0.0f;
 };

@@ -4,20 +4,30 @@
 
 const char* gestureName(Gesture gesture) {
     switch (gesture) {
-    case Gesture::None: return "notDetect";
-    case Gesture::Tap: return "tap";
-    case Gesture::Left: return "left";
-    case Gesture::Right: return "right";
-    case Gesture::Up: return "up";
-    case Gesture::Down: return "down";
+    case Gesture::None:
+        return "notDetect";
+    case Gesture::Tap:
+        return "tap";
+    case Gesture::Left:
+        return "left";
+    case Gesture::Right:
+        return "right";
+    case Gesture::Up:
+        return "up";
+    case Gesture::Down:
+        return "down";
     }
     return "notDetect";
 }
 
-void TouchControl::setup() { myCamera = mainCamera(); }
+void TouchControl::setup() {
+    myCamera = mainCamera();
+}
 
 // Keeps the start position and the zone current on frames where nobody asks.
-void TouchControl::update() { touchDetected(); }
+void TouchControl::update() {
+    touchDetected();
+}
 
 Gesture TouchControl::touchDetected() {
     auto& input = this->input();
@@ -55,5 +65,6 @@ Gesture TouchControl::calcDirection(scene::Vec2 change) {
 // A touch that hits nothing keeps the zone of the touch before it.
 void TouchControl::detectTouchZone(scene::Vec2 tapPoint) {
     if (!myCamera) return;
-    if (scene::GameObject* hit = engine().world().pick(*myCamera, tapPoint)) onTouchZone_ = hit->name() == kTouchZone;
+    if (scene::GameObject* hit = engine().world().pick(*myCamera, tapPoint))
+        onTouchZone_ = hit->name() == kTouchZone;
 }

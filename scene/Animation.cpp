@@ -21,8 +21,10 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
             bad("clip '" + clip.name + "': unknown field '" + it.key() + "'");
     if (j.contains("easing")) {
         const std::string e = j["easing"].is_string() ? j["easing"].get<std::string>() : "";
-        if (e == "easeInOut") clip.easing = Easing::EaseInOut;
-        else if (e != "linear") bad("clip '" + clip.name + "': easing must be linear or easeInOut");
+        if (e == "easeInOut")
+            clip.easing = Easing::EaseInOut;
+        else if (e != "linear")
+            bad("clip '" + clip.name + "': easing must be linear or easeInOut");
     }
     float lastKey = 0.0f;
     if (j.contains("tracks")) {
@@ -32,16 +34,22 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
             if (!t.is_object() || !t.contains("property") || !t["property"].is_string())
                 bad("clip '" + clip.name + "': a track needs a property");
             if (t.contains("target")) {
-                if (!t["target"].is_string()) bad("clip '" + clip.name + "': a track's target is an object name");
+                if (!t["target"].is_string())
+                    bad("clip '" + clip.name + "': a track's target is an object name");
                 track.target = t["target"].get<std::string>();
             }
             const std::string p = t["property"].get<std::string>();
             using P = AnimationTrack::Property;
-            if (p == "position") track.property = P::Position;
-            else if (p == "rotation") track.property = P::Rotation;
-            else if (p == "scale") track.property = P::Scale;
-            else if (p == "visible") track.property = P::Visible;
-            else bad("clip '" + clip.name + "': unknown property '" + p + "'");
+            if (p == "position")
+                track.property = P::Position;
+            else if (p == "rotation")
+                track.property = P::Rotation;
+            else if (p == "scale")
+                track.property = P::Scale;
+            else if (p == "visible")
+                track.property = P::Visible;
+            else
+                bad("clip '" + clip.name + "': unknown property '" + p + "'");
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
                 bad("clip '" + clip.name + "': a track needs keys");
             for (const auto& k : t["keys"]) {
@@ -54,7 +62,8 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
                     track.visibility.push_back({time, k[1].get<bool>()});
                 } else {
                     Vec3 value{0.0f};
-                    if (!k[1].is_array() || k[1].size() != 3) bad("clip '" + clip.name + "': keys take [x, y, z]");
+                    if (!k[1].is_array() || k[1].size() != 3)
+                        bad("clip '" + clip.name + "': keys take [x, y, z]");
                     for (int i = 0; i < 3; ++i) {
                         const auto f = finiteFloat(k[1][static_cast<size_t>(i)]);
                         if (!f) bad("clip '" + clip.name + "': keys take [x, y, z] in the range of a float");
@@ -64,7 +73,8 @@ AnimationClip parseClip(ComponentConfig& config, const nlohmann::json& j) {
                 }
             }
             std::sort(track.keys.begin(), track.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
-            std::sort(track.visibility.begin(), track.visibility.end(), [](auto& a, auto& b) { return a.time < b.time; });
+            std::sort(track.visibility.begin(), track.visibility.end(),
+                      [](auto& a, auto& b) { return a.time < b.time; });
             clip.tracks.push_back(std::move(track));
         }
     }
@@ -112,7 +122,9 @@ void Animation::addClip(AnimationClip clip) {
     playing_ = nullptr;
 }
 
-bool Animation::hasClip(const std::string& name) const { return clips_.count(name) != 0; }
+bool Animation::hasClip(const std::string& name) const {
+    return clips_.count(name) != 0;
+}
 
 const std::string& Animation::currentClip() const {
     static const std::string none;
@@ -132,7 +144,9 @@ void Animation::play(const std::string& name) {
     if (playing_->length <= 0.0f) playing_ = nullptr;
 }
 
-void Animation::stop() { playing_ = nullptr; }
+void Animation::stop() {
+    playing_ = nullptr;
+}
 
 void Animation::advance(float dt) {
     if (!playing_ || startedFrame_ == engine().loop().frameCount()) return;
@@ -156,10 +170,18 @@ void Animation::apply(const AnimationClip& clip, float time) {
         if (!target) continue;
         using P = AnimationTrack::Property;
         switch (track.property) {
-        case P::Position: target->transform().setLocalPosition(sample(track.keys, t)); break;
-        case P::Rotation: target->transform().setLocalEulerAngles(sample(track.keys, t)); break;
-        case P::Scale: target->transform().setLocalScale(sample(track.keys, t)); break;
-        case P::Visible: target->setActive(sampleVisible(track.visibility, time)); break;
+        case P::Position:
+            target->transform().setLocalPosition(sample(track.keys, t));
+            break;
+        case P::Rotation:
+            target->transform().setLocalEulerAngles(sample(track.keys, t));
+            break;
+        case P::Scale:
+            target->transform().setLocalScale(sample(track.keys, t));
+            break;
+        case P::Visible:
+            target->setActive(sampleVisible(track.visibility, time));
+            break;
         }
     }
 }

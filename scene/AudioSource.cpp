@@ -22,7 +22,9 @@ void AudioSource::stop() {
     voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return voice_ >= 0 && engine().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && engine().audio().isPlaying(voice_);
+}
 
 void AudioSource::onDestroy() {
     if (voice_ >= 0) engine().audio().stop(voice_);

@@ -15,7 +15,9 @@ void Camera::configure(ComponentConfig& config) {
     config.read("clearColor", clearColor);
 }
 
-Vec2 Camera::screenSize() const { return engine().platform().screenSize(); }
+Vec2 Camera::screenSize() const {
+    return engine().platform().screenSize();
+}
 
 Ray Camera::screenPointToRay(Vec2 p) const {
     const Vec2 size = screenSize();
@@ -43,7 +45,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 Mat4 Camera::viewMatrix() const {
     // World to camera space with x right, y up, z forward (the direction the camera looks).
-    const Mat4 world = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 world =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(world);
 }
 

@@ -63,7 +63,8 @@ std::optional<float> QuadCollider::intersect(const Ray& ray) const {
     const float t = (center.z - o.z) / d.z;
     if (t < 0.0f) return std::nullopt;
     const Vec3 p = o + d * t;
-    if (std::fabs(p.x - center.x) > size.x * 0.5f || std::fabs(p.y - center.y) > size.y * 0.5f) return std::nullopt;
+    if (std::fabs(p.x - center.x) > size.x * 0.5f || std::fabs(p.y - center.y) > size.y * 0.5f)
+        return std::nullopt;
     return t;
 }
 

@@ -12,12 +12,15 @@
 
 namespace scene {
 
-bool ComponentConfig::has(const char* key) const { return fields_.contains(key); }
+bool ComponentConfig::has(const char* key) const {
+    return fields_.contains(key);
+}
 
 std::optional<float> finiteFloat(const nlohmann::json& value) {
     if (!value.is_number()) return std::nullopt;
     const double d = value.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
     return static_cast<float>(d);
 }
 
@@ -39,15 +42,24 @@ ComponentConfig::ComponentConfig(const nlohmann::json& fields, const ObjectResol
 
 const char* describe(SceneFileFault fault) {
     switch (fault) {
-    case SceneFileFault::NotFound: return "not found";
-    case SceneFileFault::Unreadable: return "cannot be read";
-    case SceneFileFault::NotJson: return "not valid JSON";
-    case SceneFileFault::TooDeep: return "nested too deep";
-    case SceneFileFault::Malformed: return "malformed";
-    case SceneFileFault::UnknownField: return "unknown field";
-    case SceneFileFault::UnknownComponent: return "unknown component";
-    case SceneFileFault::BadValue: return "bad value";
-    case SceneFileFault::BadReference: return "bad reference";
+    case SceneFileFault::NotFound:
+        return "not found";
+    case SceneFileFault::Unreadable:
+        return "cannot be read";
+    case SceneFileFault::NotJson:
+        return "not valid JSON";
+    case SceneFileFault::TooDeep:
+        return "nested too deep";
+    case SceneFileFault::Malformed:
+        return "malformed";
+    case SceneFileFault::UnknownField:
+        return "unknown field";
+    case SceneFileFault::UnknownComponent:
+        return "unknown component";
+    case SceneFileFault::BadValue:
+        return "bad value";
+    case SceneFileFault::BadReference:
+        return "bad reference";
     }
     return "fault";
 }
@@ -67,7 +79,9 @@ const nlohmann::json* ComponentConfig::take(const char* key) {
     return &*it;
 }
 
-const nlohmann::json* ComponentConfig::raw(const char* key) { return take(key); }
+const nlohmann::json* ComponentConfig::raw(const char* key) {
+    return take(key);
+}
 
 void ComponentConfig::read(const char* key, float& out) {
     if (auto* v = take(key)) {
@@ -101,7 +115,8 @@ void ComponentConfig::read(const char* key, std::string& out) {
 
 namespace {
 
-template <int N> void readVector(ComponentConfig& config, const nlohmann::json* v, const char* key, float* out) {
+template <int N>
+void readVector(ComponentConfig& config, const nlohmann::json* v, const char* key, float* out) {
     if (!v->is_array() || v->size() != N) config.fail(key, "expected " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         const auto f = finiteFloat((*v)[static_cast<size_t>(i)]);
@@ -130,7 +145,9 @@ void ComponentConfig::object(const char* key, GameObject*& out) {
         }
         if (!v->is_string()) fail(key, "expected an object name");
         GameObject* o = resolver_.resolve(v->get<std::string>());
-        if (!o) fail(SceneFileFault::BadReference, key, "no object named '" + v->get<std::string>() + "' in this file");
+        if (!o)
+            fail(SceneFileFault::BadReference, key,
+                 "no object named '" + v->get<std::string>() + "' in this file");
         out = o;
     }
 }

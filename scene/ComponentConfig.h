@@ -35,7 +35,8 @@ const char* describe(SceneFileFault fault);
 // with a result (SceneFile.h), and only the scene load of an engine passes it on.
 class LoadError : public std::runtime_error {
 public:
-    LoadError(SceneFileFault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    LoadError(SceneFileFault fault, const std::string& message)
+        : std::runtime_error(message), fault_(fault) {}
     SceneFileFault fault() const { return fault_; }
 
 private:
@@ -69,7 +70,7 @@ public:
     void read(const char* key, Vec4& out);
     // References: the value names an object of the same file, or a template by resource path.
     void object(const char* key, GameObject*& out);
-    void label(const char* key, TextLabel*& out);  // the named object's text label
+    void label(const char* key, TextLabel*& out);   // the named object's text label
     void sound(const char* key, AudioSource*& out); // the named object's sound
     void tmpl(const char* key, const Template*& out);
     const nlohmann::json* raw(const char* key);

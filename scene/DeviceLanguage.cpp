@@ -50,14 +50,10 @@ bool isDigits(std::string_view s) {
 }
 
 std::string chineseFor(std::string_view script, std::string_view region) {
-    if (script == "hans")
-        return "ChineseSimplified";
-    if (script == "hant")
-        return "ChineseTraditional";
-    if (region == "cn" || region == "sg" || region == "my")
-        return "ChineseSimplified";
-    if (region == "tw" || region == "hk" || region == "mo")
-        return "ChineseTraditional";
+    if (script == "hans") return "ChineseSimplified";
+    if (script == "hant") return "ChineseTraditional";
+    if (region == "cn" || region == "sg" || region == "my") return "ChineseSimplified";
+    if (region == "tw" || region == "hk" || region == "mo") return "ChineseTraditional";
     return "Chinese";
 }
 
@@ -115,16 +111,13 @@ std::string languageFromLocale(const std::string& locale) {
     std::string_view text = locale;
     // A preference list ("de:en") names its first choice first.
     text = text.substr(0, text.find(':'));
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
 
     // Already a language name ("German", "chinesesimplified").
     const std::string folded = lower(text);
     for (const std::string& name : languageNames())
-        if (lower(name) == folded)
-            return name;
+        if (lower(name) == folded) return name;
 
     // language[_-]Script[_-]REGION, then ".charset" and "@modifier", both of no interest here.
     std::string_view tag = text.substr(0, text.find_first_of(".@"));
@@ -149,11 +142,9 @@ std::string languageFromLocale(const std::string& locale) {
     }
 
     const std::string& language = parts[0];
-    if (language == "zh" || language == "zho" || language == "chi")
-        return chineseFor(script, region);
+    if (language == "zh" || language == "zho" || language == "chi") return chineseFor(script, region);
     for (const auto& [code, name] : codes)
-        if (code == language)
-            return std::string(name);
+        if (code == language) return std::string(name);
     return std::string(unknown);
 }
 

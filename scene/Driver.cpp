@@ -110,6 +110,8 @@ void Driver::key(Key k) {
     frame();
 }
 
-Vec2 Driver::screenCenter() const { return engine_.platform().screenSize() * 0.5f; }
+Vec2 Driver::screenCenter() const {
+    return engine_.platform().screenSize() * 0.5f;
+}
 
 } // namespace scene

@@ -5,16 +5,16 @@
 
 namespace scene {
 using base::copyAside;
-using base::FileRead;
 using base::fileExists;
+using base::FileRead;
 using base::kSaveLockName;
 using base::kSaveLockPatience;
 using base::kStaleTemporaryAge;
 using base::makeDirectories;
 using base::moveAside;
 using base::readRegularFile;
-using base::readWholeFile;
 using base::ReadStatus;
+using base::readWholeFile;
 using base::removeStaleTemporaries;
 using base::resolveLinks;
 using base::SaveLock;

@@ -66,7 +66,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         transform_.setRotation(worldRot);
         Vec3 parentScale = parent ? parent->transform().lossyScale() : Vec3(1.0f);
         Vec3 local = worldScale;
-        for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        for (int i = 0; i < 3; ++i)
+            local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         transform_.setLocalScale(local);
     }
     engine_.world().touchVisuals();
@@ -101,8 +102,12 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     if (inScene_) engine_.onAttached(*this, ref);
 }
 
-bool GameObject::isComponentDying(const Component& c) const { return c.dying_; }
+bool GameObject::isComponentDying(const Component& c) const {
+    return c.dying_;
+}
 
-void GameObject::markTransformDirty() { transform_.markDirty(); }
+void GameObject::markTransformDirty() {
+    transform_.markDirty();
+}
 
 } // namespace scene

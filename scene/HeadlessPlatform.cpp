@@ -9,11 +9,12 @@ namespace scene {
 
 void HeadlessDevice::openLink(const std::string& url) {
     links.push_back(url);
-    if (auto address = openableAddress(url))
-        opened.push_back(std::move(*address));
+    if (auto address = openableAddress(url)) opened.push_back(std::move(*address));
 }
 
-unsigned long long HeadlessAudio::currentFrame() const { return engine ? engine->loop().frameCount() : 0; }
+unsigned long long HeadlessAudio::currentFrame() const {
+    return engine ? engine->loop().frameCount() : 0;
+}
 
 int HeadlessAudio::play(const std::string& clipPath, bool, float, const std::string& objectName) {
     events.push_back({SoundEvent::Kind::Play, clipPath, objectName, currentFrame()});

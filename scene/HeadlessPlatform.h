@@ -52,7 +52,8 @@ private:
 
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(std::string dataFolder, std::string language = "English", Vec2 screen = {540, 960});
+    explicit HeadlessPlatform(std::string dataFolder, std::string language = "English",
+                              Vec2 screen = {540, 960});
     Vec2 screenSize() const override { return screen_; }
     bool pollInput(InputFrame&) override { return true; }
     void attach(const Engine* engine) override { audio_.engine = engine; }

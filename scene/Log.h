@@ -4,9 +4,9 @@
 
 namespace scene {
 using base::Log;
+using base::log;
+using base::logDebug;
 using base::LogFileFault;
 using base::LogFileOpened;
 using base::LogFileOptions;
-using base::log;
-using base::logDebug;
 } // namespace scene

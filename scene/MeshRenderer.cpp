@@ -8,11 +8,16 @@ namespace scene {
 void MeshRenderer::configure(ComponentConfig& config) {
     std::string kind;
     config.read("mesh", kind);
-    if (kind == "tile") mesh = MeshKind::Tile;
-    else if (kind == "box" || kind.empty()) mesh = MeshKind::Box;
-    else if (kind == "quad") mesh = MeshKind::Quad;
-    else if (kind == "sky") mesh = MeshKind::Sky;
-    else config.fail("mesh", "unknown mesh '" + kind + "'");
+    if (kind == "tile")
+        mesh = MeshKind::Tile;
+    else if (kind == "box" || kind.empty())
+        mesh = MeshKind::Box;
+    else if (kind == "quad")
+        mesh = MeshKind::Quad;
+    else if (kind == "sky")
+        mesh = MeshKind::Sky;
+    else
+        config.fail("mesh", "unknown mesh '" + kind + "'");
     if (mesh == MeshKind::Quad) {
         Vec2 s{size.x, size.y};
         config.read("size", s);

@@ -9,16 +9,16 @@
 namespace scene {
 
 enum class MeshKind {
-    Tile,   // the tile body: rounded box of `size`; face picture on top (+y) and bottom (-y)
-    Box,    // plain box of `size`
-    Quad,   // rectangle in the local x-y plane of size.x by size.y, seen from -z
-    Sky,    // sphere around the camera, textured from inside, drawn behind everything
+    Tile, // the tile body: rounded box of `size`; face picture on top (+y) and bottom (-y)
+    Box,  // plain box of `size`
+    Quad, // rectangle in the local x-y plane of size.x by size.y, seen from -z
+    Sky,  // sphere around the camera, textured from inside, drawn behind everything
 };
 
 struct Material {
-    Vec4 color{1.0f};        // multiplies the texture; alpha 0 draws nothing
-    std::string texture;     // resource path ("textures/texture"), empty for none
-    bool unlit = false;      // ignores the lights (icons, labels, sky)
+    Vec4 color{1.0f};         // multiplies the texture; alpha 0 draws nothing
+    std::string texture;      // resource path ("textures/texture"), empty for none
+    bool unlit = false;       // ignores the lights (icons, labels, sky)
     bool transparent = false; // blended, drawn after opaque objects, back to front
 };
 

@@ -76,7 +76,9 @@ Preferences::Values Preferences::merged(const Values& base, const Values& mine, 
     return out;
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 int Preferences::getInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);

@@ -35,7 +35,8 @@ bool safePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = path.find('/', start);
-        const std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..") return false;
         if (end == std::string_view::npos) break;
         start = end + 1;

@@ -17,6 +17,8 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { h.promise().scheduler->scheduleResume(h, seconds); }
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().scheduler->scheduleResume(h, seconds);
+}
 
 } // namespace scene

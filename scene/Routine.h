@@ -15,7 +15,9 @@ public:
         unsigned long long notBeforeFrame = 0;
         bool waiting = false;
         RoutineScheduler* scheduler = nullptr; // set when the routine is started
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -48,6 +50,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
 
 } // namespace scene

@@ -11,10 +11,14 @@ void TextLabel::configure(ComponentConfig& config) {
     config.read("color", color);
     std::string a;
     config.read("align", a);
-    if (a == "left") align = TextAlign::Left;
-    else if (a == "right") align = TextAlign::Right;
-    else if (a.empty() || a == "center") align = TextAlign::Center;
-    else config.fail("align", "expected left, center or right");
+    if (a == "left")
+        align = TextAlign::Left;
+    else if (a == "right")
+        align = TextAlign::Right;
+    else if (a.empty() || a == "center")
+        align = TextAlign::Center;
+    else
+        config.fail("align", "expected left, center or right");
     config.read("wrapWidth", wrapWidth);
     config.read("bold", bold);
     config.read("overlay", overlay);

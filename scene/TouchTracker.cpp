@@ -6,8 +6,7 @@ namespace scene {
 
 TouchTracker::Active* TouchTracker::find(std::int64_t finger) {
     for (auto& t : touches_)
-        if (t.finger == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
-            return &t;
+        if (t.finger == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return &t;
     return nullptr;
 }
 
@@ -30,8 +29,7 @@ void TouchTracker::beginFrame() {
 }
 
 void TouchTracker::down(std::int64_t finger, Vec2 position) {
-    if (find(finger))
-        return;
+    if (find(finger)) return;
     const int id = finger == kMouse ? kMouseFinger : nextId_++;
     touches_.push_back({id, finger, TouchPhase::Began, position});
     pressedThisFrame_ = true;
@@ -40,17 +38,14 @@ void TouchTracker::down(std::int64_t finger, Vec2 position) {
 
 void TouchTracker::move(std::int64_t finger, Vec2 position) {
     Active* t = find(finger);
-    if (!t || t->endPending)
-        return;
+    if (!t || t->endPending) return;
     t->position = position;
-    if (t->phase != TouchPhase::Began)
-        t->phase = TouchPhase::Moved;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
 }
 
 void TouchTracker::up(std::int64_t finger, Vec2 position) {
     Active* t = find(finger);
-    if (!t || t->endPending)
-        return;
+    if (!t || t->endPending) return;
     t->position = position;
     pointer_ = position;
     // A touch must be seen down for a frame before it ends, or a quick click would be lost.
@@ -61,20 +56,17 @@ void TouchTracker::up(std::int64_t finger, Vec2 position) {
 }
 
 void TouchTracker::cancel(std::int64_t finger) {
-    if (Active* t = find(finger))
-        t->phase = TouchPhase::Cancelled;
+    if (Active* t = find(finger)) t->phase = TouchPhase::Cancelled;
 }
 
 void TouchTracker::key(Key k, bool isDown, bool repeat) {
     held_[static_cast<int>(k)] = isDown;
-    if (isDown && !repeat)
-        pressed_[static_cast<int>(k)] = true;
+    if (isDown && !repeat) pressed_[static_cast<int>(k)] = true;
 }
 
 void TouchTracker::fill(InputFrame& frame) const {
     frame.touches.clear();
-    for (const auto& t : touches_)
-        frame.touches.push_back({t.id, t.phase, t.position});
+    for (const auto& t : touches_) frame.touches.push_back({t.id, t.phase, t.position});
     frame.primaryPressed = frame.primaryPressed || pressedThisFrame_;
     frame.pointer = pointer_;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {

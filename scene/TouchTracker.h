@@ -9,7 +9,7 @@
 namespace scene {
 
 class TouchTracker {
-  public:
+public:
     // The touch id the mouse uses, and the platform finger that stands for it.
     static constexpr int kMouseFinger = 0;
     static constexpr std::int64_t kMouse = -1;
@@ -26,7 +26,7 @@ class TouchTracker {
     void fill(InputFrame& frame) const;
     bool anyDown() const { return !touches_.empty(); }
 
-  private:
+private:
     struct Active {
         int id;
         std::int64_t finger;

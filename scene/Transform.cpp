@@ -31,14 +31,17 @@ void Transform::setLocalScale(Vec3 s) {
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), position_) * glm::mat4_cast(rotation_) * glm::scale(Mat4(1.0f), scale_);
+        Mat4 local = glm::translate(Mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
+                     glm::scale(Mat4(1.0f), scale_);
         world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat r = rotation_;
@@ -66,6 +69,8 @@ void Transform::setRotation(Quat world) {
         setLocalRotation(world);
 }
 
-void Transform::rotateLocal(Vec3 degrees) { setLocalRotation(rotation_ * quatFromEuler(degrees)); }
+void Transform::rotateLocal(Vec3 degrees) {
+    setLocalRotation(rotation_ * quatFromEuler(degrees));
+}
 
 } // namespace scene

@@ -1,7 +1,7 @@
 #include "selection/LevelSelect.h"
 
-#include "selection/NewGameScreen.h"
 #include "play/TouchControl.h"
+#include "selection/NewGameScreen.h"
 #include "session/GameSession.h"
 #include "state/SolveTime.h"
 
@@ -11,19 +11,21 @@ namespace {
 
 using Entry = levels::CatalogueLevel;
 
-int sizeOf(const levels::MahjongLevels::List* list) { return list ? static_cast<int>(list->size()) : 0; }
+int sizeOf(const levels::MahjongLevels::List* list) {
+    return list ? static_cast<int>(list->size()) : 0;
+}
 
-Entry entryOf(const levels::MahjongLevels::List* list, int number) { return (*list)[static_cast<std::size_t>(number)]; }
+Entry entryOf(const levels::MahjongLevels::List* list, int number) {
+    return (*list)[static_cast<std::size_t>(number)];
+}
 
 void setLabel(scene::GameObject* carrier, const std::string& text) {
-    if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr)
-        label->setText(text);
+    if (auto* label = carrier ? carrier->getComponent<scene::TextLabel>() : nullptr) label->setText(text);
 }
 
 // Moves the object toward the target by at most `step`; lands exactly on it when closer.
 void moveToward(scene::GameObject* object, scene::Vec3 target, float step) {
-    if (!object)
-        return;
+    if (!object) return;
     const scene::Vec3 from = object->transform().position();
     const scene::Vec3 d = target - from;
     const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -62,8 +64,7 @@ const levels::MahjongLevels::List* LevelSelect::list() const {
 }
 
 int LevelSelect::wrap(int number) const {
-    if (LevelCount <= 0)
-        return 0;
+    if (LevelCount <= 0) return 0;
     return ((number % LevelCount) + LevelCount) % LevelCount;
 }
 
@@ -74,8 +75,7 @@ scene::GameObject* LevelSelect::makeContainer(const char* name, scene::Vec3 posi
 }
 
 void LevelSelect::setup() {
-    if (scene::GameObject* camera = find("Main Camera"))
-        touchControl_ = camera->getComponent<TouchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) touchControl_ = camera->getComponent<TouchControl>();
     content = findOrLog("content", "Carousel");
     myCamera = mainCamera();
     gui_arrow_left = findOrLog("gui_arrow_left", "Carousel");
@@ -100,8 +100,7 @@ void LevelSelect::setup() {
                    "-sided list is empty; nothing to show");
         setLabel(CurrentLevelNumberMesh, "0 / 0");
         setLabel(CurrentLevelName, "");
-        if (gui_checkbox)
-            gui_checkbox->setActive(false);
+        if (gui_checkbox) gui_checkbox->setActive(false);
         return;
     }
 
@@ -119,9 +118,10 @@ void LevelSelect::setup() {
 }
 
 void LevelSelect::FillContainer(Slot slot, int levelNumber) {
-    scene::GameObject* container = slot == Slot::Left ? LeftContainer : slot == Slot::Center ? CentralContainer : RightContainer;
-    if (!container || levelNumber < 0 || levelNumber >= LevelCount)
-        return;
+    scene::GameObject* container = slot == Slot::Left     ? LeftContainer
+                                   : slot == Slot::Center ? CentralContainer
+                                                          : RightContainer;
+    if (!container || levelNumber < 0 || levelNumber >= LevelCount) return;
     scene::GameObject* camera = find("Main Camera");
     auto* screen = camera ? camera->getComponent<NewGameScreen>() : nullptr;
     if (!screen) {
@@ -133,16 +133,14 @@ void LevelSelect::FillContainer(Slot slot, int levelNumber) {
 }
 
 void LevelSelect::ShowCurrentLevel() {
-    if (LevelCount <= 0)
-        return;
+    if (LevelCount <= 0) return;
     const Entry e = entryOf(list(), CentralContainerNumber);
     setLabel(CurrentLevelNumberMesh,
              std::to_string(CentralContainerNumber + 1) + " / " + std::to_string(LevelCount));
     setLabel(CurrentLevelName, e.levelName);
     showRecord(e.fileName);
     session_.choices.chosen() = {CentralContainerNumber, e.fileName};
-    if (!gui_checkbox)
-        return;
+    if (!gui_checkbox) return;
     if (e.solved) {
         gui_checkbox->setActive(true);
         scene::playAnimation(gui_checkbox, "Check");
@@ -159,8 +157,8 @@ void LevelSelect::showRecord(const std::string& fileName) {
         return;
     }
     auto& strings = session_.strings;
-    setLabel(bestTimeText_, strings.get("bestTime") + " " + GameSettings::SolveTime::format(*r.bestTime) + "   " +
-                                strings.get("winsCount") + " " + std::to_string(r.won));
+    setLabel(bestTimeText_, strings.get("bestTime") + " " + GameSettings::SolveTime::format(*r.bestTime) +
+                                "   " + strings.get("winsCount") + " " + std::to_string(r.won));
 }
 
 void LevelSelect::startMoveLeft() {
@@ -176,8 +174,7 @@ void LevelSelect::startMoveRight() {
 }
 
 void LevelSelect::update() {
-    if (LevelCount <= 0)
-        return;
+    if (LevelCount <= 0) return;
     auto& input = this->input();
 
     if (!LockControl && input.primaryPressed() && myCamera) {
@@ -188,21 +185,16 @@ void LevelSelect::update() {
                 startMoveLeft();
         }
     }
-    if (!LockControl && input.keyHeld(scene::Key::Right))
-        startMoveLeft();
-    if (!LockControl && input.keyHeld(scene::Key::Left))
-        startMoveRight();
+    if (!LockControl && input.keyHeld(scene::Key::Right)) startMoveLeft();
+    if (!LockControl && input.keyHeld(scene::Key::Left)) startMoveRight();
 
-    if (SwipeLevelToRightAction)
-        SwipeLevelToRight();
-    if (SwipeLevelToLeftAction)
-        SwipeLevelToLeft();
+    if (SwipeLevelToRightAction) SwipeLevelToRight();
+    if (SwipeLevelToLeftAction) SwipeLevelToLeft();
 
     if (!LockControl && !singleMode() && CentralContainer)
         CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
 
-    if (!touchControl_)
-        return;
+    if (!touchControl_) return;
     if (!LockControl && touchControl_->touchDetected() == Gesture::Left && touchControl_->onTouchZone())
         startMoveLeft();
     if (!LockControl && touchControl_->touchDetected() == Gesture::Right && touchControl_->onTouchZone())
@@ -214,8 +206,7 @@ void LevelSelect::SwipeLevelToLeft() {
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
     moveToward(RightContainer, CentralContainerPosition, step);
-    if (!standsOn(CentralContainer, LeftContainerPosition))
-        return;
+    if (!standsOn(CentralContainer, LeftContainerPosition)) return;
 
     SwipeLevelToLeftAction = false;
     LeftContainer->setName("LeftPlusContainer");
@@ -238,8 +229,7 @@ void LevelSelect::SwipeLevelToRight() {
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
     moveToward(RightContainer, RightPlusContainerPosition, step);
-    if (!standsOn(CentralContainer, RightContainerPosition))
-        return;
+    if (!standsOn(CentralContainer, RightContainerPosition)) return;
 
     SwipeLevelToRightAction = false;
     RightContainer->setName("RightPlusContainer");

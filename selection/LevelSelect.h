@@ -20,7 +20,7 @@ class GameSession;
 }
 
 class LevelSelect : public scene::Component {
-  public:
+public:
     static constexpr float kDefaultSwipeSpeed = 5.0f;
     // Squared distance under which a container stands on its target.
     static constexpr float kArrivedSquared = 9.9999994e-11f;
@@ -31,7 +31,7 @@ class LevelSelect : public scene::Component {
     void setup() override;
     void update() override;
 
-  private:
+private:
     // The three places of the carousel.
     enum class Slot { Left, Center, Right };
 
@@ -39,7 +39,7 @@ class LevelSelect : public scene::Component {
     TouchControl* touchControl_ = nullptr;
     scene::GameObject* content = nullptr;
 
-  public:
+public:
     scene::GameObject* CurrentLevelNumberMesh = nullptr;
     scene::GameObject* CurrentLevelName = nullptr;
     scene::Vec3 LeftPlusContainerPosition{0.0f};
@@ -49,7 +49,7 @@ class LevelSelect : public scene::Component {
     scene::Vec3 RightPlusContainerPosition{0.0f};
     float SwipeSpeed = kDefaultSwipeSpeed;
 
-  private:
+private:
     scene::Camera* myCamera = nullptr;
     scene::GameObject* gui_arrow_left = nullptr;
     scene::GameObject* gui_arrow_right = nullptr;
@@ -65,12 +65,12 @@ class LevelSelect : public scene::Component {
     int LevelCount = 0;
     int CentralContainerNumber = 0;
 
-  public:
+public:
     int centralNumber() const { return CentralContainerNumber; }
     int levelCount() const { return LevelCount; }
     bool moving() const { return LockControl; }
 
-  private:
+private:
     void FillContainer(Slot slot, int levelNumber);
     void ShowCurrentLevel();
     void SwipeLevelToLeft();

@@ -11,12 +11,15 @@ using GameSettings::Mode;
 using GameSettings::Skin;
 
 // The name key of each skin and each mode.
-const char* nameKey(Skin skin) { return skin == Skin::SummerNight ? "summerNignt" : "bambooWoods"; }
-const char* nameKey(Mode mode) { return mode == Mode::SingleSided ? "singleSide" : "doubleSide"; }
+const char* nameKey(Skin skin) {
+    return skin == Skin::SummerNight ? "summerNignt" : "bambooWoods";
+}
+const char* nameKey(Mode mode) {
+    return mode == Mode::SingleSided ? "singleSide" : "doubleSide";
+}
 
 void setText(scene::TextLabel* label, const std::string& value) {
-    if (label)
-        label->setText(value);
+    if (label) label->setText(value);
 }
 
 scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
@@ -31,7 +34,9 @@ void putKnobOn(scene::GameObject* switcher) {
 
 } // namespace
 
-void NewGameScreen::saveSettings() { session_.saveSettings(); }
+void NewGameScreen::saveSettings() {
+    session_.saveSettings();
+}
 
 void NewGameScreen::configure(scene::ComponentConfig& config) {
     config.object("Loading", Loading);
@@ -82,16 +87,13 @@ void NewGameScreen::update() {
         loadScene(game::sceneOf(game::Screen::MainMenu));
         return;
     }
-    if (!input.primaryPressed() || !myCamera)
-        return;
+    if (!input.primaryPressed() || !myCamera) return;
     scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
-    if (!hit)
-        return;
+    if (!hit) return;
     const std::string name = hit->name();
 
     // The carousel moves on its own step; the arrows only click here, even during a move.
-    if (name == "gui_arrow_left" || name == "gui_arrow_right")
-        GameSettings::playEffect(ButtonClickSound);
+    if (name == "gui_arrow_left" || name == "gui_arrow_right") GameSettings::playEffect(ButtonClickSound);
     if (name == "gui_switcher1") {
         GameSettings::playEffect(ButtonClickSound);
         switchSkin();
@@ -132,10 +134,8 @@ void NewGameScreen::switchMode() {
 }
 
 void NewGameScreen::leaveScreen() {
-    if (scene::GameObject* content = find("content"))
-        content->setActive(false);
-    if (Loading)
-        Loading->setActive(true);
+    if (scene::GameObject* content = find("content")) content->setActive(false);
+    if (Loading) Loading->setActive(true);
 }
 
 scene::Routine NewGameScreen::startDualGame() {
@@ -159,8 +159,8 @@ scene::Routine NewGameScreen::reloadScene(Mode newMode) {
     loadScene(game::sceneOf(game::Screen::NewGame));
 }
 
-void NewGameScreen::LevelToContainer(scene::GameObject* container, const std::string& levelName, int levelNumber,
-                                     Mode mode) {
+void NewGameScreen::LevelToContainer(scene::GameObject* container, const std::string& levelName,
+                                     int levelNumber, Mode mode) {
     LevelPreview preview(engine(), container, session_.catalogue.get());
     preview.readLayout(levelName);
     preview.build(levelNumber, mode);

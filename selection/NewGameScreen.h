@@ -11,7 +11,7 @@ class GameSession;
 }
 
 class NewGameScreen : public scene::Component {
-  public:
+public:
     static constexpr float kLeaveDelay = 0.3f;
     static constexpr float kReloadDelay = 0.4f;
     // The knob's place when its switch is on, relative to the switch.
@@ -23,7 +23,7 @@ class NewGameScreen : public scene::Component {
     scene::TextLabel* backText = nullptr;
     scene::TextLabel* playText = nullptr;
 
-  private:
+private:
     game::GameSession& session_;
     scene::Camera* myCamera = nullptr;
     // What the two switches show; the session takes the skin at once and the mode at the reload.
@@ -36,7 +36,7 @@ class NewGameScreen : public scene::Component {
     scene::TextLabel* gameModeText = nullptr;
     scene::TextLabel* skinNameText = nullptr;
 
-  public:
+public:
     scene::TextLabel* newGameText = nullptr;
     scene::TextLabel* loadingText = nullptr;
     scene::AudioSource* ButtonClickSound = nullptr;
@@ -58,7 +58,7 @@ class NewGameScreen : public scene::Component {
     bool skinSwitchOn() const { return skin_ == GameSettings::Skin::SummerNight; }
     bool modeSwitchOn() const { return mode_ == GameSettings::Mode::SingleSided; }
 
-  private:
+private:
     void leaveScreen();
     void saveSettings();
     void switchSkin();

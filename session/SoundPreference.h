@@ -6,7 +6,9 @@ namespace GameSettings {
 
 inline constexpr const char* kSoundKey = "Sound";
 
-inline bool effectsOn(scene::Preferences& prefs) { return prefs.getInt(kSoundKey, 0) == 1; }
+inline bool effectsOn(scene::Preferences& prefs) {
+    return prefs.getInt(kSoundKey, 0) == 1;
+}
 
 // Plays an effect sound when the preference allows it.
 inline void playEffect(scene::AudioSource* sound) {

@@ -9,7 +9,7 @@
 namespace GameSettings {
 
 class FormattedSetting {
-  public:
+public:
     PlayerChoices choices;
     // The session's catalogue itself when written; a fresh object when read.
     std::shared_ptr<levels::MahjongLevels> levels;

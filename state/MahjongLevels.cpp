@@ -1,10 +1,10 @@
 #include "state/MahjongLevels.h"
 
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "board/LayoutError.h"
 #include "board/LayoutFile.h"
 #include "board/SizeTable.h"
-#include "base/Log.h"
-#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,8 @@ namespace levels {
 namespace {
 
 // Returns false when a file had to be left out.
-bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* prefix, MahjongLevels::List& list) {
+bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* prefix,
+           MahjongLevels::List& list) {
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
@@ -54,10 +55,11 @@ List mergedList(const List& storedListed, const List& storedUnlisted, const List
             const Entry& kept = *it->second;
             entry.solved = kept.solved;
             entry.levelName = kept.levelName;
-            if (MahjongLevels::sensibleSize(kept.size)) entry.size = kept.size;
+            if (MahjongLevels::sensibleSize(kept.size))
+                entry.size = kept.size;
             else
-                base::log("Level catalogue: the stored size of " + kept.fileName + " is not sensible; using " +
-                           std::to_string(shipped.size));
+                base::log("Level catalogue: the stored size of " + kept.fileName +
+                          " is not sensible; using " + std::to_string(shipped.size));
             byFile.erase(it);
         }
         out.push_back(std::move(entry));
@@ -70,9 +72,9 @@ List mergedList(const List& storedListed, const List& storedUnlisted, const List
         unlisted.push_back(*e);
     }
     if (!names.empty())
-        base::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") + names +
-                   (unlisted.size() == 1 ? " has" : " have") +
-                   " no layout file now; kept, hidden, with their progress until the file returns");
+        base::log("Level catalogue: stored " + std::string(unlisted.size() == 1 ? "level " : "levels ") +
+                  names + (unlisted.size() == 1 ? " has" : " have") +
+                  " no layout file now; kept, hidden, with their progress until the file returns");
     return out;
 }
 
@@ -94,7 +96,8 @@ bool MahjongLevels::initializeLevels(const ResourceText& resources) {
 }
 
 bool MahjongLevels::sensibleSize(float size) {
-    return std::isfinite(size) && size > 0.0f && size <= *std::max_element(SizeTable::kBase.begin(), SizeTable::kBase.end());
+    return std::isfinite(size) && size > 0.0f &&
+           size <= *std::max_element(SizeTable::kBase.begin(), SizeTable::kBase.end());
 }
 
 MahjongLevels MahjongLevels::merged(const MahjongLevels& stored, const MahjongLevels& built) {
@@ -120,8 +123,9 @@ bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::s
     if (!text) return false;
     if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
     const LayoutHeader header = LayoutFile::parseHeader(*text);
-    const auto size = SizeTable::factor(static_cast<float>(header.layerCount), static_cast<float>(header.bottomColumns),
-                                        static_cast<float>(header.bottomRows));
+    const auto size =
+        SizeTable::factor(static_cast<float>(header.layerCount), static_cast<float>(header.bottomColumns),
+                          static_cast<float>(header.bottomRows));
     if (!size)
         throw LayoutError(LayoutFault::NoSizeFactor, -1,
                           "bottom layer " + std::to_string(header.bottomRows) + "x" +
@@ -134,7 +138,8 @@ bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::s
 
 void MahjongLevels::calcCurrentSize(float l, float w, float h) {
     const auto size = SizeTable::factor(l, w, h);
-    if (!size) throw LayoutError(LayoutFault::NoSizeFactor, -1, "no size factor for a bottom layer this large");
+    if (!size)
+        throw LayoutError(LayoutFault::NoSizeFactor, -1, "no size factor for a bottom layer this large");
     currentSize = *size;
 }
 

@@ -33,7 +33,9 @@ int count(const json& entry, const char* key, const std::string& where, std::vec
     return 0;
 }
 
-int plusOne(int n) { return n < INT_MAX ? n + 1 : n; }
+int plusOne(int n) {
+    return n < INT_MAX ? n + 1 : n;
+}
 
 struct Key {
     std::string mode;
@@ -63,7 +65,8 @@ bool update(const std::string& dataFolder, const PlayerChoices& choices, const c
     logUnlocked(lock);
     auto records = PlayRecords::read(dataFolder);
     if (!records) {
-        base::log(std::string("records: the ") + what + " of " + key->file + " is not counted: " + records.message());
+        base::log(std::string("records: the ") + what + " of " + key->file +
+                  " is not counted: " + records.message());
         return false;
     }
     PlayRecords mine = *records;
@@ -75,7 +78,9 @@ bool update(const std::string& dataFolder, const PlayerChoices& choices, const c
 
 } // namespace
 
-std::string PlayRecords::recordsPath(const std::string& dataFolder) { return dataFolder + "/records.json"; }
+std::string PlayRecords::recordsPath(const std::string& dataFolder) {
+    return dataFolder + "/records.json";
+}
 
 LevelRecord PlayRecords::get(std::string_view mode, std::string_view file) const {
     const auto m = modes_.find(mode);
@@ -84,7 +89,9 @@ LevelRecord PlayRecords::get(std::string_view mode, std::string_view file) const
     return e == m->second.end() ? LevelRecord{} : e->second;
 }
 
-LevelRecord& PlayRecords::at(const std::string& mode, const std::string& file) { return modes_[mode][file]; }
+LevelRecord& PlayRecords::at(const std::string& mode, const std::string& file) {
+    return modes_[mode][file];
+}
 
 std::string PlayRecords::toJson() const {
     json doc = json::object();
@@ -103,7 +110,8 @@ std::string PlayRecords::toJson() const {
 base::Result<PlayRecords, RecordsFault> PlayRecords::fromJson(std::string_view text,
                                                               std::vector<std::string>* setAside) {
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return base::Result<PlayRecords, RecordsFault>::fail(RecordsFault::NotJson, "not JSON");
+    if (doc.is_discarded())
+        return base::Result<PlayRecords, RecordsFault>::fail(RecordsFault::NotJson, "not JSON");
     if (!doc.is_object())
         return base::Result<PlayRecords, RecordsFault>::fail(RecordsFault::NotAnObject, "not a JSON object");
     std::vector<std::string> left;
@@ -124,8 +132,10 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::fromJson(std::string_view t
             r.won = count(entry, kWon, where, left);
             r.lost = count(entry, kLost, where, left);
             if (const auto it = entry.find(kBestTime); it != entry.end() && !it->is_null()) {
-                if (isCount(*it) && it->get<int>() > 0) r.bestTime = it->get<int>();
-                else left.push_back(where + ".bestTime is not a time in seconds above 0");
+                if (isCount(*it) && it->get<int>() > 0)
+                    r.bestTime = it->get<int>();
+                else
+                    left.push_back(where + ".bestTime is not a time in seconds above 0");
             }
             records.modes_[mode][file] = r;
         }
@@ -147,10 +157,10 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dat
         // Nothing of it is read, so nothing is kept in its place.
         const auto aside = base::moveAside(path);
         if (!aside)
-            return Answer::fail(RecordsFault::NotSetAside,
-                                path + " is not a records file (" + file.error + ") and could not be moved aside");
+            return Answer::fail(RecordsFault::NotSetAside, path + " is not a records file (" + file.error +
+                                                               ") and could not be moved aside");
         base::log("records: " + path + " is not a records file (" + file.error + "); moved to " + *aside +
-                   "; starting afresh");
+                  "; starting afresh");
         return PlayRecords{};
     }
     std::vector<std::string> setAside;
@@ -166,7 +176,8 @@ base::Result<PlayRecords, RecordsFault> PlayRecords::read(const std::string& dat
     std::size_t entries = 0;
     for (const auto& [mode, levels] : kept.modes_) entries += levels.size();
     base::log("records: " + path + " is damaged (" + why + "); a copy is kept as " + *aside + "; " +
-               (entries ? "the " + std::to_string(entries) + " entries that read are kept" : std::string("starting afresh")));
+              (entries ? "the " + std::to_string(entries) + " entries that read are kept"
+                       : std::string("starting afresh")));
     // Written back at once, so that the damage is told once; a file that keeps it is copied no more.
     kept.save(dataFolder);
     return kept;
@@ -206,7 +217,7 @@ void PlayRecords::countLoss(const std::string& dataFolder, const PlayerChoices& 
 }
 
 std::optional<WinOutcome> PlayRecords::countWin(const std::string& dataFolder, const PlayerChoices& choices,
-                                              int seconds) {
+                                                int seconds) {
     std::optional<WinOutcome> outcome;
     bool saved = false;
     const bool counted = update(

@@ -16,12 +16,9 @@ int addedTo(int stored, int mine, int base) {
 // Times of zero or less are no times.
 std::optional<int> lowerTime(std::optional<int> a, std::optional<int> b) {
     const int x = a.value_or(0), y = b.value_or(0);
-    if (x > 0 && y > 0)
-        return std::min(x, y);
-    if (x > 0)
-        return x;
-    if (y > 0)
-        return y;
+    if (x > 0 && y > 0) return std::min(x, y);
+    if (x > 0) return x;
+    if (y > 0) return y;
     return std::nullopt;
 }
 
@@ -40,10 +37,8 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
                const std::vector<Entry>& storedUnlisted) {
     std::unordered_map<std::string_view, Entry*> mine;
     if (listed)
-        for (Entry& e : *listed)
-            mine.emplace(e.fileName, &e);
-    for (Entry& e : unlisted)
-        mine.emplace(e.fileName, &e);
+        for (Entry& e : *listed) mine.emplace(e.fileName, &e);
+    for (Entry& e : unlisted) mine.emplace(e.fileName, &e);
     std::vector<Entry> added;
     auto take = [&](const Entry& s) {
         if (auto it = mine.find(s.fileName); it != mine.end()) {
@@ -53,10 +48,8 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
         added.push_back(s);
     };
     if (storedListed)
-        for (const Entry& s : *storedListed)
-            take(s);
-    for (const Entry& s : storedUnlisted)
-        take(s);
+        for (const Entry& s : *storedListed) take(s);
+    for (const Entry& s : storedUnlisted) take(s);
     // Appended only now: `mine` points into `unlisted`.
     for (Entry& e : added) {
         const auto same = std::find_if(unlisted.begin(), unlisted.end(),
@@ -72,8 +65,7 @@ void mergeList(std::optional<std::vector<Entry>>& listed, std::vector<Entry>& un
 // file has no file name in its choice until the carousel shows that level, which is no change.
 std::optional<std::string> namedLevel(const std::optional<levels::MahjongLevels::List>* list,
                                       const LevelChoice& choice) {
-    if (choice.file)
-        return choice.file;
+    if (choice.file) return choice.file;
     if (list && *list && choice.number >= 0 && static_cast<std::size_t>(choice.number) < (*list)->size())
         return (**list)[static_cast<std::size_t>(choice.number)].fileName;
     return std::nullopt;
@@ -120,14 +112,11 @@ FormattedSetting mergeSettings(const std::optional<FormattedSetting>& base, cons
     const PlayerChoices& now = mine.choices;
     const PlayerChoices& then = base ? base->choices : kNoFile;
     const auto listOf = [&](Mode mode) { return mine.levels ? &mine.levels->listOf(mode) : nullptr; };
-    if (sameLevel(listOf(Mode::DoubleSided), now.dual, then.dual))
-        out.choices.dual = stored.choices.dual;
+    if (sameLevel(listOf(Mode::DoubleSided), now.dual, then.dual)) out.choices.dual = stored.choices.dual;
     if (sameLevel(listOf(Mode::SingleSided), now.single, then.single))
         out.choices.single = stored.choices.single;
-    if (now.mode == then.mode)
-        out.choices.mode = stored.choices.mode;
-    if (now.skin == then.skin)
-        out.choices.skin = stored.choices.skin;
+    if (now.mode == then.mode) out.choices.mode = stored.choices.mode;
+    if (now.skin == then.skin) out.choices.skin = stored.choices.skin;
     return out;
 }
 

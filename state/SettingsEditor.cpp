@@ -93,25 +93,20 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     Settings = record;
 
     const std::string path = settingsPath();
-    if (refusedPaths_.count(path))
-        return; // reported when it was found unreadable
+    if (refusedPaths_.count(path)) return; // reported when it was found unreadable
     base::makeDirectories(dataFolder_);
     const base::SaveLock lock(path);
-    if (!lock.held())
-        base::log("settings: saving without the save lock: " + lock.error());
+    if (!lock.held()) base::log("settings: saving without the save lock: " + lock.error());
     FormattedSetting merged = *record;
-    if (const auto stored = storedRecord(path))
-        merged = mergeSettings(synced_, *record, *stored);
+    if (const auto stored = storedRecord(path)) merged = mergeSettings(synced_, *record, *stored);
     std::string error;
     try {
         FormattedSetting forFile = merged;
-        if (merged.levels)
-            forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
+        if (merged.levels) forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
         const std::string bytes = SettingsToBytes(forFile);
         if (base::writeFileAtomic(path, bytes, &error)) {
             // Wins of other copies show here too; this copy's choices stay its own.
-            if (catalogue && merged.levels && merged.levels != catalogue)
-                *catalogue = *merged.levels;
+            if (catalogue && merged.levels && merged.levels != catalogue) *catalogue = *merged.levels;
             synced_ = choicesOf(*record);
             return;
         }
@@ -121,7 +116,8 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     base::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
 }
 
-void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue) {
+void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices,
+                                          std::shared_ptr<levels::MahjongLevels>& catalogue) {
     const std::string path = settingsPath();
     for (const std::string& stale : base::removeStaleTemporaries(path))
         base::log("settings: removed " + stale + ", left by an interrupted save");
@@ -136,7 +132,7 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_pt
         refusedPaths_.insert(path);
         if (reportedPaths_.insert(path).second)
             base::log("settings: cannot read " + path + " (" + file.error +
-                       "); keeping the levels just built and leaving the file as it is for this session");
+                      "); keeping the levels just built and leaving the file as it is for this session");
         return;
     }
     FormattedSetting record;
@@ -148,16 +144,20 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices, std::shared_pt
     } catch (const std::exception& e) {
         // A ReadError, or memory or lengths exhausted by what the file claims.
         const auto aside = base::moveAside(path);
-        if (aside) refusedPaths_.erase(path);
-        else refusedPaths_.insert(path);
-        base::log("settings: " + path + " is unreadable (" + e.what() + "); " +
-                   (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
-                   "; keeping the levels just built");
+        if (aside)
+            refusedPaths_.erase(path);
+        else
+            refusedPaths_.insert(path);
+        base::log(
+            "settings: " + path + " is unreadable (" + e.what() + "); " +
+            (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
+            "; keeping the levels just built");
         return;
     }
     refusedPaths_.erase(path);
     if (catalogue && catalogue->DualLevels && catalogue->SingleLevels)
-        record.levels = std::make_shared<levels::MahjongLevels>(levels::MahjongLevels::merged(*record.levels, *catalogue));
+        record.levels = std::make_shared<levels::MahjongLevels>(
+            levels::MahjongLevels::merged(*record.levels, *catalogue));
     reselect(*record.levels->DualLevels, record.choices.dual);
     reselect(*record.levels->SingleLevels, record.choices.single);
 

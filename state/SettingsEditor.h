@@ -11,7 +11,7 @@
 namespace GameSettings {
 
 class SettingsEditor {
-  public:
+public:
     // The settings file is <dataFolder>/game.settings.
     explicit SettingsEditor(std::string dataFolder);
 
@@ -23,7 +23,8 @@ class SettingsEditor {
     // the file holds now is merged in (mergeSettings): another process's wins and levels are kept, and
     // its choices where this one has not changed its own since it last read or wrote the file; the
     // solved flags found are set in `catalogue` too.
-    void SaveSettingsToDisk(const PlayerChoices& choices, const std::shared_ptr<levels::MahjongLevels>& catalogue);
+    void SaveSettingsToDisk(const PlayerChoices& choices,
+                            const std::shared_ptr<levels::MahjongLevels>& catalogue);
     // A missing file changes nothing. A file that cannot be read back is moved aside
     // (game.settings.bad-<n>), logged, and treated as missing; one that exists but cannot be read at
     // all (permissions, a folder, a FIFO) is logged once and left alone, and this editor does not
@@ -38,7 +39,7 @@ class SettingsEditor {
     // The data folder + "/game.settings".
     std::string settingsPath() const;
 
-  private:
+private:
     std::string dataFolder_;
     // The choices as this editor last read or wrote them (no catalogue).
     std::optional<FormattedSetting> synced_;

@@ -9,8 +9,10 @@ namespace GameSettings {
 
 std::string SolveTime::format(double t) {
     long long total = 0;
-    if (t >= static_cast<double>(kMaxSeconds)) total = kMaxSeconds;
-    else if (t > 0) total = static_cast<long long>(std::floor(t)); // NaN compares false: 0
+    if (t >= static_cast<double>(kMaxSeconds))
+        total = kMaxSeconds;
+    else if (t > 0)
+        total = static_cast<long long>(std::floor(t)); // NaN compares false: 0
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     return buffer;

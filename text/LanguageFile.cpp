@@ -36,11 +36,9 @@ const char* LanguageFile::describe(LanguageFileFault fault) {
 
 std::string LanguageFile::message(LanguageFileFault fault, std::size_t line, std::string_view detail) {
     std::string out;
-    if (line > 0)
-        out = "line " + std::to_string(line) + ": ";
+    if (line > 0) out = "line " + std::to_string(line) + ": ";
     out += describe(fault);
-    if (!detail.empty())
-        out += " (" + std::string(detail) + ")";
+    if (!detail.empty()) out += " (" + std::string(detail) + ")";
     return out;
 }
 
@@ -77,25 +75,18 @@ std::size_t lineOf(std::string_view text, const pugi::xml_node& node) {
 }
 
 bool validCodePoint(std::uint32_t c) {
-    if (c == 0x9 || c == 0xA || c == 0xD)
-        return true;
-    if (c < 0x20)
-        return false;
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return false;
+    if (c == 0x9 || c == 0xA || c == 0xD) return true;
+    if (c < 0x20) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-
 bool validReference(std::string_view name) {
-    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
-        return true;
-    if (name.size() < 2 || name[0] != '#')
-        return false;
+    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot") return true;
+    if (name.size() < 2 || name[0] != '#') return false;
     const bool hex = name[1] == 'x';
     const std::string_view digits = name.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8)
-        return false;
+    if (digits.empty() || digits.size() > 8) return false;
     std::uint32_t value = 0;
     for (char ch : digits) {
         std::uint32_t d;
@@ -148,16 +139,13 @@ std::string textContent(const pugi::xml_node& entry) {
     std::string out;
     pugi::xml_node node = entry.first_child();
     while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            out += node.value();
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
         if (node.type() == pugi::node_element && node.first_child()) {
             node = node.first_child();
             continue;
         }
-        while (node != entry && !node.next_sibling())
-            node = node.parent();
-        if (node == entry)
-            break;
+        while (node != entry && !node.next_sibling()) node = node.parent();
+        if (node == entry) break;
         node = node.next_sibling();
     }
     return out;
@@ -167,8 +155,7 @@ std::string textContent(const pugi::xml_node& entry) {
 bool hasDuplicateAttribute(const pugi::xml_node& element) {
     std::unordered_set<std::string_view> seen;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        if (!seen.insert(a.name()).second)
-            return true;
+        if (!seen.insert(a.name()).second) return true;
     return false;
 }
 
@@ -182,14 +169,12 @@ std::optional<LanguageFileError> readEntries(std::string_view xml, const pugi::x
             if (hasDuplicateAttribute(node))
                 return LanguageFileError{LanguageFileFault::NotWellFormed, line(), "attribute given twice"};
             const pugi::xml_attribute name = node.attribute("name");
-            if (!name)
-                return LanguageFileError{LanguageFileFault::EntryWithoutName, line(), node.name()};
+            if (!name) return LanguageFileError{LanguageFileFault::EntryWithoutName, line(), node.name()};
             std::string key = name.value();
             std::string text = textContent(node);
             if (!scene::isValidUtf8(key) || !scene::isValidUtf8(text))
                 return LanguageFileError{LanguageFileFault::NotWellFormed, line(), "invalid UTF-8"};
-            if (strings.contains(key))
-                return LanguageFileError{LanguageFileFault::DuplicateKey, line(), key};
+            if (strings.contains(key)) return LanguageFileError{LanguageFileFault::DuplicateKey, line(), key};
             strings.emplace(std::move(key), std::move(text));
             break;
         }
@@ -232,8 +217,7 @@ std::optional<LanguageFileError> readDocument(std::string_view xml, const pugi::
             if (rootSeen)
                 return LanguageFileError{LanguageFileFault::SecondRoot, lineOf(xml, node), node.name()};
             rootSeen = true;
-            if (auto error = readEntries(xml, node, strings))
-                return error;
+            if (auto error = readEntries(xml, node, strings)) return error;
             break;
         case pugi::node_doctype:
             return LanguageFileError{LanguageFileFault::StrayTopLevel, lineOf(xml, node), "document type"};
@@ -242,8 +226,7 @@ std::optional<LanguageFileError> readDocument(std::string_view xml, const pugi::
                                      "processing instruction"};
         }
     }
-    if (!rootSeen)
-        return LanguageFileError{LanguageFileFault::NoRootElement, 0, {}};
+    if (!rootSeen) return LanguageFileError{LanguageFileFault::NoRootElement, 0, {}};
     if (const auto bad = firstBadReference(xml))
         return LanguageFileError{LanguageFileFault::NotWellFormed, lineAt(xml, *bad), "undefined reference"};
     return std::nullopt;
@@ -267,8 +250,7 @@ LanguageFile::Read LanguageFile::read(std::string_view xml) {
     } else {
         error = readDocument(xml, document, strings);
     }
-    if (error)
-        return Read::fail(error->fault, message(error->fault, error->line, error->detail));
+    if (error) return Read::fail(error->fault, message(error->fault, error->line, error->detail));
     return strings;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class Advertisement : public scene::Component {
-  public:
+public:
     static constexpr const char* kReferrer = "&referrer=utm_source%3DTessora%26utm_medium%3DIcon";
 
     std::string promotedBundleIdAndroid;

@@ -11,8 +11,7 @@ std::vector<std::pair<scene::TextLabel*, std::string>> GameExitMessage::texts() 
 }
 
 void GameExitMessage::noAction() {
-    if (auto* menu = camera ? camera->getComponent<MainMenu>() : nullptr)
-        menu->closeGameExitMessage();
+    if (auto* menu = camera ? camera->getComponent<MainMenu>() : nullptr) menu->closeGameExitMessage();
 }
 
 void GameExitMessage::yesAction() {

@@ -3,14 +3,14 @@
 #include "ui/YesNoDialog.h"
 
 class GameExitMessage : public YesNoDialog {
-  public:
+public:
     using YesNoDialog::YesNoDialog;
 
     scene::TextLabel* headerText = nullptr;
 
     void configure(scene::ComponentConfig& config) override;
 
-  protected:
+protected:
     std::vector<std::pair<scene::TextLabel*, std::string>> texts() override;
     void noAction() override;
     void yesAction() override;

@@ -7,8 +7,7 @@ namespace {
 scene::TextLabel* labelOf(const scene::Component& screen, const char* name) {
     scene::GameObject* o = screen.find(name);
     scene::TextLabel* label = o ? o->getComponent<scene::TextLabel>() : nullptr;
-    if (!label)
-        scene::log(std::string("Rules screen: no text label named ") + name);
+    if (!label) scene::log(std::string("Rules screen: no text label named ") + name);
     return label;
 }
 
@@ -19,8 +18,7 @@ void HelpScreen::setup() {
     helpText1 = labelOf(*this, "helpText1");
     helpText2 = labelOf(*this, "helpText2");
     const auto fill = [this](scene::TextLabel* label, const char* key) {
-        if (label)
-            label->setText(session_.strings.get(key));
+        if (label) label->setText(session_.strings.get(key));
     };
     fill(helpHeader, "gameRules");
     fill(helpText1, "rulesPart1");

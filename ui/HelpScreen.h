@@ -8,12 +8,12 @@ class GameSession;
 }
 
 class HelpScreen : public scene::Component {
-  public:
+public:
     explicit HelpScreen(game::GameSession& session) : session_(session) {}
 
     void setup() override;
 
-  private:
+private:
     game::GameSession& session_;
     scene::TextLabel* helpHeader = nullptr;
     scene::TextLabel* helpText1 = nullptr;

@@ -13,7 +13,10 @@ std::vector<std::pair<scene::TextLabel*, std::string>> LevelExitMessage::texts()
 }
 
 void LevelExitMessage::noAction() {
-    if (auto* controller = camera ? camera->getComponent<LevelController>() : nullptr) controller->closeLevelExitMessage();
+    if (auto* controller = camera ? camera->getComponent<LevelController>() : nullptr)
+        controller->closeLevelExitMessage();
 }
 
-void LevelExitMessage::yesAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }
+void LevelExitMessage::yesAction() {
+    loadScene(game::sceneOf(game::Screen::NewGame));
+}

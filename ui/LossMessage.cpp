@@ -11,6 +11,10 @@ std::vector<std::pair<scene::TextLabel*, std::string>> LossMessage::texts() {
     return {{headerText, "youLoose"}, {playAgainText, "wantPlayAgain"}};
 }
 
-void LossMessage::noAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }
+void LossMessage::noAction() {
+    loadScene(game::sceneOf(game::Screen::NewGame));
+}
 
-void LossMessage::yesAction() { loadScene(game::sceneOf(game::Screen::Level)); }
+void LossMessage::yesAction() {
+    loadScene(game::sceneOf(game::Screen::Level));
+}

@@ -41,8 +41,7 @@ void MainMenu::setup() {
     mainmenu_moregames = findOrLog("mainmenu_moregames", "Main menu");
 
     auto& prefs = this->prefs();
-    if (!prefs.hasKey(GameSettings::kSoundKey))
-        prefs.setInt(GameSettings::kSoundKey, 1);
+    if (!prefs.hasKey(GameSettings::kSoundKey)) prefs.setInt(GameSettings::kSoundKey, 1);
     if (prefs.getInt(GameSettings::kSoundKey, 0) == 0) {
         scene::playAnimation(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
@@ -50,8 +49,7 @@ void MainMenu::setup() {
         MainMenuThemeSound->play();
     }
 
-    if (loadingText)
-        loadingText->setText(session_.strings.get("loading"));
+    if (loadingText) loadingText->setText(session_.strings.get("loading"));
     rateSystem();
 }
 
@@ -64,11 +62,9 @@ void MainMenu::update() {
             showGameExitMessage();
     }
 
-    if (!input.primaryPressed() || !myCamera)
-        return;
+    if (!input.primaryPressed() || !myCamera) return;
     scene::GameObject* hit = engine().world().pick(*myCamera, input.pointerPosition());
-    if (!hit)
-        return;
+    if (!hit) return;
     const std::string name = hit->name();
 
     if (name == "mainmenu_playbutton") {
@@ -104,14 +100,12 @@ void MainMenu::switchSound() {
         scene::playAnimation(mainmenu_disablesound, "hideSoundDisable");
         soundDisabled = false;
         prefs.setInt(GameSettings::kSoundKey, 1);
-        if (MainMenuThemeSound)
-            MainMenuThemeSound->play();
+        if (MainMenuThemeSound) MainMenuThemeSound->play();
     } else {
         scene::playAnimation(mainmenu_disablesound, "showSoundDisable");
         soundDisabled = true;
         prefs.setInt(GameSettings::kSoundKey, 0);
-        if (MainMenuThemeSound)
-            MainMenuThemeSound->stop();
+        if (MainMenuThemeSound) MainMenuThemeSound->stop();
     }
 }
 
@@ -133,8 +127,7 @@ scene::Routine MainMenu::openMoreGames() {
 }
 
 void MainMenu::showGameExitMessage() {
-    if (exitMessageShown_)
-        return;
+    if (exitMessageShown_) return;
     if (!exitGameMessage) {
         scene::log("Main menu: no quit dialog template");
         return;
@@ -147,8 +140,7 @@ void MainMenu::showGameExitMessage() {
 }
 
 void MainMenu::showRateMessage() {
-    if (rateMessageShown_)
-        return;
+    if (rateMessageShown_) return;
     if (!rateGameMessage) {
         scene::log("Main menu: no rate dialog template");
         return;
@@ -177,14 +169,12 @@ void MainMenu::closeGameRateMessage() {
 void MainMenu::rateSystem() {
     auto& prefs = this->prefs();
     auto count = [&] { return prefs.getInt(kRateCounterKey, 0); };
-    if (count() <= kLastCountBeforeFirst)
-        prefs.addInt(kRateCounterKey, 1);
+    if (count() <= kLastCountBeforeFirst) prefs.addInt(kRateCounterKey, 1);
     if (count() == kFirstPrompt) {
         showRateMessage();
         prefs.addInt(kRateCounterKey, 1);
     }
-    if (count() <= kLastCountBeforeSecond)
-        prefs.addInt(kRateCounterKey, 1);
+    if (count() <= kLastCountBeforeSecond) prefs.addInt(kRateCounterKey, 1);
     if (count() == kSecondPrompt) {
         showRateMessage();
         prefs.addInt(kRateCounterKey, 1);

@@ -9,7 +9,7 @@ class GameSession;
 }
 
 class MainMenu : public scene::Component {
-  public:
+public:
     static constexpr const char* kExitDialogName = "gameExitMessage";
     static constexpr const char* kRateDialogName = "gameRateMessage";
     static constexpr const char* kRateCounterKey = "GameLaunch";
@@ -21,7 +21,7 @@ class MainMenu : public scene::Component {
     void setup() override;
     void update() override;
 
-  private:
+private:
     game::GameSession& session_;
     scene::Camera* myCamera = nullptr;
     scene::GameObject* mainmenu_playbutton = nullptr;
@@ -30,7 +30,7 @@ class MainMenu : public scene::Component {
     scene::GameObject* mainmenu_helpbutton = nullptr;
     scene::GameObject* mainmenu_moregames = nullptr;
 
-  public:
+public:
     scene::TextLabel* loadingText = nullptr;
     scene::GameObject* helpScreen = nullptr;
     scene::GameObject* Loading = nullptr;
@@ -40,12 +40,12 @@ class MainMenu : public scene::Component {
     scene::AudioSource* ButtonClickSound = nullptr;
     scene::AudioSource* MainMenuThemeSound = nullptr;
 
-  private:
+private:
     bool exitMessageShown_ = false;
     bool rateMessageShown_ = false;
     bool soundDisabled = false;
 
-  public:
+public:
     void closeGameExitMessage();
     void closeGameRateMessage();
     scene::Routine newGame();
@@ -56,7 +56,7 @@ class MainMenu : public scene::Component {
     bool rateMessageShown() const { return rateMessageShown_; }
     bool soundMarkShown() const { return soundDisabled; }
 
-  private:
+private:
     void showGameExitMessage();
     void showRateMessage();
     void rateSystem();

@@ -20,9 +20,10 @@ std::vector<std::pair<scene::TextLabel*, std::string>> RateMessage::texts() {
 }
 
 void RateMessage::noAction() {
-    if (auto* menu = camera ? camera->getComponent<MainMenu>() : nullptr)
-        menu->closeGameRateMessage();
+    if (auto* menu = camera ? camera->getComponent<MainMenu>() : nullptr) menu->closeGameRateMessage();
 }
 
 // The store opens beside the game; the dialog stays until the player declines.
-void RateMessage::yesAction() { device().openLink(storeLink()); }
+void RateMessage::yesAction() {
+    device().openLink(storeLink());
+}

@@ -4,7 +4,7 @@
 #include "ui/YesNoDialog.h"
 
 class RateMessage : public YesNoDialog {
-  public:
+public:
     using YesNoDialog::YesNoDialog;
 
     scene::TextLabel* headerText = nullptr;
@@ -15,7 +15,7 @@ class RateMessage : public YesNoDialog {
     // "market://details?id=" and the game's own store package, a setting of the build.
     static std::string storeLink();
 
-  protected:
+protected:
     std::vector<std::pair<scene::TextLabel*, std::string>> texts() override;
     void noAction() override;
     void yesAction() override;

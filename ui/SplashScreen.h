@@ -6,7 +6,7 @@
 #include <string>
 
 class SplashScreen : public scene::Component {
-  public:
+public:
     static constexpr float kShowSeconds = 2.0f;
 
     // Given by the scene; the screen is the scene's own, so nothing here uses them.

@@ -49,7 +49,8 @@ void WinMessage::recordWin() {
         scene::log("Win: the time '" + timeValue + "' is not a play time; the win is not recorded");
         return;
     }
-    const auto outcome = GameSettings::PlayRecords::countWin(session_.dataFolder(), session_.choices, *seconds);
+    const auto outcome =
+        GameSettings::PlayRecords::countWin(session_.dataFolder(), session_.choices, *seconds);
     if (!outcome || !bestTimeOutput) return;
     // A win the records file could not take names no best time: the dialog shows the run's own time
     // (above), not a record the file does not hold.
@@ -58,6 +59,10 @@ void WinMessage::recordWin() {
     bestTimeOutput->setText(session_.strings.get(key) + " " + SolveTime::format(outcome->bestTime));
 }
 
-void WinMessage::noAction() { loadScene(game::sceneOf(game::Screen::NewGame)); }
+void WinMessage::noAction() {
+    loadScene(game::sceneOf(game::Screen::NewGame));
+}
 
-void WinMessage::yesAction() { loadScene(game::sceneOf(game::Screen::Level)); }
+void WinMessage::yesAction() {
+    loadScene(game::sceneOf(game::Screen::Level));
+}

@@ -32,7 +32,8 @@ std::optional<int> numberOf(const levels::MahjongLevels::List& entries, const st
 
 } // namespace
 
-bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided, std::string& error) {
+bool selectLevel(game::GameSession& session, const std::string& fileName, bool singleSided,
+                 std::string& error) {
     session.choices = {};
     session.catalogue.reset();
     auto catalogue = std::make_shared<levels::MahjongLevels>();
@@ -44,8 +45,8 @@ bool selectLevel(game::GameSession& session, const std::string& fileName, bool s
     session.choices.mode = singleSided ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
     const auto n = numberOf(*catalogue->listOf(session.choices.mode), fileName);
     if (!n) {
-        error = std::string("no ") + (singleSided ? "single" : "double") + "-sided level with the file name '" +
-                fileName + "'";
+        error = std::string("no ") + (singleSided ? "single" : "double") +
+                "-sided level with the file name '" + fileName + "'";
         return false;
     }
     session.choices.chosen() = {*n, fileName};
@@ -54,10 +55,11 @@ bool selectLevel(game::GameSession& session, const std::string& fileName, bool s
 
 std::string BotResult::json() const {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"result\": \"%s\", \"pairs\": %d, \"hints\": %d, \"shuffles\": %d, \"turns\": %d, \"undos\": %d, "
-                  "\"frames\": %llu, \"seconds\": %.3f}",
-                  result.c_str(), pairs, hints, shuffles, turns, undos, frames, seconds);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "{\"result\": \"%s\", \"pairs\": %d, \"hints\": %d, \"shuffles\": %d, \"turns\": %d, \"undos\": %d, "
+        "\"frames\": %llu, \"seconds\": %.3f}",
+        result.c_str(), pairs, hints, shuffles, turns, undos, frames, seconds);
     return buffer;
 }
 
@@ -90,7 +92,8 @@ void flush(std::string& script, int& pending) {
 void LevelBot::tapAt(scene::Vec2 point) {
     flush(out_.script, pendingFrames_);
     char line[96];
-    std::snprintf(line, sizeof line, "tap-at %.9g %.9g\n", static_cast<double>(point.x), static_cast<double>(point.y));
+    std::snprintf(line, sizeof line, "tap-at %.9g %.9g\n", static_cast<double>(point.x),
+                  static_cast<double>(point.y));
     out_.script += line;
     driver_.tapAt(point);
 }
@@ -109,7 +112,9 @@ void LevelBot::tap(const std::string& objectName) {
 
 // --- reading the scene ------------------------------------------------------------------------------------
 
-bool LevelBot::decided() const { return engine_.tree().find("winMessage") || engine_.tree().find("looseMessage"); }
+bool LevelBot::decided() const {
+    return engine_.tree().find("winMessage") || engine_.tree().find("looseMessage");
+}
 
 // Waits for the turn and the shuffle lock to pass; false when they never do.
 bool LevelBot::settle() {
@@ -155,7 +160,8 @@ bool LevelBot::tapTile(const Tile& tile) {
     const scene::Camera* camera = engine_.world().mainCamera();
     if (!camera) return false;
     const float s = tile.object->transform().lossyScale().y;
-    const scene::Vec3 top = tile.object->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
+    const scene::Vec3 top =
+        tile.object->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
     // The middle first, then a grid over the face out to near its edges.
     std::vector<scene::Vec3> offsets{{0, 0, 0}};
     for (float fx : {-0.42f, -0.21f, 0.0f, 0.21f, 0.42f})
@@ -222,7 +228,8 @@ bool LevelBot::playHint() {
     if (shown.size() < 2) return false;
     // Let the pair finish turning before it is tapped.
     for (int i = 0; i < kSettleFrames; ++i) {
-        if (std::none_of(shown.begin(), shown.end(), [](scene::GameObject* o) { return o->getComponent<HintTurn>(); }))
+        if (std::none_of(shown.begin(), shown.end(),
+                         [](scene::GameObject* o) { return o->getComponent<HintTurn>(); }))
             break;
         frames(1);
     }
@@ -259,7 +266,9 @@ BotResult LevelBot::play() {
             if (t.index >= 0) standing[static_cast<std::size_t>(t.index)] = 1;
             ++remainingOfFace[t.face];
         }
-        auto isFree = [this](const Tile& t) { return (t.front || t.back) && !unreachable_.count(t.object->id()); };
+        auto isFree = [this](const Tile& t) {
+            return (t.front || t.back) && !unreachable_.count(t.object->id());
+        };
 
         if (options_.useHints && level->freePairs() != 0) {
             if (!playHint()) break;
@@ -291,7 +300,8 @@ BotResult LevelBot::play() {
                 for (const Tile& t : tiles) freeOfFace += (t.face == tiles[i].face && isFree(t)) ? 1 : 0;
                 const bool safe = freeOfFace == remainingOfFace[tiles[i].face];
                 const int freed = scorer.freedBy(tiles[i].index, tiles[j].index, standing, freeNow);
-                const bool sameSide = back ? (tiles[i].back && tiles[j].back) : (tiles[i].front && tiles[j].front);
+                const bool sameSide =
+                    back ? (tiles[i].back && tiles[j].back) : (tiles[i].front && tiles[j].front);
                 const long score = PairScorer::score(safe, freed, sameSide ? kSameSideBonus : 0);
                 if (score > bestScore) {
                     bestScore = score;
@@ -319,11 +329,15 @@ BotResult LevelBot::play() {
     }
     frames(1);
     flush(out_.script, pendingFrames_);
-    if (engine_.tree().find("winMessage")) out_.result = "win";
-    else if (engine_.tree().find("looseMessage")) out_.result = "lose";
-    else out_.result = "stuck";
+    if (engine_.tree().find("winMessage"))
+        out_.result = "win";
+    else if (engine_.tree().find("looseMessage"))
+        out_.result = "lose";
+    else
+        out_.result = "stuck";
     if (out_.result != "stuck")
-        out_.script += std::string("expect-active ") + (out_.result == "win" ? "winMessage" : "looseMessage") + " true\n";
+        out_.script += std::string("expect-active ") +
+                       (out_.result == "win" ? "winMessage" : "looseMessage") + " true\n";
     out_.frames = engine_.loop().frameCount() - startFrame_;
     out_.seconds = engine_.loop().timeSinceLevelLoad();
     return out_;

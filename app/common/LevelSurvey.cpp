@@ -22,7 +22,8 @@ struct DealFigures {
 
 // Every deal of every level is one item of a single queue, so that a slow deal of one level
 // overlaps the deals of the next.
-std::vector<LevelFigures> run(const std::vector<SurveyedLevel>& levels, const SurveyOptions& options, bool bots) {
+std::vector<LevelFigures> run(const std::vector<SurveyedLevel>& levels, const SurveyOptions& options,
+                              bool bots) {
     std::vector<Solver> solvers;
     std::vector<DealPlayer> players;
     for (const SurveyedLevel& l : levels) {
@@ -94,7 +95,8 @@ LevelFigures LevelSurvey::winnable(const Layout& layout, bool singleSided, const
     return run({{&layout, singleSided}}, options, false).front();
 }
 
-std::vector<LevelFigures> LevelSurvey::surveyAll(const std::vector<SurveyedLevel>& levels, const SurveyOptions& options) {
+std::vector<LevelFigures> LevelSurvey::surveyAll(const std::vector<SurveyedLevel>& levels,
+                                                 const SurveyOptions& options) {
     return run(levels, options, true);
 }
 

@@ -44,7 +44,8 @@ struct SurveyedLevel {
 class LevelSurvey {
 public:
     // Several levels at once, all their deals on the same threads; figures in the order given.
-    static std::vector<LevelFigures> surveyAll(const std::vector<SurveyedLevel>& levels, const SurveyOptions& options = {});
+    static std::vector<LevelFigures> surveyAll(const std::vector<SurveyedLevel>& levels,
+                                               const SurveyOptions& options = {});
     static LevelFigures survey(const Layout& layout, bool singleSided, const SurveyOptions& options = {});
     // Only the solver's share: what the generator needs to reject a layout early.
     static LevelFigures winnable(const Layout& layout, bool singleSided, const SurveyOptions& options = {});

@@ -43,7 +43,8 @@ bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, st
             if (!value(text)) return false;
             out.seed = parseUnsigned(*text);
             if (!out.seed) {
-                error = "--seed needs an integer from 0 to " + std::to_string(UINT64_MAX) + ", got '" + *text + "'";
+                error = "--seed needs an integer from 0 to " + std::to_string(UINT64_MAX) + ", got '" +
+                        *text + "'";
                 return false;
             }
         } else if (arg == "--headless") {
@@ -59,7 +60,8 @@ bool parseCommonOptions(int argc, char** argv, int first, CommonOptions& out, st
 
 std::string defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessora";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tessora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tessora";
     return "./tessora-data";
 }
 

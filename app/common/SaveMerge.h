@@ -12,7 +12,7 @@
 
 namespace app {
 
-std::string mergeSave(std::string_view fileName, const std::optional<std::string>& base, const std::string& mine,
-                      const std::optional<std::string>& stored);
+std::string mergeSave(std::string_view fileName, const std::optional<std::string>& base,
+                      const std::string& mine, const std::optional<std::string>& stored);
 
 } // namespace app

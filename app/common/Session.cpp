@@ -20,8 +20,10 @@ void prepareRun(const CommonOptions& options, bool echoLog) {
 }
 
 void prepareEngine(scene::Engine& engine, const CommonOptions& options) {
-    if (options.seed) engine.random().seed(*options.seed);
-    else engine.random().seedFromDevice();
+    if (options.seed)
+        engine.random().seed(*options.seed);
+    else
+        engine.random().seedFromDevice();
 }
 
 std::unique_ptr<game::GameSession> openSession(scene::Engine& engine) {

@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.rest.empty()) {
-        std::fprintf(stderr, "tessora: unknown argument '%s'\n"
-                             "usage: tessora [--headless] [--verbose] [--data-dir DIR] [--language NAME] [--seed N] [--script FILE]\n",
+        std::fprintf(stderr,
+                     "tessora: unknown argument '%s'\n"
+                     "usage: tessora [--headless] [--verbose] [--data-dir DIR] [--language NAME] [--seed N] "
+                     "[--script FILE]\n",
                      options.rest.front().c_str());
         return 1;
     }
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!platform) {
-        auto headless = std::make_unique<scene::HeadlessPlatform>(dataDir, options.language.value_or("English"));
+        auto headless =
+            std::make_unique<scene::HeadlessPlatform>(dataDir, options.language.value_or("English"));
         platform = std::move(headless);
     }
     app::prepareRun(options, options.verbose);
@@ -48,9 +51,12 @@ int main(int argc, char** argv) {
         app::prepareEngine(engine, options);
         const auto session = app::openSession(engine);
         if (!app::startGame(engine)) return 1;
-        if (options.script) status = app::runScriptFile(engine, *options.script);
-        else if (options.headless) std::fputs("tessora: --headless needs --script FILE\n", stderr), status = 1;
-        else engine.loop().run();
+        if (options.script)
+            status = app::runScriptFile(engine, *options.script);
+        else if (options.headless)
+            std::fputs("tessora: --headless needs --script FILE\n", stderr), status = 1;
+        else
+            engine.loop().run();
     }
     return status;
 }

@@ -11,7 +11,8 @@ int layoutCommand(const app::CommonOptions& options);   // layout FILE [--single
 int levelsCommand(const app::CommonOptions& options);   // levels DIR [--deals N] [--threads N] [--budget N]
 int settingsCommand(const app::CommonOptions& options); // settings dump FILE | settings write JSON OUT
 int stringsCommand(const app::CommonOptions& options);  // strings FILE
-int playCommand(const app::CommonOptions& options);     // play FILE_NAME [--single] [--seed N] [--script-out FILE]
-int scriptCommand(const app::CommonOptions& options);   // script (runs --script headless)
+int playCommand(
+    const app::CommonOptions& options); // play FILE_NAME [--single] [--seed N] [--script-out FILE]
+int scriptCommand(const app::CommonOptions& options); // script (runs --script headless)
 
 } // namespace tool

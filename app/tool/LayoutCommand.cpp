@@ -31,8 +31,10 @@ int layoutCommand(const app::CommonOptions& options) {
     std::string file;
     bool single = false;
     for (const std::string& arg : options.rest) {
-        if (arg == "--single") single = true;
-        else if (file.empty()) file = arg;
+        if (arg == "--single")
+            single = true;
+        else if (file.empty())
+            file = arg;
         else {
             std::fprintf(stderr, "tessora-tool layout: unexpected argument '%s'\n", arg.c_str());
             return 1;
@@ -73,8 +75,9 @@ int layoutCommand(const app::CommonOptions& options) {
     out["LevelSizeY"] = shortest(geometry.levelSizeY);
     out["LevelSizeZ"] = shortest(geometry.levelSizeZ);
     out["LevelSizeX"] = shortest(geometry.levelSizeX);
-    const auto size = SizeTable::factor(static_cast<float>(layout.layerCount), static_cast<float>(layout.layerX[0]),
-                                        static_cast<float>(layout.layerZ[0]));
+    const auto size =
+        SizeTable::factor(static_cast<float>(layout.layerCount), static_cast<float>(layout.layerX[0]),
+                          static_cast<float>(layout.layerZ[0]));
     out["size"] = size ? nlohmann::ordered_json(shortest(*size)) : nlohmann::ordered_json(nullptr);
     auto tiles = nlohmann::ordered_json::array();
     for (int y = 0; y < layout.layerCount; ++y) {

@@ -58,9 +58,12 @@ bool parse(const std::vector<std::string>& rest, LevelsOptions& out, std::string
                 error = arg + " needs a positive integer, got '" + text + "'";
                 return false;
             }
-            if (arg == "--deals") out.survey.deals = static_cast<int>(value);
-            else if (arg == "--threads") out.survey.threads = static_cast<int>(value);
-            else out.survey.budget = value;
+            if (arg == "--deals")
+                out.survey.deals = static_cast<int>(value);
+            else if (arg == "--threads")
+                out.survey.threads = static_cast<int>(value);
+            else
+                out.survey.budget = value;
         } else if (out.dir.empty()) {
             out.dir = arg;
         } else {
@@ -85,13 +88,16 @@ void shippedRules(const Layout& layout, bool single, LevelReport& report) {
     // The size factor follows the larger side of the bottom layer and the screen is narrower than it
     // is deep: a board fills the width when its columns are that larger side.
     if (layout.layerCount >= 1 && layout.layerZ[0] > layout.layerX[0])
-        report.problems.push_back("bottom layer has more rows than columns: the board does not fill the width");
-    if (!single && report.candidates <= report.freeFront) report.problems.push_back("no tile that only the back frees");
+        report.problems.push_back(
+            "bottom layer has more rows than columns: the board does not fill the width");
+    if (!single && report.candidates <= report.freeFront)
+        report.problems.push_back("no tile that only the back frees");
 }
 
 // Reads and checks every level of one mode; those that keep the rules keep their layout for the survey.
 template <class Entry>
-void checkMode(const std::vector<Entry>& entries, bool single, const scene::Resources& resources, std::vector<Row>& rows) {
+void checkMode(const std::vector<Entry>& entries, bool single, const scene::Resources& resources,
+               std::vector<Row>& rows) {
     for (const Entry& entry : entries) {
         Row row{entry.fileName, entry.levelName, single, {}, {}, {}};
         try {
@@ -125,7 +131,8 @@ void survey(std::vector<Row>& rows, const app::SurveyOptions& options) {
         const double bar = exceptionFor(row.file) ? kExceptionShare : kFairShare;
         if (share + 1e-9 < bar) {
             char text[96];
-            std::snprintf(text, sizeof text, "random deals winnable %.1f%%, below %.0f%%", share * 100.0, bar * 100.0);
+            std::snprintf(text, sizeof text, "random deals winnable %.1f%%, below %.0f%%", share * 100.0,
+                          bar * 100.0);
             row.report.problems.push_back(text);
         }
     }
@@ -137,7 +144,9 @@ int levelsCommand(const app::CommonOptions& options) {
     LevelsOptions opts;
     std::string error;
     if (!parse(options.rest, opts, error)) {
-        std::fprintf(stderr, "tessora-tool levels: %s\nusage: tessora-tool levels DIR [--deals N] [--threads N] [--budget N]\n",
+        std::fprintf(stderr,
+                     "tessora-tool levels: %s\nusage: tessora-tool levels DIR [--deals N] [--threads N] "
+                     "[--budget N]\n",
                      error.c_str());
         return 1;
     }
@@ -147,12 +156,14 @@ int levelsCommand(const app::CommonOptions& options) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::string data = options.dataDir.value_or((std::filesystem::temp_directory_path() / "tessora-levels").string());
+    const std::string data =
+        options.dataDir.value_or((std::filesystem::temp_directory_path() / "tessora-levels").string());
     scene::HeadlessPlatform platform(data);
     scene::Engine engine(platform, dir);
 
     levels::MahjongLevels catalogue;
-    const bool probed = catalogue.initializeLevels([&engine](const std::string& path) { return engine.resources().text(path); });
+    const bool probed = catalogue.initializeLevels(
+        [&engine](const std::string& path) { return engine.resources().text(path); });
     if (!probed)
         for (const auto& line : scene::Log::lines()) std::fprintf(stderr, "%s\n", line.c_str());
 
@@ -161,8 +172,8 @@ int levelsCommand(const app::CommonOptions& options) {
     checkMode(*catalogue.SingleLevels, true, engine.resources(), rows);
     survey(rows, opts.survey);
 
-    std::printf("%-6s %-20s %5s %6s %6s %5s %5s %8s %5s %6s %10s  %s\n", "file", "name", "tiles", "layers", "size", "front",
-                "back", "winnable", "undec", "bot", "difficulty", "problems");
+    std::printf("%-6s %-20s %5s %6s %6s %5s %5s %8s %5s %6s %10s  %s\n", "file", "name", "tiles", "layers",
+                "size", "front", "back", "winnable", "undec", "bot", "difficulty", "problems");
     bool ok = probed && !rows.empty();
     int fewest = 0, most = 0, failing = 0;
     std::size_t counts[2] = {0, 0};
@@ -174,11 +185,13 @@ int levelsCommand(const app::CommonOptions& options) {
         const int mode = r.single ? 1 : 0;
         std::string problems;
         for (const auto& p : r.report.problems) problems += (problems.empty() ? "" : "; ") + p;
-        if (const Exception* e = exceptionFor(r.file)) problems += std::string(problems.empty() ? "" : "; ") + "kept: " + e->reason;
+        if (const Exception* e = exceptionFor(r.file))
+            problems += std::string(problems.empty() ? "" : "; ") + "kept: " + e->reason;
         const app::LevelFigures& f = r.figures;
-        std::printf("%-6s %-20s %5d %6d %6.3f %5d %5d %7.1f%% %5d %5.1f%% %9.1f%%  %s\n", r.file.c_str(), r.name.c_str(),
-                    r.report.tiles, r.report.layers, static_cast<double>(r.report.size.value_or(0.0f)), r.report.freeFront,
-                    r.report.freeBack, f.winnable() * 100.0, f.undecided, f.botShare() * 100.0, f.difficulty() * 100.0,
+        std::printf("%-6s %-20s %5d %6d %6.3f %5d %5d %7.1f%% %5d %5.1f%% %9.1f%%  %s\n", r.file.c_str(),
+                    r.name.c_str(), r.report.tiles, r.report.layers,
+                    static_cast<double>(r.report.size.value_or(0.0f)), r.report.freeFront, r.report.freeBack,
+                    f.winnable() * 100.0, f.undecided, f.botShare() * 100.0, f.difficulty() * 100.0,
                     problems.c_str());
         if (!r.report.ok()) {
             ok = false;
@@ -195,13 +208,16 @@ int levelsCommand(const app::CommonOptions& options) {
         if (i > 0 && rows[i - 1].single == r.single && rows[i - 1].figures.difficulty() > f.difficulty())
             unordered.push_back(r.file);
     }
-    std::printf("levels: %zu double-sided, %zu single-sided; tiles %d to %d\n", counts[0], counts[1], fewest, most);
+    std::printf("levels: %zu double-sided, %zu single-sided; tiles %d to %d\n", counts[0], counts[1], fewest,
+                most);
     const char* modeNames[2] = {"double-sided", "single-sided"};
     for (int m = 0; m < 2; ++m)
         if (counts[m] > 0)
-            std::printf("%s: winnable without a shuffle (%d deals) lowest %.1f%%, mean %.1f%%; bot with %d shuffles mean %.1f%%\n",
-                        modeNames[m], opts.survey.deals, lowest[m] * 100.0, sum[m] * 100.0 / static_cast<double>(counts[m]),
-                        DealPlayer::kShuffles, botSum[m] * 100.0 / static_cast<double>(counts[m]));
+            std::printf("%s: winnable without a shuffle (%d deals) lowest %.1f%%, mean %.1f%%; bot with %d "
+                        "shuffles mean %.1f%%\n",
+                        modeNames[m], opts.survey.deals, lowest[m] * 100.0,
+                        sum[m] * 100.0 / static_cast<double>(counts[m]), DealPlayer::kShuffles,
+                        botSum[m] * 100.0 / static_cast<double>(counts[m]));
     if (!unordered.empty()) {
         std::string list;
         for (const auto& f : unordered) list += " " + f;
@@ -212,7 +228,8 @@ int levelsCommand(const app::CommonOptions& options) {
     if (failing > 0) std::printf("%d levels break the rules\n", failing);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("report took %.1f s on %d threads; solver %.2f ms per deal on average\n", seconds,
-                app::LevelSurvey::threadCount(opts.survey.threads), solved > 0 ? solveSeconds * 1000.0 / static_cast<double>(solved) : 0.0);
+                app::LevelSurvey::threadCount(opts.survey.threads),
+                solved > 0 ? solveSeconds * 1000.0 / static_cast<double>(solved) : 0.0);
     return ok ? 0 : 1;
 }
 

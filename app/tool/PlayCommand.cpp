@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "usage: tessora-tool play FILE_NAME [--single] [--seed N] [--seeds COUNT] [--hints] [--script-out FILE]\n"
     "                         [--script FILE] [--data-dir DIR]\n"
     "  plays the level FILE_NAME (\"d3\", \"s12\") headless with a bot and prints the outcome as JSON;\n"
-    "  --seeds COUNT plays seeds N, N+1, ... one JSON line each; --hints lets the bot play only hinted pairs;\n"
+    "  --seeds COUNT plays seeds N, N+1, ... one JSON line each; --hints lets the bot play only hinted "
+    "pairs;\n"
     "  --script FILE replays a script written by --script-out instead of the bot;\n"
     "  every game is counted into records.json of the data folder, which --data-dir DIR keeps\n";
 
@@ -83,7 +84,8 @@ public:
         if (given) {
             path_ = *given;
         } else {
-            path_ = (std::filesystem::temp_directory_path() / ("tessora-play-" + std::to_string(::getpid()))).string();
+            path_ = (std::filesystem::temp_directory_path() / ("tessora-play-" + std::to_string(::getpid())))
+                        .string();
             owned_ = true;
         }
         std::error_code ec;
@@ -103,7 +105,9 @@ private:
 // What a replayed script left, in the bot's terms, as the level model has it.
 app::BotResult replayOutcome(const scene::Engine& engine) {
     app::BotResult r;
-    r.result = engine.tree().find("winMessage") ? "win" : engine.tree().find("looseMessage") ? "lose" : "stuck";
+    r.result = engine.tree().find("winMessage")     ? "win"
+               : engine.tree().find("looseMessage") ? "lose"
+                                                    : "stuck";
     scene::GameObject* camera = engine.tree().findAny("Main Camera");
     const auto* controller = camera ? camera->getComponent<LevelController>() : nullptr;
     if (const LevelModel* model = controller ? controller->model() : nullptr) {
@@ -128,7 +132,8 @@ int playCommand(const app::CommonOptions& options) {
         return 1;
     }
     if (options.script && (play.scriptOut || play.seeds > 1)) {
-        std::fprintf(stderr, "tessora-tool play: --script replays one game; it takes no --script-out or --seeds\n");
+        std::fprintf(stderr,
+                     "tessora-tool play: --script replays one game; it takes no --script-out or --seeds\n");
         return 1;
     }
     scene::Log::setEcho(false);
@@ -172,10 +177,11 @@ int playCommand(const app::CommonOptions& options) {
             result = bot.play();
             if (play.scriptOut) {
                 std::ofstream out(*play.scriptOut);
-                out << "# A game of the bot: tessora-tool play " << play.file << (play.single ? " --single" : "")
-                    << " --seed " << seed << (play.hints ? " --hints" : "") << "\n"
-                    << "# Replay: tessora-tool play " << play.file << (play.single ? " --single" : "") << " --seed "
-                    << seed << " --script THIS_FILE\n"
+                out << "# A game of the bot: tessora-tool play " << play.file
+                    << (play.single ? " --single" : "") << " --seed " << seed
+                    << (play.hints ? " --hints" : "") << "\n"
+                    << "# Replay: tessora-tool play " << play.file << (play.single ? " --single" : "")
+                    << " --seed " << seed << " --script THIS_FILE\n"
                     << result.script;
                 if (!out) {
                     std::fprintf(stderr, "tessora-tool play: cannot write '%s'\n", play.scriptOut->c_str());

@@ -11,7 +11,8 @@ namespace tool {
 // script --script FILE: the whole game headless from its first scene, driven by the script.
 int scriptCommand(const app::CommonOptions& options) {
     if (!options.script || !options.rest.empty()) {
-        std::fputs("usage: tessora-tool script --script FILE [--data-dir DIR] [--seed N] [--language NAME]\n", stderr);
+        std::fputs("usage: tessora-tool script --script FILE [--data-dir DIR] [--seed N] [--language NAME]\n",
+                   stderr);
         return 1;
     }
     scene::HeadlessPlatform platform(options.dataDir.value_or(app::defaultDataFolder()),

@@ -9,8 +9,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -31,8 +31,7 @@ json text(const std::optional<std::string>& s) {
 }
 
 template <class Entry> json entries(const std::optional<std::vector<Entry>>& list) {
-    if (!list)
-        return nullptr;
+    if (!list) return nullptr;
     json out = json::array();
     for (const auto& e : *list) {
         out.push_back({{"solved", e.solved},
@@ -66,17 +65,15 @@ json toJson(const GameSettings::FormattedSetting& r) {
 // Reading JSON back: every key of the dump is required, and no other key is allowed, so a typo fails
 // instead of silently writing a default.
 class Fields {
-  public:
+public:
     Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {
-        if (!j_.is_object())
-            throw std::runtime_error(where_ + " must be an object");
+        if (!j_.is_object()) throw std::runtime_error(where_ + " must be an object");
     }
     ~Fields() = default;
 
     const json& at(const char* key) {
         auto it = j_.find(key);
-        if (it == j_.end())
-            throw std::runtime_error(where_ + " lacks \"" + key + "\"");
+        if (it == j_.end()) throw std::runtime_error(where_ + " lacks \"" + key + "\"");
         ++used_;
         return *it;
     }
@@ -89,8 +86,7 @@ class Fields {
     }
     bool boolean(const char* key) {
         const json& v = at(key);
-        if (!v.is_boolean())
-            throw std::runtime_error(where_ + "." + key + " must be true or false");
+        if (!v.is_boolean()) throw std::runtime_error(where_ + "." + key + " must be true or false");
         return v.get<bool>();
     }
     float single(const char* key) {
@@ -102,13 +98,11 @@ class Fields {
     }
     std::string string(const char* key) {
         const json& v = at(key);
-        if (!v.is_string())
-            throw std::runtime_error(where_ + "." + key + " must be a string");
+        if (!v.is_string()) throw std::runtime_error(where_ + "." + key + " must be a string");
         return v.get<std::string>();
     }
     std::optional<std::string> optionalString(const char* key) {
-        if (at(key).is_null())
-            return std::nullopt;
+        if (at(key).is_null()) return std::nullopt;
         --used_;
         return string(key);
     }
@@ -117,7 +111,7 @@ class Fields {
             throw std::runtime_error(where_ + " has keys that a settings file does not hold");
     }
 
-  private:
+private:
     const json& j_;
     std::string where_;
     std::size_t used_ = 0;
@@ -125,10 +119,8 @@ class Fields {
 
 template <class Entry>
 std::optional<std::vector<Entry>> entriesFrom(const json& j, const std::string& where) {
-    if (j.is_null())
-        return std::nullopt;
-    if (!j.is_array())
-        throw std::runtime_error(where + " must be an array or null");
+    if (j.is_null()) return std::nullopt;
+    if (!j.is_array()) throw std::runtime_error(where + " must be an array or null");
     std::vector<Entry> out;
     for (std::size_t i = 0; i < j.size(); ++i) {
         Fields f(j[i], where + "[" + std::to_string(i) + "]");
@@ -179,8 +171,7 @@ int fail(const std::string& message) {
 
 int dump(const std::string& file) {
     const auto bytes = scene::readWholeFile(file);
-    if (!bytes)
-        return fail("cannot read " + file);
+    if (!bytes) return fail("cannot read " + file);
     try {
         const auto record = GameSettings::SettingsEditor::BytesToSettings(*bytes);
         std::printf("%s\n", toJson(record).dump(2).c_str());
@@ -192,8 +183,7 @@ int dump(const std::string& file) {
 
 int write(const std::string& jsonFile, const std::string& out) {
     const auto text = scene::readWholeFile(jsonFile);
-    if (!text)
-        return fail("cannot read " + jsonFile);
+    if (!text) return fail("cannot read " + jsonFile);
     GameSettings::FormattedSetting record;
     try {
         record = fromJson(json::parse(*text));
@@ -218,10 +208,8 @@ int write(const std::string& jsonFile, const std::string& out) {
 
 int settingsCommand(const app::CommonOptions& options) {
     const auto& args = options.rest;
-    if (args.size() == 2 && args[0] == "dump")
-        return dump(args[1]);
-    if (args.size() == 3 && args[0] == "write")
-        return write(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "dump") return dump(args[1]);
+    if (args.size() == 3 && args[0] == "write") return write(args[1], args[2]);
     return fail("usage: settings dump FILE | settings write JSON_FILE OUT_FILE");
 }
 

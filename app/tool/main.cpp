@@ -7,19 +7,20 @@
 namespace {
 
 void usage() {
-    std::fputs("usage: tessora-tool COMMAND [ARGS] [--data-dir DIR] [--language NAME] [--seed N] [--script FILE]\n"
-               "commands:\n"
-               "  layout FILE [--single]          print one layout file as JSON\n"
-               "  levels DIR [--deals N] [--threads N] [--budget N]\n"
-               "                                  check every level under DIR/Levels and survey\n"
-               "                                  N random deals of each (200 by default)\n"
-               "  settings dump FILE              print a settings file as JSON\n"
-               "  settings write JSON_FILE OUT    write a settings file from JSON\n"
-               "  strings FILE                    print a language file as JSON\n"
-               "  play FILE_NAME [--single] [--seed N] [--script-out FILE]\n"
-               "                                  play a level headless with a bot\n"
-               "  script --script FILE            run an automation script headless\n",
-               stderr);
+    std::fputs(
+        "usage: tessora-tool COMMAND [ARGS] [--data-dir DIR] [--language NAME] [--seed N] [--script FILE]\n"
+        "commands:\n"
+        "  layout FILE [--single]          print one layout file as JSON\n"
+        "  levels DIR [--deals N] [--threads N] [--budget N]\n"
+        "                                  check every level under DIR/Levels and survey\n"
+        "                                  N random deals of each (200 by default)\n"
+        "  settings dump FILE              print a settings file as JSON\n"
+        "  settings write JSON_FILE OUT    write a settings file from JSON\n"
+        "  strings FILE                    print a language file as JSON\n"
+        "  play FILE_NAME [--single] [--seed N] [--script-out FILE]\n"
+        "                                  play a level headless with a bot\n"
+        "  script --script FILE            run an automation script headless\n",
+        stderr);
 }
 
 } // namespace

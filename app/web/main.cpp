@@ -34,11 +34,9 @@ const char* hookScene() {
 }
 
 int hookPoint(const char* name, float* out) {
-    if (!engine || !platform)
-        return 0;
+    if (!engine || !platform) return 0;
     const std::optional<scene::Vec2> point = scene::Driver(*engine).screenPointOf(name);
-    if (!point)
-        return 0;
+    if (!point) return 0;
     const scene::Vec2 css = platform->toCss(*point);
     out[0] = css.x;
     out[1] = css.y;
@@ -54,8 +52,7 @@ const char* hookNames(const char* tag) {
     names.clear();
     if (engine)
         for (const scene::GameObject* object : engine->tree().findAllWithTag(tag)) {
-            if (!names.empty())
-                names += '\n';
+            if (!names.empty()) names += '\n';
             names += object->name();
         }
     return names.c_str();
@@ -82,8 +79,7 @@ void scriptFetched(const char* text, int ok) {
             // The runner's message starts with its own "line N: ".
             const std::string prefix = "line " + std::to_string(runner.line()) + ": ";
             std::string reason = result.message();
-            if (reason.rfind(prefix, 0) == 0)
-                reason.erase(0, prefix.size());
+            if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
             scriptFailed(runner.line(), reason);
         }
     }
@@ -101,8 +97,7 @@ app::CommonOptions pageOptions() {
         }
     }
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     app::CommonOptions options;
     std::string error;
     if (!app::parseCommonOptions(static_cast<int>(argv.size()), argv.data(), 1, options, error)) {
@@ -126,9 +121,9 @@ void start() {
     session = app::openSession(*engine);
     tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
     // The page tells of saves that fail in the player's language, in whatever scene it happens.
-    tessora_web_save_texts(session->strings.get("savesFailed").c_str(), session->strings.get("savesWork").c_str());
-    if (!app::startGame(*engine))
-        return;
+    tessora_web_save_texts(session->strings.get("savesFailed").c_str(),
+                           session->strings.get("savesWork").c_str());
+    if (!app::startGame(*engine)) return;
     std::string script;
     if (!scene::web::pageParameter("script", script)) {
         platform->run(*engine);
@@ -147,16 +142,15 @@ void start() {
 // The page's store merges each file it writes with what another tab stored meanwhile (app::mergeSave).
 // A negative length is no file; the result is malloc'd for the page to free.
 extern "C" EMSCRIPTEN_KEEPALIVE char* tessora_web_merge(const char* name, const char* base, int baseLength,
-                                                         const char* mine, int mineLength, const char* stored,
-                                                         int storedLength, int* outLength) {
+                                                        const char* mine, int mineLength, const char* stored,
+                                                        int storedLength, int* outLength) {
     auto bytes = [](const char* data, int length) -> std::optional<std::string> {
-        if (length < 0)
-            return std::nullopt;
+        if (length < 0) return std::nullopt;
         return std::string(data, static_cast<std::size_t>(length));
     };
-    const std::string merged = app::mergeSave(name, bytes(base, baseLength),
-                                              std::string(mine, static_cast<std::size_t>(mineLength)),
-                                              bytes(stored, storedLength));
+    const std::string merged =
+        app::mergeSave(name, bytes(base, baseLength), std::string(mine, static_cast<std::size_t>(mineLength)),
+                       bytes(stored, storedLength));
     char* out = static_cast<char*>(std::malloc(merged.size() + 1));
     if (!out) {
         *outLength = 0;

@@ -37,7 +37,8 @@ void PixelRect::add(const PixelRect& r) {
 }
 
 PixelRect PixelRect::clipped(int width, int height) const {
-    return {std::clamp(x0, 0, width), std::clamp(y0, 0, height), std::clamp(x1, 0, width), std::clamp(y1, 0, height)};
+    return {std::clamp(x0, 0, width), std::clamp(y0, 0, height), std::clamp(x1, 0, width),
+            std::clamp(y1, 0, height)};
 }
 
 FrameCache::~FrameCache() {
@@ -77,9 +78,13 @@ bool FrameCache::resize(int width, int height) {
     return true;
 }
 
-void FrameCache::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+void FrameCache::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
 
-void FrameCache::present() { present({0, 0, width_, height_}); }
+void FrameCache::present() {
+    present({0, 0, width_, height_});
+}
 
 void FrameCache::present(const PixelRect& part) {
     const PixelRect r = part.clipped(width_, height_);

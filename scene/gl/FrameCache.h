@@ -20,7 +20,7 @@ struct PixelRect {
 };
 
 class FrameCache {
-  public:
+public:
     FrameCache() = default;
     ~FrameCache();
     FrameCache(const FrameCache&) = delete;
@@ -37,7 +37,7 @@ class FrameCache {
     int width() const { return width_; }
     int height() const { return height_; }
 
-  private:
+private:
     GlShader copy_;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
     int width_ = 0, height_ = 0;

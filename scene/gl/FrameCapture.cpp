@@ -19,8 +19,7 @@ Image captureFramebuffer(int width, int height) {
     for (int y = 0; y < height; ++y)
         std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
                     raw.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }
 

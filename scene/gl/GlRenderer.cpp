@@ -2,11 +2,11 @@
 
 #include "scene/Camera.h"
 #include "scene/Engine.h"
-#include "scene/RenderWorld.h"
 #include "scene/GameObject.h"
 #include "scene/Light.h"
 #include "scene/Log.h"
 #include "scene/MeshRenderer.h"
+#include "scene/RenderWorld.h"
 #include "scene/Resources.h"
 #include "scene/TextLabel.h"
 #include "scene/gl/MeshData.h"
@@ -16,9 +16,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace scene {
 
@@ -350,7 +350,9 @@ std::uint64_t hashIn(std::uint64_t h, const void* data, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
-template <class T> std::uint64_t hashIn(std::uint64_t h, const T& value) { return hashIn(h, &value, sizeof value); }
+template <class T> std::uint64_t hashIn(std::uint64_t h, const T& value) {
+    return hashIn(h, &value, sizeof value);
+}
 
 bool visible(const Component& c) {
     const GameObject& o = c.gameObject();
@@ -374,8 +376,7 @@ const GameObject& rootOf(const GameObject& object) {
 // whatever its object tree draws.
 int labelOrder(const TextLabel& label) {
     for (const GameObject* o = &label.gameObject(); o; o = o->parent())
-        if (auto* r = o->getComponent<MeshRenderer>())
-            return r->order;
+        if (auto* r = o->getComponent<MeshRenderer>()) return r->order;
     return std::numeric_limits<int>::max();
 }
 
@@ -385,17 +386,12 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     auto release = [](GpuMesh& m) {
-        if (m.vao)
-            glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo)
-            glDeleteBuffers(1, &m.vbo);
-        if (m.ibo)
-            glDeleteBuffers(1, &m.ibo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
     };
-    for (auto& [key, m] : meshes_)
-        release(m);
-    if (emptyVao_)
-        glDeleteVertexArrays(1, &emptyVao_);
+    for (auto& [key, m] : meshes_) release(m);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (skyFramebuffer_) {
         glDeleteFramebuffers(1, &skyFramebuffer_);
         glDeleteTextures(1, &skyTexture_);
@@ -404,18 +400,19 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
     }
-    if (instanceVbo_)
-        glDeleteBuffers(1, &instanceVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlRenderer::init(std::string& error) {
     const std::string version = "#version 300 es\n";
     const std::string litVertex = version + kLightsGlsl + kLitVertex;
     const std::string tileVertex = version + kLightsGlsl + kTileVertex;
-    if (!lit_.build(litVertex.c_str(), kLitFragment, error) || !tile_.build(tileVertex.c_str(), kTileFragment, error) ||
-        !sky_.build(kSkyVertex, kSkyFragment, error) || !skyCopy_.build(kSkyCopyVertex, kSkyCopyFragment, error) ||
-        !text_.build(kTextVertex, kTextFragment, error) || !depth_.build(kDepthVertex, kDepthFragment, error) ||
-        !cache_.init(error))
+    if (!lit_.build(litVertex.c_str(), kLitFragment, error) ||
+        !tile_.build(tileVertex.c_str(), kTileFragment, error) ||
+        !sky_.build(kSkyVertex, kSkyFragment, error) ||
+        !skyCopy_.build(kSkyCopyVertex, kSkyCopyFragment, error) ||
+        !text_.build(kTextVertex, kTextFragment, error) ||
+        !depth_.build(kDepthVertex, kDepthFragment, error) || !cache_.init(error))
         return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -426,8 +423,7 @@ bool GlRenderer::init(std::string& error) {
 GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
     GpuMesh m;
     m.cull = cull;
-    for (const Vertex& v : data.vertices)
-        m.half = glm::max(m.half, glm::abs(v.position));
+    for (const Vertex& v : data.vertices) m.half = glm::max(m.half, glm::abs(v.position));
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -462,8 +458,7 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
 
 GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
     const MeshKey key{static_cast<int>(kind), quantize(size.x), quantize(size.y), quantize(size.z)};
-    if (auto it = meshes_.find(key); it != meshes_.end())
-        return it->second;
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
     GpuMesh m;
     switch (kind) {
     case MeshKind::Tile:
@@ -485,8 +480,7 @@ void GlRenderer::setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewP
     float pointRange[kMaxLights];
     int dirs = 0, points = 0;
     for (const Light* light : world.lights()) {
-        if (!visible(*light))
-            continue;
+        if (!visible(*light)) continue;
         const Vec3 color = Vec3(light->color) * light->intensity;
         if (light->kind == LightKind::Directional && dirs < kMaxLights) {
             dirTo[dirs] = -glm::normalize(light->transform().rotation() * Vec3(0.0f, 0.0f, 1.0f));
@@ -581,10 +575,13 @@ bool GlRenderer::updateSky(const RenderWorld& world, Vec2 viewport) {
     const GLuint texture = textures_.get(*resources_, sky->material.texture);
     // Cover the screen: the picture's shorter way fills it, the longer way is cropped.
     Vec2 fit(1.0f);
-    if (const Vec2 picture = textures_.size(sky->material.texture); picture.x > 0 && picture.y > 0 && viewport.y > 0) {
+    if (const Vec2 picture = textures_.size(sky->material.texture);
+        picture.x > 0 && picture.y > 0 && viewport.y > 0) {
         const float screenAspect = viewport.x / viewport.y, pictureAspect = picture.x / picture.y;
-        if (screenAspect > pictureAspect) fit.y = pictureAspect / screenAspect;
-        else fit.x = screenAspect / pictureAspect;
+        if (screenAspect > pictureAspect)
+            fit.y = pictureAspect / screenAspect;
+        else
+            fit.x = screenAspect / pictureAspect;
     }
     sky_.use();
     glUniform4f(sky_.uniform("uFit"), fit.x, fit.y, 0.0f, 0.0f);
@@ -632,8 +629,9 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(9 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
+        glVertexAttribPointer(
+            9 + k, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
     GlShader& program = depthOnly_ ? depth_ : tile ? tile_ : lit_;
     if (bound_ != &program) {
         program.use();
@@ -683,8 +681,7 @@ GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
                                         .bold = label.bold};
     unsigned generation = atlas_.generation();
     auto quads = TextLayout::layout(label.text(), settings, atlas_);
-    if (atlas_.generation() != generation)
-        quads = TextLayout::layout(label.text(), settings, atlas_);
+    if (atlas_.generation() != generation) quads = TextLayout::layout(label.text(), settings, atlas_);
     std::vector<float> vertices;
     vertices.reserve(quads.size() * 24);
     for (const GlyphQuad& q : quads) {
@@ -692,8 +689,7 @@ GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
             {q.min.x, q.min.y, q.uvMin.x, q.uvMax.y}, {q.max.x, q.min.y, q.uvMax.x, q.uvMax.y},
             {q.max.x, q.max.y, q.uvMax.x, q.uvMin.y}, {q.min.x, q.min.y, q.uvMin.x, q.uvMax.y},
             {q.max.x, q.max.y, q.uvMax.x, q.uvMin.y}, {q.min.x, q.max.y, q.uvMin.x, q.uvMin.y}};
-        for (const auto& c : corners)
-            vertices.insert(vertices.end(), c, c + 4);
+        for (const auto& c : corners) vertices.insert(vertices.end(), c, c + 4);
     }
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
@@ -713,11 +709,9 @@ GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
 }
 
 void GlRenderer::drawLabel(const TextLabel& label, const Mat4& viewProjection) {
-    if (!atlasReady_ || label.text().empty() || label.color.a <= 0.0f)
-        return;
+    if (!atlasReady_ || label.text().empty() || label.color.a <= 0.0f) return;
     LabelMesh& m = labelMesh(label);
-    if (m.vertexCount == 0)
-        return;
+    if (m.vertexCount == 0) return;
     text_.use();
     const Mat4 mvp = viewProjection * label.transform().localToWorld();
     glUniformMatrix4fv(text_.uniform("uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
@@ -762,12 +756,13 @@ void GlRenderer::presentFrame(const PixelRect& part) {
 }
 
 void GlRenderer::bindFrame() const {
-    if (windowKeeps_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    else cache_.bind();
+    if (windowKeeps_)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+        cache_.bind();
 }
 
 namespace {
-
 
 // Screen pixels an object of local half extents `half` covers, a little grown for smooth edges; the
 // whole screen when part of it lies behind the eye.
@@ -816,7 +811,8 @@ PixelRect GlRenderer::changedRect(Changes& changes, std::uint64_t global, Vec2 v
     if (whole) return all;
     dirty = dirty.clipped(all.x1, all.y1);
     // Past most of the screen, one scissor saves little.
-    if (static_cast<long>(dirty.x1 - dirty.x0) * (dirty.y1 - dirty.y0) > static_cast<long>(all.x1) * all.y1 * 3 / 4)
+    if (static_cast<long>(dirty.x1 - dirty.x0) * (dirty.y1 - dirty.y0) >
+        static_cast<long>(all.x1) * all.y1 * 3 / 4)
         return all;
     return dirty;
 }
@@ -885,21 +881,22 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     std::vector<std::size_t> tileInstances;
     int sequence = 0;
     for (const MeshRenderer* r : world.meshRenderers()) {
-        if (r->mesh == MeshKind::Sky || !visible(*r))
-            continue;
+        if (r->mesh == MeshKind::Sky || !visible(*r)) continue;
         const Material& mat = r->material;
-        if (mat.color.a <= 0.0f)
-            continue;
+        if (mat.color.a <= 0.0f) continue;
         GpuMesh& m = mesh(r->mesh, r->size);
         const GLuint texture = textures_.get(*resources_, mat.texture);
         const Mat4& model = r->transform().localToWorld();
         const float depth = (view * model[3]).z;
         const float groupDepth = (view * Vec4(rootOf(r->gameObject()).transform().position(), 1.0f)).z;
         const std::size_t index = instances_.size();
-        instances_.push_back({model, mat.color, {Vec4(TileShading::kNone), Vec4(TileShading::kNone),
-                                                 Vec4(TileShading::kNone), Vec4(TileShading::kNone)}});
-        owners_.push_back({r, &m, texture,
-                           (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
+        instances_.push_back({model,
+                              mat.color,
+                              {Vec4(TileShading::kNone), Vec4(TileShading::kNone), Vec4(TileShading::kNone),
+                               Vec4(TileShading::kNone)}});
+        owners_.push_back(
+            {r, &m, texture,
+             (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
         const bool tile = r->mesh == MeshKind::Tile;
         if (tile) {
             const GameObject* board = r->gameObject().parent();
@@ -908,21 +905,19 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
             tileInstances.push_back(index);
         }
         if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
-            blended.push_back(
-                {r->overlay, r->order, depth, groupDepth, sequence++, &m, texture, mat.unlit, tile, index, nullptr});
+            blended.push_back({r->overlay, r->order, depth, groupDepth, sequence++, &m, texture, mat.unlit,
+                               tile, index, nullptr});
             continue;
         }
         const auto key = std::make_tuple(&m, texture, mat.unlit);
         auto [it, added] = batchIndex.try_emplace(key, batches.size());
-        if (added)
-            batches.push_back({&m, texture, mat.unlit, tile, depth, {}});
+        if (added) batches.push_back({&m, texture, mat.unlit, tile, depth, {}});
         Batch& b = batches[it->second];
         b.members.emplace_back(depth, index);
         b.nearest = std::min(b.nearest, depth);
     }
     for (const TextLabel* label : world.labels()) {
-        if (!visible(*label))
-            continue;
+        if (!visible(*label)) continue;
         if (changes && atlasReady_ && !label->text().empty() && label->color.a > 0.0f) {
             const LabelMesh& m = labelMesh(*label);
             std::uint64_t h = hashIn(kHashStart, label->transform().localToWorld());
@@ -931,15 +926,15 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
             h = hashIn(h, m.version);
             h = hashIn(h, m.atlasGeneration);
             h = hashIn(h, m.text.data(), m.text.size());
-            const PixelRect rect = screenRect(viewProjection * label->transform().localToWorld(), Vec3(m.lo, 0.0f),
-                                              Vec3(m.hi, 0.0f), viewport);
+            const PixelRect rect = screenRect(viewProjection * label->transform().localToWorld(),
+                                              Vec3(m.lo, 0.0f), Vec3(m.hi, 0.0f), viewport);
             frameDrawn_.emplace_back(label, Drawn{h, rect, 0});
             labelRects_[label] = rect;
         }
         const float depth = (view * label->transform().localToWorld()[3]).z;
         const float groupDepth = (view * Vec4(rootOf(label->gameObject()).transform().position(), 1.0f)).z;
-        blended.push_back({label->overlay, labelOrder(*label), depth, groupDepth, sequence++, nullptr, 0, true, false,
-                           0, label});
+        blended.push_back({label->overlay, labelOrder(*label), depth, groupDepth, sequence++, nullptr, 0,
+                           true, false, 0, label});
     }
 
     const auto& shades = tileShading_.shade(tiles, eye);
@@ -960,7 +955,8 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     // Objects wholly outside the redrawn rectangle are not drawn at all.
     std::optional<PixelRect> scissor;
     auto outside = [&](const PixelRect& r) {
-        return scissor && (r.x1 <= scissor->x0 || r.x0 >= scissor->x1 || r.y1 <= scissor->y0 || r.y0 >= scissor->y1);
+        return scissor &&
+               (r.x1 <= scissor->x0 || r.x0 >= scissor->x1 || r.y1 <= scissor->y0 || r.y0 >= scissor->y1);
     };
     if (changes) {
         for (std::size_t i = 0; i < instances_.size(); ++i) {
@@ -970,8 +966,11 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
             h = hashIn(h, owner.texture);
             h = hashIn(h, owner.mesh);
             h = hashIn(h, owner.flags);
-            frameDrawn_.emplace_back(owner.renderer, Drawn{h, screenRect(viewProjection * instance.model, -owner.mesh->half,
-                                                                         owner.mesh->half, viewport), 0});
+            frameDrawn_.emplace_back(owner.renderer,
+                                     Drawn{h,
+                                           screenRect(viewProjection * instance.model, -owner.mesh->half,
+                                                      owner.mesh->half, viewport),
+                                           0});
         }
         instanceRects_.clear();
         for (std::size_t i = frameDrawn_.size() - instances_.size(); i < frameDrawn_.size(); ++i)
@@ -1004,12 +1003,14 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
         if (samples == 0) {
-            const PixelRect r = scissor ? *scissor
-                                        : PixelRect{0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
+            const PixelRect r =
+                scissor ? *scissor
+                        : PixelRect{0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
             GLint target = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFramebuffer_);
-            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
             skyCopied = true;
         }
@@ -1023,13 +1024,13 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         std::sort(b.members.begin(), b.members.end());
         const std::size_t first = instances_.size();
         for (auto& [depth, index] : b.members)
-            if (!outside(scissor ? instanceRects_[index] : PixelRect{})) instances_.push_back(instances_[index]);
+            if (!outside(scissor ? instanceRects_[index] : PixelRect{}))
+                instances_.push_back(instances_[index]);
         batchRanges.emplace_back(first, static_cast<GLsizei>(instances_.size() - first));
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_)
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     // Orphaning keeps the driver from waiting on the previous frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
@@ -1041,7 +1042,8 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     // The tiles of many pictures overlap layer on layer: their depths first, so that the shading
     // below runs once a pixel.
     int tileBatches = 0;
-    for (std::size_t i = 0; i < batches.size(); ++i) tileBatches += batches[i].tile && batchRanges[i].second > 0;
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        tileBatches += batches[i].tile && batchRanges[i].second > 0;
     // A small redraw shades few pixels: there the extra draws would cost more than they save.
     const long area = scissor ? static_cast<long>(scissor->x1 - scissor->x0) * (scissor->y1 - scissor->y0)
                               : static_cast<long>(viewport.x * viewport.y);
@@ -1057,25 +1059,19 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     for (std::size_t i = 0; i < batches.size(); ++i)
         if (batchRanges[i].second > 0)
             drawInstances(*batches[i].mesh, batches[i].texture, batches[i].unlit, batches[i].tile,
-                      batchRanges[i].first, batchRanges[i].second);
+                          batchRanges[i].first, batchRanges[i].second);
     if (sky && !skyCopied) drawSky();
 
     // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
     // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover
     // its buttons.
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-        if (a.overlay != b.overlay)
-            return !a.overlay;
-        if (a.overlay && a.order != b.order)
-            return a.order < b.order;
-        if (a.groupDepth != b.groupDepth)
-            return a.groupDepth > b.groupDepth;
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.depth != b.depth)
-            return a.depth > b.depth;
-        if (a.order != b.order)
-            return a.order < b.order;
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.overlay && a.order != b.order) return a.order < b.order;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth > b.groupDepth;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.order != b.order) return a.order < b.order;
         return a.sequence < b.sequence;
     });
     glEnable(GL_BLEND);
@@ -1086,8 +1082,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
             glDisable(GL_DEPTH_TEST);
         else
             glEnable(GL_DEPTH_TEST);
-        if (scissor && outside(b.label ? labelRects_[b.label] : instanceRects_[b.instance]))
-            continue;
+        if (scissor && outside(b.label ? labelRects_[b.label] : instanceRects_[b.instance])) continue;
         if (b.label) {
             drawLabel(*b.label, viewProjection);
             bound_ = nullptr;

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -29,7 +29,7 @@ struct MeshData;
 enum class MeshKind;
 
 class GlRenderer {
-  public:
+public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
@@ -63,7 +63,7 @@ class GlRenderer {
     void setWindowKeepsFrame(bool keeps) { windowKeeps_ = keeps; }
     const Stats& stats() const { return stats_; }
 
-  private:
+private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -136,7 +136,7 @@ class GlRenderer {
     std::string resourceRoot_;
     bool atlasOpened_ = false;
     GlShader lit_, tile_, sky_, skyCopy_, text_, depth_;
-    bool depthOnly_ = false; // drawInstances lays down depths only
+    bool depthOnly_ = false;          // drawInstances lays down depths only
     const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
     GlyphAtlas atlas_;
@@ -155,10 +155,10 @@ class GlRenderer {
     bool callerPresents_ = false;
     PixelRect redrawn_;
     int windowWidth_ = 0, windowHeight_ = 0; // what the window was drawn at, when it keeps the frame
-    std::vector<Owner> owners_;                           // parallel to the frame's first instances
+    std::vector<Owner> owners_;              // parallel to the frame's first instances
     std::vector<std::pair<const void*, Drawn>> frameDrawn_; // this frame's, before comparing
-    std::unordered_map<const void*, Drawn> drawn_;        // what the kept frame shows
-    std::vector<PixelRect> instanceRects_;                // this frame's, parallel to its first instances
+    std::unordered_map<const void*, Drawn> drawn_;          // what the kept frame shows
+    std::vector<PixelRect> instanceRects_;                  // this frame's, parallel to its first instances
     std::unordered_map<const TextLabel*, PixelRect> labelRects_;
     std::uint64_t drawnGlobal_ = 0;
     unsigned long long drawnFrame_ = 0;

@@ -12,8 +12,7 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return shader;
+    if (ok) return shader;
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 1));
@@ -26,14 +25,12 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 } // namespace
 
 GlShader::~GlShader() {
-    if (program_)
-        glDeleteProgram(program_);
+    if (program_) glDeleteProgram(program_);
 }
 
 bool GlShader::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs)
-        return false;
+    if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
@@ -47,8 +44,7 @@ bool GlShader::build(const char* vertexSource, const char* fragmentSource, std::
     glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok)
-        return true;
+    if (ok) return true;
     char text[1024] = {};
     glGetProgramInfoLog(program_, sizeof text, nullptr, text);
     error = std::string("link: ") + text;
@@ -59,8 +55,7 @@ bool GlShader::build(const char* vertexSource, const char* fragmentSource, std::
 
 GLint GlShader::uniform(const char* name) {
     auto it = uniforms_.find(name);
-    if (it != uniforms_.end())
-        return it->second;
+    if (it != uniforms_.end()) return it->second;
     const GLint location = glGetUniformLocation(program_, name);
     uniforms_.emplace(name, location);
     return location;

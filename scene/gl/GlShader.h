@@ -8,7 +8,7 @@
 namespace scene {
 
 class GlShader {
-  public:
+public:
     GlShader() = default;
     ~GlShader();
     GlShader(const GlShader&) = delete;
@@ -19,7 +19,7 @@ class GlShader {
     void use() const { glUseProgram(program_); }
     GLint uniform(const char* name);
 
-  private:
+private:
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
 };

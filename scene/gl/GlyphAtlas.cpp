@@ -29,13 +29,11 @@ constexpr const char* kFallbacks[2][3] = {{"/usr/share/fonts/truetype/noto/NotoS
 
 std::string findMainFont(const Resources& resources, const std::string& name) {
     // A font shipped with the assets wins (the phone build has no system DejaVu).
-    if (std::string shipped = resources.find("fonts/" + name, {".ttf"}); !shipped.empty())
-        return shipped;
+    if (std::string shipped = resources.find("fonts/" + name, {".ttf"}); !shipped.empty()) return shipped;
     for (const char* folder : kFontFolders) {
         std::error_code ec;
         const std::string path = std::string(folder) + "/" + name + ".ttf";
-        if (std::filesystem::is_regular_file(path, ec))
-            return path;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
     }
     return {};
 }
@@ -50,10 +48,8 @@ GlyphAtlas::~GlyphAtlas() {
             FT_Done_Face(f->face);
             delete f;
         }
-    if (library_)
-        FT_Done_FreeType(static_cast<FT_Library>(library_));
-    if (texture_)
-        glDeleteTextures(1, &texture_);
+    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+    if (texture_) glDeleteTextures(1, &texture_);
 }
 
 bool GlyphAtlas::open(const Resources& resources) {
@@ -70,15 +66,12 @@ bool GlyphAtlas::open(const Resources& resources) {
             paths.push_back(main);
         else if (weight == 0)
             log("DejaVu Sans not found; trying fallback fonts");
-        for (const char* f : kFallbacks[weight])
-            paths.emplace_back(f);
+        for (const char* f : kFallbacks[weight]) paths.emplace_back(f);
         for (const std::string& path : paths) {
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec))
-                continue;
+            if (!std::filesystem::is_regular_file(path, ec)) continue;
             FT_Face face = nullptr;
-            if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
-                continue;
+            if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) continue;
             FT_Set_Pixel_Sizes(face, 0, kPixelSize);
             faces_[weight].push_back(new Face{face});
         }
@@ -93,15 +86,13 @@ bool GlyphAtlas::open(const Resources& resources) {
     // Clocks and counters step through the digits: each new glyph costs a whole upload of the atlas
     // and its mipmaps, so they are all there from the start.
     for (const bool bold : {false, true})
-        for (const char c : std::string_view("0123456789:"))
-            glyph(static_cast<char32_t>(c), bold);
+        for (const char c : std::string_view("0123456789:")) glyph(static_cast<char32_t>(c), bold);
     return true;
 }
 
 const Glyph& GlyphAtlas::glyph(char32_t code, bool bold) {
     const auto key = std::make_pair(code, bold);
-    if (auto it = glyphs_.find(key); it != glyphs_.end())
-        return it->second;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     return glyphs_.emplace(key, render(code, bold)).first->second;
 }
 
@@ -109,29 +100,25 @@ Glyph GlyphAtlas::render(char32_t code, bool bold) {
     Glyph g;
     // Without a bold face, bold text is drawn regular.
     auto& list = faces_[bold && !faces_[1].empty() ? 1 : 0];
-    if (list.empty())
-        return g;
+    if (list.empty()) return g;
     FT_Face face = list.front()->face;
     for (Face* f : list)
         if (FT_Get_Char_Index(f->face, code) != 0) {
             face = f->face;
             break;
         }
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0)
-        return g;
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return g;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
     g.bearing = Vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    if (w == 0 || h == 0)
-        return g;
+    if (w == 0 || h == 0) return g;
     int x = 0, y = 0;
     if (!place(w, h, x, y)) {
         // Full: start again; labels see the new generation and lay out afresh.
         reset();
-        if (!place(w, h, x, y))
-            return g;
+        if (!place(w, h, x, y)) return g;
     }
     for (int row = 0; row < h; ++row)
         std::copy_n(bm.buffer + row * bm.pitch, w, pixels_.begin() + (y + row) * kAtlasSize + x);
@@ -150,8 +137,7 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
         penY_ += rowHeight_ + pad;
         rowHeight_ = 0;
     }
-    if (penY_ + h + pad > kAtlasSize || w + pad > kAtlasSize)
-        return false;
+    if (penY_ + h + pad > kAtlasSize || w + pad > kAtlasSize) return false;
     x = penX_;
     y = penY_;
     penX_ += w + pad;

@@ -22,7 +22,7 @@ struct Glyph {
 };
 
 class GlyphAtlas {
-  public:
+public:
     static constexpr int kPixelSize = 40;
     static constexpr int kAtlasSize = 1024;
 
@@ -45,7 +45,7 @@ class GlyphAtlas {
     // Changes whenever the atlas was emptied to make room; label meshes made before are stale.
     unsigned generation() const { return generation_; }
 
-  private:
+private:
     struct Face;
     Glyph render(char32_t code, bool bold);
     bool place(int w, int h, int& x, int& y);

@@ -51,8 +51,7 @@ std::u32string TextLayout::decode(const std::string& utf8) {
 
 std::vector<GlyphQuad> TextLayout::layout(const std::string& utf8, const Settings& s, GlyphAtlas& atlas) {
     std::vector<GlyphQuad> quads;
-    if (!atlas.ready() || s.characterSize <= 0.0f)
-        return quads;
+    if (!atlas.ready() || s.characterSize <= 0.0f) return quads;
     const float scale = s.characterSize / atlas.lineHeight();
     const float wrapPixels = s.wrapWidth > 0.0f ? s.wrapWidth / scale : 0.0f;
     auto advance = [&](char32_t c) { return atlas.glyph(c, s.bold).advance; };
@@ -64,8 +63,7 @@ std::vector<GlyphQuad> TextLayout::layout(const std::string& utf8, const Setting
     float baseline = blockHeight * 0.5f - atlas.ascender() - (lineHeight - atlas.ascender()) * 0.25f;
     for (const auto& line : lines) {
         float width = 0.0f;
-        for (char32_t c : line)
-            width += advance(c);
+        for (char32_t c : line) width += advance(c);
         float pen = s.align == TextAlign::Left ? 0.0f : s.align == TextAlign::Center ? -width * 0.5f : -width;
         for (char32_t c : line) {
             const Glyph g = atlas.glyph(c, s.bold);

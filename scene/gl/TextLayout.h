@@ -18,7 +18,7 @@ struct GlyphQuad {
 };
 
 class TextLayout {
-  public:
+public:
     struct Settings {
         float characterSize = 0.3f; // line height in local units
         TextAlign align = TextAlign::Center;
@@ -51,12 +51,10 @@ std::vector<std::u32string> TextLayout::breakLines(const std::u32string& text, f
         size_t i = 0;
         while (i <= paragraph.size()) {
             size_t end = paragraph.find(U' ', i);
-            if (end == std::u32string::npos)
-                end = paragraph.size();
+            if (end == std::u32string::npos) end = paragraph.size();
             const std::u32string word = paragraph.substr(i, end - i);
             float wordWidth = 0.0f;
-            for (char32_t c : word)
-                wordWidth += advance(c);
+            for (char32_t c : word) wordWidth += advance(c);
             if (first) {
                 line = word;
                 lineWidth = wordWidth;

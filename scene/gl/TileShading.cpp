@@ -17,7 +17,8 @@ struct Candidate {
 };
 
 void keepNearest(std::vector<Candidate>& found, std::array<Vec2, TileShading::kSlots>& slots) {
-    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::sort(found.begin(), found.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     slots.fill(Vec2(TileShading::kNone));
     for (std::size_t i = 0; i < found.size() && i < slots.size(); ++i) slots[i] = found[i].offset;
 }
@@ -33,8 +34,8 @@ Groups groupsOf(const std::vector<TileShading::Tile>& tiles) {
 // How deep each tile of one board lies as seen from the eye. Heights are counted along the board's
 // layer axis in layers of the board's usual tile: a tile of its own turn or scale (a hinted tile
 // mid-spin, a removed one shrinking) keeps the place it has on the board and moves no one's depth.
-void shadeLayers(const std::vector<TileShading::Tile>& tiles, const std::vector<std::size_t>& members, Vec3 eye,
-                 std::vector<TileShading::Shade>& shades) {
+void shadeLayers(const std::vector<TileShading::Tile>& tiles, const std::vector<std::size_t>& members,
+                 Vec3 eye, std::vector<TileShading::Shade>& shades) {
     const Mat4& board = tiles[members.front()].board;
     const Mat4 toBoard = glm::inverse(board);
     const float axisLength = glm::length(Vec3(board[1]));
@@ -81,8 +82,10 @@ void shadeShadows(const std::vector<TileShading::Tile>& tiles, const std::vector
             const float up = d.y / a.size.y;
             const float distance = glm::length(across);
             // The bottom face's picture is mirrored in x, so that it reads upright once turned.
-            if (std::abs(up - 1.0f) < 0.3f) above.push_back({distance, Vec2(across.x, -across.y)});
-            else if (std::abs(up + 1.0f) < 0.3f) below.push_back({distance, Vec2(-across.x, -across.y)});
+            if (std::abs(up - 1.0f) < 0.3f)
+                above.push_back({distance, Vec2(across.x, -across.y)});
+            else if (std::abs(up + 1.0f) < 0.3f)
+                below.push_back({distance, Vec2(-across.x, -across.y)});
         }
         keepNearest(above, shades[members[k]].top);
         keepNearest(below, shades[members[k]].bottom);

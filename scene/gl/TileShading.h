@@ -14,7 +14,7 @@
 namespace scene {
 
 class TileShading {
-  public:
+public:
     // Offsets of the tiles over a face, in the face picture's coordinates (u right, v down,
     // one tile = 1), so a shader needs no knowledge of the board. Unused slots hold kNone.
     static constexpr int kSlots = 4;
@@ -39,7 +39,7 @@ class TileShading {
     // tiles instead of one over every pair of them.
     const std::vector<Shade>& shade(const std::vector<Tile>& tiles, Vec3 eye);
 
-  private:
+private:
     struct Board {
         std::vector<Mat4> placements; // each tile's model in the first one's frame
         std::vector<Vec3> sizes;

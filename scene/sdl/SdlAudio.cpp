@@ -30,19 +30,16 @@ SdlAudio::SdlAudio(std::function<std::string(const std::string&)> findClip) : fi
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_)
-        return;
+    if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [path, c] : chunks_)
-        if (c)
-            Mix_FreeChunk(c);
+        if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& clipPath) {
-    if (auto it = chunks_.find(clipPath); it != chunks_.end())
-        return it->second;
+    if (auto it = chunks_.find(clipPath); it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     const std::string file = findClip_(clipPath);
     if (file.empty())
@@ -54,14 +51,11 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clipPath) {
 }
 
 int SdlAudio::play(const std::string& clipPath, bool loop, float volume, const std::string&) {
-    if (!open_)
-        return -1;
+    if (!open_) return -1;
     Mix_Chunk* c = chunk(clipPath);
-    if (!c)
-        return -1;
+    if (!c) return -1;
     const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size()))
-        return -1;
+    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return -1;
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     // Voice ids carry their channel so that a reused channel is told apart from an old voice.
     nextVoice_ = (nextVoice_ + 1) & 0x3FFFFFF;
@@ -71,8 +65,7 @@ int SdlAudio::play(const std::string& clipPath, bool loop, float volume, const s
 }
 
 void SdlAudio::stop(int voice) {
-    if (!open_ || voice < 0)
-        return;
+    if (!open_ || voice < 0) return;
     const int channel = voice & 31;
     if (channel < static_cast<int>(channelVoice_.size()) &&
         channelVoice_[static_cast<size_t>(channel)] == voice)
@@ -80,8 +73,7 @@ void SdlAudio::stop(int voice) {
 }
 
 bool SdlAudio::isPlaying(int voice) const {
-    if (!open_ || voice < 0)
-        return false;
+    if (!open_ || voice < 0) return false;
     const int channel = voice & 31;
     return channel < static_cast<int>(channelVoice_.size()) &&
            channelVoice_[static_cast<size_t>(channel)] == voice && Mix_Playing(channel) != 0;

@@ -13,7 +13,7 @@
 namespace scene {
 
 class SdlAudio : public Audio {
-  public:
+public:
     // `findClip` turns a resource path into a file path ("" when absent).
     explicit SdlAudio(std::function<std::string(const std::string&)> findClip);
     ~SdlAudio() override;
@@ -27,7 +27,7 @@ class SdlAudio : public Audio {
     // False when no device opened: everything is then silent.
     bool open() const { return open_; }
 
-  private:
+private:
     Mix_Chunk* chunk(const std::string& clipPath);
 
     std::function<std::string(const std::string&)> findClip_;

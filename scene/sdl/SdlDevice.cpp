@@ -15,11 +15,9 @@ std::string SdlDevice::systemLanguage() {
     std::string language = "English";
     if (locales && locales[0].language) {
         std::string locale = locales[0].language;
-        if (locales[0].country)
-            locale += std::string("_") + locales[0].country;
+        if (locales[0].country) locale += std::string("_") + locales[0].country;
         // The POSIX locale names no language.
-        if (locale != "C" && locale != "POSIX")
-            language = languageFromLocale(locale);
+        if (locale != "C" && locale != "POSIX") language = languageFromLocale(locale);
     }
     SDL_free(locales);
     return language;
@@ -28,8 +26,7 @@ std::string SdlDevice::systemLanguage() {
 void SdlDevice::openLink(const std::string& url) {
     // The store's web page, through the system's handler (SDL starts xdg-open itself, no shell).
     const auto address = openableAddress(url);
-    if (address && SDL_OpenURL(address->c_str()) != 0)
-        log("Cannot open link " + url + ": " + SDL_GetError());
+    if (address && SDL_OpenURL(address->c_str()) != 0) log("Cannot open link " + url + ": " + SDL_GetError());
 }
 
 void SdlDevice::keepAwake(bool on) {

@@ -8,7 +8,7 @@
 namespace scene {
 
 class SdlDevice : public Device {
-  public:
+public:
     SdlDevice(std::string dataFolder, const std::optional<std::string>& languageOverride);
     std::string dataFolder() const override { return dataFolder_; }
     std::string language() const override { return language_; }
@@ -19,7 +19,7 @@ class SdlDevice : public Device {
     // The language of the user's preferred locales; "English" when none is set (or "C").
     static std::string systemLanguage();
 
-  private:
+private:
     std::string dataFolder_;
     std::string language_;
 };

@@ -63,8 +63,7 @@ void SdlInput::handle(const SDL_Event& e) {
             tracker_.move(e.tfinger.fingerId, p);
         else
             tracker_.up(e.tfinger.fingerId, p);
-        if (e.type != SDL_FINGERUP)
-            tracker_.pointerAt(p);
+        if (e.type != SDL_FINGERUP) tracker_.pointerAt(p);
         break;
     }
     case SDL_KEYDOWN:

@@ -9,7 +9,7 @@
 namespace scene {
 
 class SdlInput {
-  public:
+public:
     // Window points to drawable pixels (high-DPI) and the drawable height for flipping y.
     void setScale(Vec2 pixelsPerPoint, Vec2 drawableSize) {
         scale_ = pixelsPerPoint;
@@ -25,7 +25,7 @@ class SdlInput {
     // The touch id the mouse uses.
     static constexpr int kMouseFinger = TouchTracker::kMouseFinger;
 
-  private:
+private:
     Vec2 fromWindow(float x, float y) const;
     void key(SDL_Keycode code, bool isDown, bool repeat);
 

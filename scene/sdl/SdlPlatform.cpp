@@ -29,7 +29,7 @@ namespace {
 // Posted for every event queued, from whichever thread queues it. Waits are measured on the steady
 // clock (SDL's semaphore waits until a wall-clock time, which a clock stepped back stretches).
 class Wakeup {
-  public:
+public:
     void post() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -50,7 +50,7 @@ class Wakeup {
         return true;
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::condition_variable posted_;
     unsigned posts_ = 0;
@@ -84,26 +84,22 @@ struct SdlPlatform::State {
     bool watching = false;
     std::atomic<unsigned> eventsQueued{0};
     unsigned eventsRead = 0;
-    bool nativeWait = false;  // the driver sleeps until its own events or a pushed one
-    bool selfFed = false;     // events come only from SDL_PushEvent (offscreen, dummy)
+    bool nativeWait = false; // the driver sleeps until its own events or a pushed one
+    bool selfFed = false;    // events come only from SDL_PushEvent (offscreen, dummy)
 
     ~State() {
-        if (watching)
-            SDL_DelEventWatch(&State::onEvent, this);
+        if (watching) SDL_DelEventWatch(&State::onEvent, this);
         renderer.reset();
         swap.reset();
         audio.reset();
-        if (context)
-            SDL_GL_DeleteContext(context);
-        if (window)
-            SDL_DestroyWindow(window);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
 
     static int SDLCALL onEvent(void* self, SDL_Event* event) {
         // Every poll queues a marker of its end; that is no input.
-        if (event->type == SDL_POLLSENTINEL)
-            return 0;
+        if (event->type == SDL_POLLSENTINEL) return 0;
         auto* state = static_cast<State*>(self);
         ++state->eventsQueued;
         state->queued.post();
@@ -116,14 +112,11 @@ namespace {
 // The window keeps the portrait shape but fits the usable part of a smaller display.
 void fitToDisplay(int& width, int& height) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-        return;
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0)
-        return;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
     const int room = usable.h - 48; // title bar
-    if (height <= room || room <= 0)
-        return;
+    if (height <= room || room <= 0) return;
     width = width * room / height;
     height = room;
 }
@@ -185,8 +178,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
     SDL_DisplayMode mode;
     if (options.vsync && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         s->framePeriod = 1.0 / mode.refresh_rate;
-    if (!options.vsync)
-        s->framePeriod = 0.0;
+    if (!options.vsync) s->framePeriod = 0.0;
     // Drivers that wait on their event source without polling it every millisecond.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     s->nativeWait = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
@@ -227,8 +219,7 @@ void SdlPlatform::updateSizes() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(s_->window, &dw, &dh);
     SDL_GetWindowSize(s_->window, &ww, &wh);
-    if (dw <= 0 || dh <= 0)
-        return;
+    if (dw <= 0 || dh <= 0) return;
     s_->drawable = Vec2(static_cast<float>(dw), static_cast<float>(dh));
     const Vec2 scale(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
                      wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f);
@@ -275,15 +266,15 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
         }
     }
     s_->input.fill(frame);
-    if (quit)
-        frame.quitRequested = true;
+    if (quit) frame.quitRequested = true;
     return !quit;
 }
 
 void SdlPlatform::present(bool drew, bool whole) {
     if (s_->swap) {
-        const PixelRect part = s_->swap->toCopy(drew ? s_->renderer->redrawn() : PixelRect{}, static_cast<int>(s_->drawable.x),
-                                                static_cast<int>(s_->drawable.y), whole);
+        const PixelRect part =
+            s_->swap->toCopy(drew ? s_->renderer->redrawn() : PixelRect{}, static_cast<int>(s_->drawable.x),
+                             static_cast<int>(s_->drawable.y), whole);
         s_->renderer->presentFrame(part);
         glFlush();
         s_->swap->show(part);
@@ -296,12 +287,13 @@ void SdlPlatform::present(bool drew, bool whole) {
     s_->exposed = false;
 }
 
-void SdlPlatform::attach(const Engine* engine) { s_->engine = engine; }
+void SdlPlatform::attach(const Engine* engine) {
+    s_->engine = engine;
+}
 
 void SdlPlatform::applyIcon(const RenderWorld& world) {
     // The first draw knows the engine, and so the asset folder the icon comes from.
-    if (s_->iconTried)
-        return;
+    if (s_->iconTried) return;
     s_->iconTried = true;
     const std::string file = world.resources().find("icons/tessora-256", {".png"});
     Image image = file.empty() ? Image{} : PngFile::read(file);
@@ -309,8 +301,8 @@ void SdlPlatform::applyIcon(const RenderWorld& world) {
         log("Window icon: no picture icons/tessora-256.png");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log(std::string("Window icon: ") + SDL_GetError());
         return;
@@ -342,15 +334,13 @@ void SdlPlatform::drawNow(const RenderWorld& world, bool whole) {
 }
 
 void SdlPlatform::render(const RenderWorld& world, bool changed) {
-    if (changed || s_->exposed)
-        drawNow(world);
+    if (changed || s_->exposed) drawNow(world);
     // A frame every display period: a vsynced swap has already waited; an idle frame (or a swap that
     // does not wait) sleeps the rest of the period, so per-frame steps keep their rate at little cost.
     // Never more than a period, whatever the clock did.
     const double t = now();
     const double left = std::min(s_->framePeriod - (t - s_->lastFrame), s_->framePeriod);
-    if (left > 0.001)
-        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     s_->lastFrame = std::max(now(), s_->lastFrame + s_->framePeriod * 0.5);
 }
 
@@ -369,8 +359,7 @@ Image SdlPlatform::readFrame() {
     for (int y = 0; y < image.height; ++y)
         std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
                     raw.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }
 
@@ -412,8 +401,7 @@ bool SdlPlatform::waitForInput(double seconds) {
     }
     // The thread that told of an event queues it just after; a few milliseconds at most.
     auto queuedSoon = [] {
-        for (int i = 0; i < 10 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); ++i)
-            SDL_Delay(1);
+        for (int i = 0; i < 10 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); ++i) SDL_Delay(1);
         return true;
     };
     s_->queued.drain();
@@ -424,19 +412,16 @@ bool SdlPlatform::waitForInput(double seconds) {
         s_->eventsRead = queued;
         return queuedSoon();
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return true;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     // A driver that makes events only when pumped is looked at once a frame; so is SDL's note of a
     // SIGINT or SIGTERM, which becomes a quit event when events are pumped.
     const Uint32 slice = static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
     for (Uint32 left = msLeft(); left > 0; left = msLeft()) {
         const Uint32 wait = std::min(left, slice);
         sliced += wait;
-        if (s_->queued.waitFor(wait))
-            return queuedSoon();
+        if (s_->queued.waitFor(wait)) return queuedSoon();
         SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-            return true;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     }
     return true;
 }

@@ -28,7 +28,7 @@ struct SdlPlatformOptions {
 };
 
 class SdlPlatform : public Platform {
-  public:
+public:
     // nullptr with the reason in `error` when no window or GL context can be made.
     static std::unique_ptr<SdlPlatform> create(const std::string& dataDir,
                                                const std::optional<std::string>& language, std::string& error,
@@ -62,7 +62,7 @@ class SdlPlatform : public Platform {
     // Whether the window carries the game's icon (set at the first draw).
     bool hasIcon() const;
 
-  private:
+private:
     struct State;
     explicit SdlPlatform(std::unique_ptr<State> state);
     void updateSizes();

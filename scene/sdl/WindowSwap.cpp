@@ -29,7 +29,9 @@ bool hasExtension(const char* list, const char* name) {
 }
 
 // A library the process has loaded already (SDL's GL or EGL library), never a new one.
-void* loaded(const char* name) { return dlopen(name, RTLD_LAZY | RTLD_NOLOAD); }
+void* loaded(const char* name) {
+    return dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+}
 
 template <class F> F symbol(void* library, const char* name) {
     return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
@@ -97,8 +99,8 @@ WindowSwap::WindowSwap(SDL_Window* window) : window_(window), api_(std::make_uni
             auto queryString = symbol<const char* (*)(void*, int)>(egl, "eglQueryString");
             auto getProc = symbol<void* (*)(const char*)>(egl, "eglGetProcAddress");
             a.querySurface = symbol<decltype(a.querySurface)>(egl, "eglQuerySurface");
-            if (currentContext && currentContext() && currentDisplay && currentSurface && queryString && getProc &&
-                a.querySurface) {
+            if (currentContext && currentContext() && currentDisplay && currentSurface && queryString &&
+                getProc && a.querySurface) {
                 a.library = egl;
                 a.eglDisplay = currentDisplay();
                 a.surface = currentSurface(kEglDraw);
@@ -153,7 +155,7 @@ PixelRect WindowSwap::toCopy(const PixelRect& changed, int width, int height, bo
 }
 
 PixelRect WindowSwap::partForAge(int age, const std::deque<PixelRect>& history, const PixelRect& changed,
-                                  const PixelRect& all) {
+                                 const PixelRect& all) {
     // The back buffer shows the frame of `age` swaps ago: what changed since then is copied.
     if (age <= 0 || static_cast<std::size_t>(age) > history.size() + 1) return all;
     PixelRect copy = changed;
@@ -165,7 +167,8 @@ void WindowSwap::show(const PixelRect& copied) {
     Api& a = *api_;
     if (mode_ == Mode::CopySubBuffer) {
         if (!copied.empty())
-            a.copySubBuffer(a.display, a.drawable, copied.x0, copied.y0, copied.x1 - copied.x0, copied.y1 - copied.y0);
+            a.copySubBuffer(a.display, a.drawable, copied.x0, copied.y0, copied.x1 - copied.x0,
+                            copied.y1 - copied.y0);
         return;
     }
     if (a.swapWithDamage && !copied.empty()) {

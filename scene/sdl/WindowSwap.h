@@ -15,7 +15,7 @@
 namespace scene {
 
 class WindowSwap {
-  public:
+public:
     enum class Mode { Whole, BufferAge, CopySubBuffer };
 
     // Reads what the window's current GL context offers; call with the context current.
@@ -36,7 +36,7 @@ class WindowSwap {
     static PixelRect partForAge(int age, const std::deque<PixelRect>& history, const PixelRect& changed,
                                 const PixelRect& all);
 
-  private:
+private:
     struct Api;
     SDL_Window* window_;
     Mode mode_ = Mode::Whole;

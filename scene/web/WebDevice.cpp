@@ -18,8 +18,7 @@ std::string WebDevice::browserLanguage() {
 
 void WebDevice::openLink(const std::string& url) {
     // The store's web page in a new tab.
-    if (const auto address = openableAddress(url))
-        tessora_web_open_link(address->c_str());
+    if (const auto address = openableAddress(url)) tessora_web_open_link(address->c_str());
 }
 
 void WebDevice::keepAwake(bool on) {

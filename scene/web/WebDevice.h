@@ -9,7 +9,7 @@
 namespace scene {
 
 class WebDevice : public Device {
-  public:
+public:
     static constexpr const char* kDataFolder = "/data";
 
     explicit WebDevice(const std::optional<std::string>& languageOverride);
@@ -22,7 +22,7 @@ class WebDevice : public Device {
     // navigator.languages through web::languageOfLocales.
     static std::string browserLanguage();
 
-  private:
+private:
     std::string language_;
 };
 

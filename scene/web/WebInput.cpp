@@ -14,8 +14,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto& input = *static_cast<WebInput*>(data);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged)
-            continue;
+        if (!t.isChanged) continue;
         const Vec2 p = input.fromCss(static_cast<float>(t.targetX), static_cast<float>(t.targetY));
         switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
@@ -39,8 +38,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto& input = *static_cast<WebInput*>(data);
-    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE)
-        return EM_FALSE;
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     const Vec2 p = input.fromCss(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:

@@ -10,7 +10,7 @@
 namespace scene {
 
 class WebInput {
-  public:
+public:
     // Registers the listeners; `wake` is called on every event so that the loop runs its next frame soon.
     void listen(const char* canvasSelector, std::function<void()> wake);
     // CSS pixels to drawable pixels.
@@ -28,11 +28,10 @@ class WebInput {
     TouchTracker& tracker() { return tracker_; }
     Vec2 fromCss(float x, float y) const { return Vec2(x * scale_.x, drawable_.y - y * scale_.y); }
     void wake() const {
-        if (wake_)
-            wake_();
+        if (wake_) wake_();
     }
 
-  private:
+private:
     Vec2 scale_{1.0f};
     Vec2 drawable_{540.0f, 960.0f};
     TouchTracker tracker_;

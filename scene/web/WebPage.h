@@ -26,8 +26,9 @@ void tessora_web_decode_audio(const char* path, const char* url, void* user, int
                               void (*done)(void* user, int id, const float* samples, int frames, int channels,
                                            int rate));
 // The test hook, window.tessora (docs/web.md).
-void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out), int (*frames)(),
-                              const char* (*names)(const char* tag), double (*benchFrames)(int count));
+void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out),
+                              int (*frames)(), const char* (*names)(const char* tag),
+                              double (*benchFrames)(int count));
 }
 
 namespace scene::web {

@@ -51,12 +51,12 @@ struct WebPlatform::State {
     ~State() {
         renderer.reset();
         audio.reset();
-        if (context)
-            emscripten_webgl_destroy_context(context);
+        if (context) emscripten_webgl_destroy_context(context);
     }
 };
 
-std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string>& language, std::string& error) {
+std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string>& language,
+                                                 std::string& error) {
     auto s = std::make_unique<State>();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -83,9 +83,11 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
         error = "cannot build the shaders: " + error;
         return nullptr;
     }
-    s->audio = std::make_unique<WebAudio>([state = s.get()](const std::string& clip) {
-        return state->engine ? state->engine->resources().find(clip, {".ogg"}) : std::string();
-    }, "assets/");
+    s->audio = std::make_unique<WebAudio>(
+        [state = s.get()](const std::string& clip) {
+            return state->engine ? state->engine->resources().find(clip, {".ogg"}) : std::string();
+        },
+        "assets/");
     s->device = std::make_unique<WebDevice>(language);
     std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(s)));
     platform->updateSizes();
@@ -123,8 +125,7 @@ WebPlatform::WebPlatform(std::unique_ptr<State> state) : s_(std::move(state)) {
 }
 
 WebPlatform::~WebPlatform() {
-    if (active == this)
-        active = nullptr;
+    if (active == this) active = nullptr;
 }
 
 void WebPlatform::updateSizes() {
@@ -137,8 +138,7 @@ void WebPlatform::updateSizes() {
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int oldWidth = 0, oldHeight = 0;
     emscripten_get_canvas_element_size(kCanvas, &oldWidth, &oldHeight);
-    if (oldWidth != width || oldHeight != height)
-        emscripten_set_canvas_element_size(kCanvas, width, height);
+    if (oldWidth != width || oldHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
     s_->css = Vec2(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
     s_->drawable = Vec2(static_cast<float>(width), static_cast<float>(height));
     s_->input.setScale(Vec2(s_->drawable.x / s_->css.x, s_->drawable.y / s_->css.y), s_->drawable);
@@ -174,12 +174,13 @@ bool WebPlatform::pollInput(InputFrame& frame) {
     return true;
 }
 
-void WebPlatform::attach(const Engine* engine) { s_->engine = engine; }
+void WebPlatform::attach(const Engine* engine) {
+    s_->engine = engine;
+}
 
 void WebPlatform::render(const RenderWorld& world, bool changed) {
     s_->lastChanged = changed || s_->exposed;
-    if (!s_->lastChanged || s_->contextLost)
-        return;
+    if (!s_->lastChanged || s_->contextLost) return;
     // A tick where nothing drawn changed presents nothing. A canvas shown again should still hold its
     // picture; it is drawn whole all the same, as a browser may have dropped it.
     if (s_->renderer->drawChanged(world, s_->drawable, s_->exposed) && ++s_->framesDrawn == 1)
@@ -188,10 +189,10 @@ void WebPlatform::render(const RenderWorld& world, bool changed) {
 }
 
 bool WebPlatform::screenshot(const RenderWorld& world, const std::string& path) {
-    if (s_->contextLost)
-        return false;
+    if (s_->contextLost) return false;
     s_->renderer->drawChanged(world, s_->drawable, true);
-    const Image image = captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
+    const Image image =
+        captureFramebuffer(static_cast<int>(s_->drawable.x), static_cast<int>(s_->drawable.y));
     if (!PngFile::write(path, image)) {
         log("Cannot write screenshot " + path);
         return false;
@@ -215,8 +216,7 @@ int WebPlatform::framesDrawn() const {
 }
 
 double WebPlatform::benchFrames(Engine& engine, int count) {
-    if (count <= 0 || s_->contextLost)
-        return 0.0;
+    if (count <= 0 || s_->contextLost) return 0.0;
     const double start = emscripten_get_now();
     for (int i = 0; i < count; ++i) {
         engine.loop().frame(1.0f / 60.0f);
@@ -236,19 +236,17 @@ void WebPlatform::run(Engine& engine) {
 }
 
 void WebPlatform::tick() {
-    if (!active || !running)
-        return;
+    if (!active || !running) return;
     State& s = *active->s_;
     const bool woken = s.woken;
     s.woken = false;
     // Not in the tick of the first frame: its picture reaches the screen when the tick returns.
     const bool shown = s.framesDrawn > 0;
     s.wait = -1.0;
-    if (!running->loop().step())
-        return; // quitting: the page leaves (WebDevice::quit)
-    if (shown)
-        s.audio->update();
-    const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() || running->loader().sceneLoadPending();
+    if (!running->loop().step()) return; // quitting: the page leaves (WebDevice::quit)
+    if (shown) s.audio->update();
+    const bool busy = s.lastChanged || woken || s.framesDrawn == 0 || s.input.anyDown() ||
+                      running->loader().sceneLoadPending();
     s.idleFrames = busy ? 0 : s.idleFrames + 1;
     if (s.idleFrames < kIdleFramesBeforeSlow)
         tessora_web_schedule(1);
@@ -264,15 +262,13 @@ bool WebPlatform::waitForInput(double seconds) {
 }
 
 void WebPlatform::expose() {
-    if (!active)
-        return;
+    if (!active) return;
     active->s_->exposed = true;
     tessora_web_schedule(1);
 }
 
 void WebPlatform::back() {
-    if (active)
-        active->s_->input.backPressed();
+    if (active) active->s_->input.backPressed();
 }
 
 } // namespace scene

@@ -11,11 +11,12 @@
 namespace scene {
 
 class WebPlatform : public Platform {
-  public:
+public:
     static constexpr const char* kCanvas = "#canvas";
 
     // nullptr with the reason in `error` when no WebGL 2 context can be made.
-    static std::unique_ptr<WebPlatform> create(const std::optional<std::string>& language, std::string& error);
+    static std::unique_ptr<WebPlatform> create(const std::optional<std::string>& language,
+                                               std::string& error);
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
@@ -39,7 +40,7 @@ class WebPlatform : public Platform {
     // Drawable pixels (y up) to CSS pixels from the canvas's top left.
     Vec2 toCss(Vec2 drawablePoint) const;
 
-  private:
+private:
     struct State;
     explicit WebPlatform(std::unique_ptr<State> state);
     void updateSizes();

@@ -22,24 +22,21 @@ std::uint8_t ByteReader::u8() {
 std::uint16_t ByteReader::u16() {
     need(2);
     std::uint16_t v = 0;
-    for (int i = 0; i < 2; ++i)
-        v = static_cast<std::uint16_t>(v | (std::uint16_t{u8()} << (8 * i)));
+    for (int i = 0; i < 2; ++i) v = static_cast<std::uint16_t>(v | (std::uint16_t{u8()} << (8 * i)));
     return v;
 }
 
 std::uint32_t ByteReader::u32() {
     need(4);
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= std::uint32_t{u8()} << (8 * i);
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{u8()} << (8 * i);
     return v;
 }
 
 std::uint64_t ByteReader::u64() {
     need(8);
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= std::uint64_t{u8()} << (8 * i);
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t{u8()} << (8 * i);
     return v;
 }
 
@@ -65,8 +62,7 @@ std::string ByteReader::lengthPrefixedString() {
             break;
         }
         length |= std::uint32_t{b & 0x7Fu} << (7 * i);
-        if (!(b & 0x80))
-            break;
+        if (!(b & 0x80)) break;
     }
     if (length > remaining()) {
         throw ReadError(ReadFailure::Truncated, "string of " + std::to_string(length) + " bytes at offset " +

@@ -9,7 +9,7 @@
 namespace nrbf {
 
 class ByteReader {
-  public:
+public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
     std::size_t position() const { return pos_; }
@@ -28,7 +28,7 @@ class ByteReader {
     // One UTF-8 encoded character (the format's Char).
     std::string utf8Char();
 
-  private:
+private:
     void need(std::size_t count) const;
     std::string_view bytes_;
     std::size_t pos_ = 0;

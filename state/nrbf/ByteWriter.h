@@ -7,7 +7,7 @@
 namespace nrbf {
 
 class ByteWriter {
-  public:
+public:
     void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void u16(std::uint16_t v);
     void u32(std::uint32_t v);
@@ -21,7 +21,7 @@ class ByteWriter {
     const std::string& bytes() const { return out_; }
     std::string take() { return std::move(out_); }
 
-  private:
+private:
     std::string out_;
 };
 

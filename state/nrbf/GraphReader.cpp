@@ -37,7 +37,7 @@ bool isObjectRecord(RecordType t) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::string_view bytes)
         : in_(bytes), budget_(kMemoryAllowance + kMemoryPerByte * bytes.size()) {}
 
@@ -47,11 +47,9 @@ class Parser {
         readHeader();
         for (;;) {
             const std::size_t pos = in_.position();
-            if (in_.atEnd())
-                throw ReadError(ReadFailure::Truncated, "the stream ends before its end record");
+            if (in_.atEnd()) throw ReadError(ReadFailure::Truncated, "the stream ends before its end record");
             const RecordType t = recordType(pos);
-            if (t == RecordType::MessageEnd)
-                break;
+            if (t == RecordType::MessageEnd) break;
             if (t == RecordType::BinaryLibrary) {
                 readLibrary();
             } else if (isObjectRecord(t)) {
@@ -71,11 +69,10 @@ class Parser {
         return std::move(g_);
     }
 
-  private:
+private:
     RecordType recordType(std::size_t pos) {
         const std::uint8_t b = in_.u8();
-        if (b <= 17 || b == 21 || b == 22)
-            return static_cast<RecordType>(b);
+        if (b <= 17 || b == 21 || b == 22) return static_cast<RecordType>(b);
         throw ReadError(ReadFailure::UnknownRecord, "record type byte " + std::to_string(b) + at(pos));
     }
 
@@ -98,8 +95,7 @@ class Parser {
         const std::size_t pos = in_.position();
         const std::int32_t id = in_.i32();
         std::string name = in_.lengthPrefixedString();
-        if (id <= 0)
-            throw ReadError(ReadFailure::BadValue, "library id " + std::to_string(id) + at(pos));
+        if (id <= 0) throw ReadError(ReadFailure::BadValue, "library id " + std::to_string(id) + at(pos));
         if (!g_.libraries.emplace(id, std::move(name)).second) {
             throw ReadError(ReadFailure::DuplicateId,
                             "library id " + std::to_string(id) + " twice" + at(pos));
@@ -118,16 +114,14 @@ class Parser {
         const std::size_t pos = in_.position();
         const std::uint8_t b = in_.u8();
         const bool valid = (b >= 1 && b <= 16 && b != 4) || (allowNullAndString && (b == 17 || b == 18));
-        if (!valid)
-            throw ReadError(ReadFailure::BadValue, "primitive type " + std::to_string(b) + at(pos));
+        if (!valid) throw ReadError(ReadFailure::BadValue, "primitive type " + std::to_string(b) + at(pos));
         return static_cast<PrimitiveType>(b);
     }
 
     BinaryType binaryType() {
         const std::size_t pos = in_.position();
         const std::uint8_t b = in_.u8();
-        if (b > 7)
-            throw ReadError(ReadFailure::BadValue, "binary type " + std::to_string(b) + at(pos));
+        if (b > 7) throw ReadError(ReadFailure::BadValue, "binary type " + std::to_string(b) + at(pos));
         return static_cast<BinaryType>(b);
     }
 
@@ -221,8 +215,7 @@ class Parser {
                 readLibrary();
                 continue; // the value itself follows
             default:
-                if (isObjectRecord(t))
-                    return Value::reference(readObjectRecord(t, pos, depth));
+                if (isObjectRecord(t)) return Value::reference(readObjectRecord(t, pos, depth));
                 throw ReadError(ReadFailure::UnexpectedRecord, "record type " +
                                                                    std::to_string(static_cast<int>(t)) +
                                                                    " as a value" + at(pos));
@@ -270,16 +263,13 @@ class Parser {
             if (count < 0)
                 throw ReadError(ReadFailure::BadLength, "member count " + std::to_string(count) + at(pos));
             // Grows with names actually read, never by the claimed count.
-            for (std::int32_t i = 0; i < count; ++i)
-                meta->memberNames.push_back(in_.lengthPrefixedString());
+            for (std::int32_t i = 0; i < count; ++i) meta->memberNames.push_back(in_.lengthPrefixedString());
             const bool withTypes =
                 t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
             if (withTypes) {
                 std::vector<TypeInfo> types;
-                for (std::int32_t i = 0; i < count; ++i)
-                    types.push_back(TypeInfo{binaryType(), {}, {}, {}});
-                for (auto& type : types)
-                    additionalInfo(type);
+                for (std::int32_t i = 0; i < count; ++i) types.push_back(TypeInfo{binaryType(), {}, {}, {}});
+                for (auto& type : types) additionalInfo(type);
                 meta->memberTypes = std::move(types);
             }
             if (t == RecordType::ClassWithMembers || t == RecordType::ClassWithMembersAndTypes) {
@@ -334,8 +324,7 @@ class Parser {
             if (a.arrayType == BinaryArrayType::SingleOffset ||
                 a.arrayType == BinaryArrayType::JaggedOffset ||
                 a.arrayType == BinaryArrayType::RectangularOffset) {
-                for (std::int32_t i = 0; i < rank; ++i)
-                    a.lowerBounds.push_back(in_.i32());
+                for (std::int32_t i = 0; i < rank; ++i) a.lowerBounds.push_back(in_.i32());
             } else {
                 a.lowerBounds.assign(a.lengths.size(), 0);
             }
@@ -358,8 +347,7 @@ class Parser {
             }
         }
         if (a.itemType.binary == BinaryType::Primitive) {
-            for (std::int64_t i = 0; i < a.cellCount; ++i)
-                readPrimitive(a.itemType.primitive);
+            for (std::int64_t i = 0; i < a.cellCount; ++i) readPrimitive(a.itemType.primitive);
         } else {
             std::int64_t i = 0;
             while (i < a.cellCount) {
@@ -374,8 +362,7 @@ class Parser {
                     i += *run;
                     continue;
                 }
-                if (v.kind != Value::Kind::Null)
-                    a.cells.emplace_back(i, std::move(v));
+                if (v.kind != Value::Kind::Null) a.cells.emplace_back(i, std::move(v));
                 ++i;
             }
         }
@@ -395,7 +382,8 @@ class Parser {
     static std::size_t textCharge(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
 
     static std::size_t metaCharge(const ClassMeta& meta) {
-        std::size_t n = sizeof(ClassMeta) + 32 + textCharge(meta.name) + meta.memberNames.capacity() * sizeof(std::string);
+        std::size_t n = sizeof(ClassMeta) + 32 + textCharge(meta.name) +
+                        meta.memberNames.capacity() * sizeof(std::string);
         for (const auto& name : meta.memberNames) n += textCharge(name);
         if (meta.memberTypes) {
             n += meta.memberTypes->capacity() * sizeof(TypeInfo);
@@ -429,11 +417,9 @@ class Parser {
             }
         };
         for (const auto& [id, o] : g_.objects) {
-            for (const auto& v : o.members)
-                check(v, o);
+            for (const auto& v : o.members) check(v, o);
             if (o.array)
-                for (const auto& [index, v] : o.array->cells)
-                    check(v, o);
+                for (const auto& [index, v] : o.array->cells) check(v, o);
         }
         if (!g_.find(g_.rootId)) {
             throw ReadError(ReadFailure::DanglingReference,

@@ -32,11 +32,11 @@ enum class ReadFailure {
 const char* toString(ReadFailure reason);
 
 class ReadError : public std::runtime_error {
-  public:
+public:
     ReadError(ReadFailure reason, const std::string& message);
     ReadFailure reason() const { return reason_; }
 
-  private:
+private:
     ReadFailure reason_;
 };
 

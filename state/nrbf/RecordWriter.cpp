@@ -37,14 +37,10 @@ void RecordWriter::classRecord(std::int32_t id, const std::string& className,
     out_.i32(id);
     out_.lengthPrefixedString(className);
     out_.i32(static_cast<std::int32_t>(members.size()));
-    for (const auto& m : members)
-        out_.lengthPrefixedString(m.name);
-    for (const auto& m : members)
-        out_.u8(static_cast<std::uint8_t>(m.type.binary));
-    for (const auto& m : members)
-        typeInfoTail(m.type);
-    if (libraryId)
-        out_.i32(*libraryId);
+    for (const auto& m : members) out_.lengthPrefixedString(m.name);
+    for (const auto& m : members) out_.u8(static_cast<std::uint8_t>(m.type.binary));
+    for (const auto& m : members) typeInfoTail(m.type);
+    if (libraryId) out_.i32(*libraryId);
 }
 
 void RecordWriter::typeInfoTail(const TypeInfo& type) {

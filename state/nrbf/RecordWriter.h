@@ -20,7 +20,7 @@ struct MemberSpec {
 };
 
 class RecordWriter {
-  public:
+public:
     void header(std::int32_t rootId);
     void library(std::int32_t id, std::string_view name);
     // Without a library id the class is a system class.
@@ -39,7 +39,7 @@ class RecordWriter {
 
     std::string take() { return out_.take(); }
 
-  private:
+private:
     void typeInfoTail(const TypeInfo& type);
     ByteWriter out_;
     std::map<std::string, std::int32_t, std::less<>> metadataIds_;

@@ -79,7 +79,7 @@ void checkWritable(const GameSettings::FormattedSetting& r) {
 // Writing: the root first, then every referenced object at top level in the order it was referenced.
 
 class Encoder {
-  public:
+public:
     std::string run(const GameSettings::FormattedSetting& r) {
         checkWritable(r);
         w_.header(kRootId);
@@ -107,13 +107,12 @@ class Encoder {
             w_.null();
         }
         w_.boolean(false); // soundEnabled
-        if (r.levels)
-            catalogue(catalogueId, *r.levels);
+        if (r.levels) catalogue(catalogueId, *r.levels);
         w_.end();
         return w_.take();
     }
 
-  private:
+private:
     void catalogue(std::int32_t id, const levels::MahjongLevels& c) {
         const std::string dualList = listClass(kDualClass);
         const std::string singleList = listClass(kSingleClass);
@@ -144,10 +143,8 @@ class Encoder {
         const std::int32_t dualItems = c.DualLevels ? list(dualId, dualList, c.DualLevels->size()) : 0;
         const std::int32_t singleItems =
             c.SingleLevels ? list(singleId, singleList, c.SingleLevels->size()) : 0;
-        if (c.DualLevels)
-            entries(dualItems, kDualClass, *c.DualLevels);
-        if (c.SingleLevels)
-            entries(singleItems, kSingleClass, *c.SingleLevels);
+        if (c.DualLevels) entries(dualItems, kDualClass, *c.DualLevels);
+        if (c.SingleLevels) entries(singleItems, kSingleClass, *c.SingleLevels);
     }
 
     // The growable-list object; returns the id its item array will carry.
@@ -170,10 +167,8 @@ class Encoder {
         w_.arraySingleObject(itemsId, static_cast<std::int32_t>(capacity));
         const std::int32_t firstEntry = next_;
         next_ += static_cast<std::int32_t>(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            w_.reference(firstEntry + static_cast<std::int32_t>(i));
-        for (std::size_t i = list.size(); i < capacity; ++i)
-            w_.null();
+        for (std::size_t i = 0; i < list.size(); ++i) w_.reference(firstEntry + static_cast<std::int32_t>(i));
+        for (std::size_t i = list.size(); i < capacity; ++i) w_.null();
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Entry& e = list[i];
             w_.classRecord(firstEntry + static_cast<std::int32_t>(i), std::string(entryClass), kLibraryId,
@@ -198,7 +193,7 @@ class Encoder {
 // Reading: the graph is mapped onto the record by class and member names; extra members are ignored.
 
 class Mapper {
-  public:
+public:
     explicit Mapper(const Graph& g) : g_(g) {}
 
     GameSettings::FormattedSetting root() {
@@ -218,16 +213,16 @@ class Mapper {
         return r;
     }
 
-  private:
+private:
     // Marks an object as being mapped, so that reaching it again from inside is a cycle.
     class Guard {
-      public:
+    public:
         Guard(Mapper& m, const Object& o) : m_(m), id_(o.id) { m_.open_.insert(id_); }
         ~Guard() { m_.open_.erase(id_); }
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
 
-      private:
+    private:
         Mapper& m_;
         std::int32_t id_;
     };
@@ -291,11 +286,9 @@ class Mapper {
     }
 
     static bool isListOf(std::string_view name, std::string_view entryClass) {
-        if (!name.starts_with(kListPrefix))
-            return false;
+        if (!name.starts_with(kListPrefix)) return false;
         name.remove_prefix(kListPrefix.size());
-        if (!name.starts_with(entryClass))
-            return false;
+        if (!name.starts_with(entryClass)) return false;
         name.remove_prefix(entryClass.size());
         return name.starts_with(",") || name.starts_with("]");
     }
@@ -334,8 +327,7 @@ class Mapper {
     const Value& member(const Object& o, std::string_view name) {
         const Value* found = nullptr;
         for (std::size_t i = 0; i < o.meta->memberNames.size(); ++i) {
-            if (o.meta->memberNames[i] != name)
-                continue;
+            if (o.meta->memberNames[i] != name) continue;
             if (found) {
                 throw ReadError(ReadFailure::DuplicateMember,
                                 o.meta->name + " records " + std::string(name) + " twice");
@@ -371,8 +363,7 @@ class Mapper {
 
     std::optional<std::string> optionalText(const Object& o, std::string_view name) {
         const Value& v = member(o, name);
-        if (v.kind == Value::Kind::Null)
-            return std::nullopt;
+        if (v.kind == Value::Kind::Null) return std::nullopt;
         const std::string what = o.meta->name + "." + std::string(name);
         const Object& s = object(v, what);
         if (s.kind != Object::Kind::String)

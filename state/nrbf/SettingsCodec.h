@@ -13,11 +13,15 @@ inline constexpr std::string_view kLibraryName =
 
 // The file stores the mode as gui_switcher2 (true = single-sided) and the skin as gui_switcher1
 // (true = the second skin); these four are the one place that maps them.
-inline bool storedModeFlag(GameSettings::Mode mode) { return mode == GameSettings::Mode::SingleSided; }
+inline bool storedModeFlag(GameSettings::Mode mode) {
+    return mode == GameSettings::Mode::SingleSided;
+}
 inline GameSettings::Mode modeOfStoredFlag(bool flag) {
     return flag ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided;
 }
-inline bool storedSkinFlag(GameSettings::Skin skin) { return skin == GameSettings::Skin::SummerNight; }
+inline bool storedSkinFlag(GameSettings::Skin skin) {
+    return skin == GameSettings::Skin::SummerNight;
+}
 inline GameSettings::Skin skinOfStoredFlag(bool flag) {
     return flag ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
 }

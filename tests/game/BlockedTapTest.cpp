@@ -19,7 +19,7 @@ struct Track {
 } // namespace
 
 class BlockedTapTest : public LevelSceneTest {
-  protected:
+protected:
     // Frames after the tap's first frame until the shake is over (at most 0.5 s).
     Track follow(scene::GameObject* tile, scene::Vec3 rest) {
         Track t;
@@ -29,8 +29,7 @@ class BlockedTapTest : public LevelSceneTest {
             t.widest = std::max(t.widest, glm::length(at - rest));
             if (at == rest && !tile->getComponent<TileShake>() && t.backAt < 0.0f)
                 t.backAt = s + driver().frameTime();
-            if (at != rest)
-                t.backAt = -1.0f;
+            if (at != rest) t.backAt = -1.0f;
         }
         return t;
     }

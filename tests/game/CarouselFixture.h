@@ -3,13 +3,13 @@
 // from the preview tiles' names, and the moves a player makes.
 #include "game/MenuFixture.h"
 
-#include "board/LayoutFile.h"
 #include "board/BoardGeometry.h"
-#include "support/TileName.h"
+#include "board/LayoutFile.h"
 #include "scene/Camera.h"
 #include "selection/LevelSelect.h"
 #include "selection/NewGameScreen.h"
 #include "state/SettingsEditor.h"
+#include "support/TileName.h"
 
 #include <map>
 #include <set>
@@ -21,11 +21,10 @@ namespace menu_tests {
 using Cell = std::tuple<int, int, int>; // layer, row, column
 
 class NewGameScreenTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { run_.reset(); }
     GameRun& run() {
-        if (!run_)
-            run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
+        if (!run_) run_ = std::make_unique<GameRun>(data_.str(), assetRoot_);
         return *run_;
     }
     GameRun& restart() {
@@ -43,12 +42,13 @@ class NewGameScreenTest : public ::testing::Test {
             throw std::runtime_error("not on the new-game screen: " + run().engine().loader().sceneName());
         return *c;
     }
-    NewGameScreen& screen() { return *run().engine().tree().findAny("Main Camera")->getComponent<NewGameScreen>(); }
+    NewGameScreen& screen() {
+        return *run().engine().tree().findAny("Main Camera")->getComponent<NewGameScreen>();
+    }
 
     // Frames until the carousel stands still.
     void settle() {
-        for (int i = 0; i < 240 && carousel().moving(); ++i)
-            run().driver().frame();
+        for (int i = 0; i < 240 && carousel().moving(); ++i) run().driver().frame();
         ASSERT_FALSE(carousel().moving());
     }
 
@@ -57,8 +57,7 @@ class NewGameScreenTest : public ::testing::Test {
         std::set<Cell> cells;
         scene::GameObject* container = run().engine().tree().findAny(containerName);
         scene::GameObject* preview = container ? container->child(showLevelRoot()) : nullptr;
-        if (!preview)
-            return cells;
+        if (!preview) return cells;
         for (const scene::GameObject* tile : preview->children())
             if (auto p = testing_support::parseTileName(tile->name()))
                 cells.insert({p->layer, p->row, p->column});
@@ -73,8 +72,7 @@ class NewGameScreenTest : public ::testing::Test {
             for (int l = 0; l < layout.layerCount; ++l)
                 for (int r = 0; r < layout.cells[static_cast<std::size_t>(l)].rows(); ++r)
                     for (int c = 0; c < layout.cells[static_cast<std::size_t>(l)].columns(); ++c)
-                        if (layout.cells[static_cast<std::size_t>(l)].at(r, c) == 1)
-                            cached.insert({l, r, c});
+                        if (layout.cells[static_cast<std::size_t>(l)].at(r, c) == 1) cached.insert({l, r, c});
         }
         return cached;
     }
@@ -83,8 +81,7 @@ class NewGameScreenTest : public ::testing::Test {
         const std::set<Cell> shown = cellsIn(containerName);
         const bool single = run().session().choices.singleSided();
         for (int n = 1; n <= 40; ++n)
-            if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown)
-                return n;
+            if (cellsOfFile((single ? "s" : "d") + std::to_string(n)) == shown) return n;
         return 0;
     }
     // Left, central and right levels, numbered from 1.
@@ -111,8 +108,7 @@ class NewGameScreenTest : public ::testing::Test {
     std::optional<GameSettings::FormattedSetting> savedSettings() {
         const std::string path = data_.str() + "/game.settings";
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return std::nullopt;
+        if (!in) return std::nullopt;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return GameSettings::SettingsEditor::BytesToSettings(bytes);
     }

@@ -40,7 +40,8 @@ TEST_F(CarouselTest, StoredSizesThatAreNotNumbersGiveWayToTheComputedOnesAndTaps
     const std::string path = data_.str() + "/game.settings";
     std::string bytes = *scene::readWholeFile(path);
     const std::string seven("\x00\x00\xE0\x40", 4), nan("\x00\x00\xC0\x7F", 4);
-    for (auto at = bytes.find(seven); at != std::string::npos; at = bytes.find(seven, at)) bytes.replace(at, 4, nan);
+    for (auto at = bytes.find(seven); at != std::string::npos; at = bytes.find(seven, at))
+        bytes.replace(at, 4, nan);
     ASSERT_TRUE(scene::writeFileAtomic(path, bytes));
 
     restart();
@@ -57,7 +58,7 @@ struct Move {
 };
 
 class CarouselMoveTest : public NewGameScreenTest, public ::testing::WithParamInterface<Move> {
-  protected:
+protected:
     void trigger(const std::string& how) {
         if (how == "tap right arrow")
             run().tap("gui_arrow_right");
@@ -79,7 +80,8 @@ class CarouselMoveTest : public NewGameScreenTest, public ::testing::WithParamIn
 TEST_P(CarouselMoveTest, MovesOneLevelWrapsAtBothEndsAndHandsTheSelectionOver) {
     const Move m = GetParam();
     openScreen();
-    ASSERT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), touchZonePoint())->name(), "TouchZone");
+    ASSERT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), touchZonePoint())->name(),
+              "TouchZone");
 
     const int start = m.step > 0 ? 39 : 0; // the move crosses the end of the list
     if (start != 0) {
@@ -145,8 +147,7 @@ TEST_F(CarouselTest, AHeldKeyStepsOneLevelPerMoveWithoutPause) {
             ++idleFrames;
     }
     ASSERT_GE(centres.size(), 4u);
-    for (std::size_t i = 1; i < centres.size(); ++i)
-        EXPECT_EQ(centres[i], (centres[i - 1] + 39) % 40);
+    for (std::size_t i = 1; i < centres.size(); ++i) EXPECT_EQ(centres[i], (centres[i - 1] + 39) % 40);
     EXPECT_EQ(idleFrames, 0);
 }
 
@@ -157,7 +158,9 @@ TEST_F(CarouselTest, ASwipeBegunOnAnyPreviewMovesTheCarouselAndTheArrowsStayOnTo
         // A tile in the middle of the preview, where a thumb goes.
         const auto& tiles = run().engine().tree().findAny(container)->child("LevelContainer")->children();
         const scene::Vec2 onTile = screenPoint(tiles[tiles.size() / 2]->transform().position());
-        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onTile)->name(), "TouchZone") << container;
+        EXPECT_EQ(run().engine().world().pick(*run().engine().world().mainCamera(), onTile)->name(),
+                  "TouchZone")
+            << container;
         swipeFrom(onTile, -300.0f);
         expected = (expected + 1) % 40;
         settle();
@@ -172,7 +175,8 @@ TEST_F(CarouselTest, ASwipeBegunOnAnyPreviewMovesTheCarouselAndTheArrowsStayOnTo
 TEST_F(CarouselTest, OnlySwipesBegunOnTheTouchZoneMove) {
     openScreen();
     // On a label outside the zone, and a tap on the zone.
-    swipeFrom(screenPoint(run().engine().tree().findAny("CurrentLevelName")->transform().position()), -300.0f);
+    swipeFrom(screenPoint(run().engine().tree().findAny("CurrentLevelName")->transform().position()),
+              -300.0f);
     run().driver().tapAt(touchZonePoint());
     // On empty screen, right after a touch on the zone: the backdrop takes the pick, so the zone of
     // the earlier touch does not carry over.
@@ -207,7 +211,9 @@ TEST_F(CarouselTest, SolvedLevelsShowTheCheckMarkEachTimeTheyComeToTheCentre) {
 
 TEST_F(CarouselTest, TheCentralPreviewSpinsOnlyInDoubleSidedMode) {
     openScreen();
-    auto yaw = [&] { return run().engine().tree().findAny("CentralContainer")->transform().localEulerAngles().y; };
+    auto yaw = [&] {
+        return run().engine().tree().findAny("CentralContainer")->transform().localEulerAngles().y;
+    };
     const float before = yaw();
     run().driver().frames(10);
     EXPECT_NEAR(yaw() - before, 10.0f, 1e-3f);

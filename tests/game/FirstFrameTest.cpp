@@ -17,7 +17,7 @@ namespace {
 
 // Steps 1/60 s per frame; asks `next` before each frame whether to go on.
 class LoopPlatform : public scene::HeadlessPlatform {
-  public:
+public:
     using scene::HeadlessPlatform::HeadlessPlatform;
     std::function<bool(scene::Engine&)> next;
     std::function<void(scene::Engine&)> drawn;
@@ -30,7 +30,7 @@ class LoopPlatform : public scene::HeadlessPlatform {
     double now() const override { return t_; }
     void render(const scene::RenderWorld&, bool) override { drawn(*engine); }
 
-  private:
+private:
     double t_ = 0.0;
 };
 
@@ -59,19 +59,15 @@ TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
     int framesInScene = 0;
     std::string scene;
     platform.next = [&](scene::Engine& e) {
-        if (e.loader().sceneName() != scene)
-            scene = e.loader().sceneName(), framesInScene = 0;
+        if (e.loader().sceneName() != scene) scene = e.loader().sceneName(), framesInScene = 0;
         ++framesInScene;
         // Each hand-over is asked for in a frame of the scene before, as a button's routine would.
-        if (framesInScene == 3 && scene == "mainmenu")
-            e.loader().loadScene("newGame");
-        if (framesInScene == 3 && scene == "newGame")
-            e.loader().loadScene("dualSideGame");
+        if (framesInScene == 3 && scene == "mainmenu") e.loader().loadScene("newGame");
+        if (framesInScene == 3 && scene == "newGame") e.loader().loadScene("dualSideGame");
         return !first.contains("dualSideGame") && e.loop().frameCount() < 600;
     };
     platform.drawn = [&](scene::Engine& e) {
-        if (first.contains(e.loader().sceneName()))
-            return;
+        if (first.contains(e.loader().sceneName())) return;
         FirstDraw& d = first[e.loader().sceneName()];
         d.ready = e.loader().sceneReady();
         for (const char* name :
@@ -89,8 +85,7 @@ TEST(FirstFrame, EachSceneIsFirstDrawnAfterItsSetUpsAndFirstSteps) {
     ASSERT_TRUE(first.contains("mainmenu"));
     ASSERT_TRUE(first.contains("newGame"));
     ASSERT_TRUE(first.contains("dualSideGame"));
-    for (const auto& [name, d] : first)
-        EXPECT_TRUE(d.ready) << name;
+    for (const auto& [name, d] : first) EXPECT_TRUE(d.ready) << name;
 
     const FirstDraw& menu = first["newGame"];
     EXPECT_EQ(menu.labels.at("playText"), "Play");

@@ -36,11 +36,10 @@ std::ostream& operator<<(std::ostream& out, const Look& l) {
 } // namespace
 
 class FreeMarkTest : public LevelSceneTest {
-  protected:
+protected:
     Look lookOf(scene::GameObject* tile) {
         scene::GameObject* mark = tile ? tile->child("mark") : nullptr;
-        if (!mark)
-            return {};
+        if (!mark) return {};
         scene::GameObject* top = mark->child("top");
         scene::GameObject* bottom = mark->child("bottom");
         const scene::Vec3 eye = engine().world().mainCamera()->gameObject().transform().position();

@@ -19,14 +19,17 @@ const scene::Vec2 kPortrait{540.0f, 960.0f};
 } // namespace
 
 class LandscapeLevelTest : public LevelSceneTest {
-  protected:
+protected:
     void turnWindow(scene::Vec2 size) {
         game().platform().setScreenSize(size);
         driver().frame();
     }
     float screenY(const char* object, float dz) {
-        return engine().world().mainCamera()
-            ->worldToScreenPoint(engine().tree().findAny(object)->transform().position() + scene::Vec3(0, 0, dz))
+        return engine()
+            .world()
+            .mainCamera()
+            ->worldToScreenPoint(engine().tree().findAny(object)->transform().position() +
+                                 scene::Vec3(0, 0, dz))
             .y;
     }
     // Screen bounds of the tiles' top faces.
@@ -40,8 +43,8 @@ class LandscapeLevelTest : public LevelSceneTest {
         for (scene::GameObject* t : view().tiles())
             for (float sx : {-w, w})
                 for (float sz : {-d, d}) {
-                    const scene::Vec3 p =
-                        engine().world().mainCamera()->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
+                    const scene::Vec3 p = engine().world().mainCamera()->worldToScreenPoint(
+                        t->transform().transformPoint({sx, h, sz}));
                     b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
                     b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
                 }

@@ -1,7 +1,7 @@
 // The level model driven directly, without a scene: deals, the census, taps, turns, hints, the
 // end test, the undo and the snapshot.
-#include "board/LayoutFile.h"
 #include "play/LevelModel.h"
+#include "board/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,16 @@ struct Rig {
     std::mt19937 rng{7};
     std::vector<std::string> lines;
     LevelModel::Services services() {
-        return {.draw = [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng); },
-                .log = [this](std::string_view line) { lines.emplace_back(line); }};
+        return {
+            .draw = [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng); },
+            .log = [this](std::string_view line) { lines.emplace_back(line); }};
     }
     LevelModel model(const std::string& text, PlayMode mode = PlayMode::DoubleSided) {
         return LevelModel(LayoutFile::parse(text), mode, services());
     }
     int count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 };
 
@@ -81,7 +83,8 @@ TEST(LevelModel, CensusPairsEqualFacesHighestFirst) {
         int pairs;
         int paired;
     };
-    const Case cases[] = {{{5, 5, 5, 1}, 1, 2}, {{7, 7, 7, 7}, 2, 4}, {{3, 9, 3, 9, 9, 1}, 2, 4}, {{1, 2, 3, 4}, 0, 0}};
+    const Case cases[] = {
+        {{5, 5, 5, 1}, 1, 2}, {{7, 7, 7, 7}, 2, 4}, {{3, 9, 3, 9, 9, 1}, 2, 4}, {{1, 2, 3, 4}, 0, 0}};
     for (const Case& c : cases) {
         Rig rig;
         LevelModel m = rig.model(freeRow(static_cast<int>(c.faces.size())));
@@ -90,7 +93,8 @@ TEST(LevelModel, CensusPairsEqualFacesHighestFirst) {
         EXPECT_EQ(m.freeTiles(), static_cast<int>(c.faces.size()));
         const auto& free = m.census().free;
         EXPECT_EQ(std::count_if(free.begin(), free.end(), [](const auto& t) { return t.paired; }), c.paired);
-        EXPECT_TRUE(std::is_sorted(free.begin(), free.end(), [](const auto& a, const auto& b) { return a.face > b.face; }));
+        EXPECT_TRUE(std::is_sorted(free.begin(), free.end(),
+                                   [](const auto& a, const auto& b) { return a.face > b.face; }));
     }
     // Single-sided, a tile free only from the back is not counted.
     Rig rig;
@@ -250,8 +254,9 @@ TEST(LevelModel, SnapshotRoundTripsALevelInProgress) {
     }
     ASSERT_EQ(last.kind, LevelModel::Tap::Kind::Removed);
     m.setClock(73.25);
-    m.tap(static_cast<int>(std::find_if(m.tiles().begin(), m.tiles().end(), [](const auto& t) { return t.standing; }) -
-                           m.tiles().begin())); // a selection, which the snapshot does not keep
+    m.tap(static_cast<int>(
+        std::find_if(m.tiles().begin(), m.tiles().end(), [](const auto& t) { return t.standing; }) -
+        m.tiles().begin())); // a selection, which the snapshot does not keep
 
     const LevelSnapshot saved = m.snapshot();
     auto back = LevelModel::restore(layout, PlayMode::DoubleSided, saved, rig.services());
@@ -285,8 +290,13 @@ TEST(LevelModel, RestoreRefusesASnapshotThatDoesNotFit) {
         SnapshotFault fault;
     };
     const Case cases[] = {
-        {"off the layout", [](LevelSnapshot& s) { s.tiles[0].cell = {0, 5, 5}; }, SnapshotFault::TileOutsideLayout},
-        {"shared cell", [](LevelSnapshot& s) { s.tiles[1].cell = s.tiles[0].cell; }, SnapshotFault::TwoTilesInOneCell},
+        {"off the layout",
+         [](LevelSnapshot& s) {
+             s.tiles[0].cell = {0, 5, 5};
+         },
+         SnapshotFault::TileOutsideLayout},
+        {"shared cell", [](LevelSnapshot& s) { s.tiles[1].cell = s.tiles[0].cell; },
+         SnapshotFault::TwoTilesInOneCell},
         {"face", [](LevelSnapshot& s) { s.tiles[0].face = 39; }, SnapshotFault::BadFace},
         {"odd", [](LevelSnapshot& s) { s.tiles[0].standing = false; }, SnapshotFault::OddTileCount},
         {"shuffles", [](LevelSnapshot& s) { s.shufflesLeft = 4; }, SnapshotFault::BadCount},

@@ -53,7 +53,8 @@ protected:
             for (const char* folder : {"scenes", "dialogs", "blocks", "Localization"})
                 fs::copy(fs::path(root) / folder, assets_->path() / folder, fs::copy_options::recursive);
             fs::create_directories(assets_->path() / "Levels");
-            for (const char* name : {"d1.txt", "s1.txt"}) std::ofstream(assets_->path() / "Levels" / name) << *how.layout;
+            for (const char* name : {"d1.txt", "s1.txt"})
+                std::ofstream(assets_->path() / "Levels" / name) << *how.layout;
             root = assets_->str();
         }
         game_ = std::make_unique<SessionGame>(root, "English", how.platform);
@@ -73,14 +74,17 @@ protected:
     scene::Driver& driver() { return game_->driver(); }
     SessionGame& game() { return *game_; }
     game::GameSession& session() { return game_->session(); }
-    LevelController& controller() { return *engine().tree().findAny("Main Camera")->getComponent<LevelController>(); }
+    LevelController& controller() {
+        return *engine().tree().findAny("Main Camera")->getComponent<LevelController>();
+    }
     LevelModel& model() { return *controller().model(); }
     const BoardView& view() { return controller().view(); }
     int selectionCount() { return model().selected() ? 1 : 0; }
 
     std::string label(const std::string& name) {
         scene::GameObject* o = engine().tree().findAny(name);
-        return o && o->getComponent<scene::TextLabel>() ? o->getComponent<scene::TextLabel>()->text() : "<none>";
+        return o && o->getComponent<scene::TextLabel>() ? o->getComponent<scene::TextLabel>()->text()
+                                                        : "<none>";
     }
     bool active(const std::string& name) { return engine().tree().find(name) != nullptr; }
     int count(const std::string& name) {
@@ -127,7 +131,8 @@ protected:
     // The screen point over the middle of the tile's visible face.
     scene::Vec2 screenPointOf(scene::GameObject* tile) {
         const float s = tile->transform().lossyScale().y;
-        const scene::Vec3 top = tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
+        const scene::Vec3 top =
+            tile->transform().position() + scene::Vec3(0.0f, BoardGeometry::kYSize * 0.5f * s, 0.0f);
         const scene::Vec3 p = engine().world().mainCamera()->worldToScreenPoint(top);
         return {p.x, p.y};
     }
@@ -137,7 +142,8 @@ protected:
     // Taps and waits until the pyramid has stopped turning.
     void swipe(const std::string& direction) { driver().swipe(direction, driver().screenCenter()); }
     void settle() {
-        for (int i = 0; i < 120 && engine().loop().anyAnimationPlaying(*engine().tree().findAny("LevelContainer")); ++i)
+        for (int i = 0;
+             i < 120 && engine().loop().anyAnimationPlaying(*engine().tree().findAny("LevelContainer")); ++i)
             driver().frame();
     }
     void dismissGestures() {

@@ -13,7 +13,9 @@ using testing_support::LevelSceneTest;
 
 namespace {
 
-bool marked(scene::GameObject* tile) { return tile && tile->getComponent<HintTurn>() != nullptr; }
+bool marked(scene::GameObject* tile) {
+    return tile && tile->getComponent<HintTurn>() != nullptr;
+}
 
 // Writes down every gesture word other than "notDetect", as a consumer of the level scene sees it.
 class GestureLog : public scene::Component {
@@ -22,7 +24,8 @@ public:
     std::vector<std::string> words;
     void update() override {
         if (gestures)
-            if (const Gesture g = gestures->touchDetected(); g != Gesture::None) words.push_back(gestureName(g));
+            if (const Gesture g = gestures->touchDetected(); g != Gesture::None)
+                words.push_back(gestureName(g));
     }
 };
 
@@ -34,10 +37,10 @@ TEST(GestureRules, TheLargerComponentWinsTiesGoSidewaysAndAnAxisCountsInItsDirec
         const char* word;
     };
     const Case cases[] = {
-        {120, 30, "right"}, {30, 120, "up"},     {-120, -30, "left"}, {-30, -120, "down"},
+        {120, 30, "right"},  {30, 120, "up"},    {-120, -30, "left"}, {-30, -120, "down"},
         {120, -30, "right"}, {30, -120, "down"}, {-120, 30, "left"},  {-30, 120, "up"},
-        {80, 80, "right"},  {-80, -80, "left"},  {80, -80, "right"},  {-80, 80, "left"}, // ties
-        {150, 0, "right"},  {-150, 0, "left"},   {0, 150, "up"},      {0, -150, "down"}, // exact axes
+        {80, 80, "right"},   {-80, -80, "left"}, {80, -80, "right"},  {-80, 80, "left"}, // ties
+        {150, 0, "right"},   {-150, 0, "left"},  {0, 150, "up"},      {0, -150, "down"}, // exact axes
         {0, 0, "notDetect"},
     };
     for (const auto& c : cases)
@@ -56,10 +59,10 @@ TEST_F(LevelSceneTest, GesturesCountOnlyTheStartAndTheLiftAndSwipeBeyondAHundred
         const char* word;
     };
     const Case cases[] = {
-        {{{100, 0}}, "tap"},                 // exactly the threshold
-        {{{100.5f, 0}}, "right"},            // just past it
-        {{{60, 80}}, "tap"},                 // 100 away on a slant
-        {{{61, 80}}, "up"},                  //
+        {{{100, 0}}, "tap"},                    // exactly the threshold
+        {{{100.5f, 0}}, "right"},               // just past it
+        {{{60, 80}}, "tap"},                    // 100 away on a slant
+        {{{61, 80}}, "up"},                     //
         {{{300, 0}, {0, 300}, {50, 0}}, "tap"}, // wandered far, came back
         {{{0, -150}}, "down"},
     };

@@ -2,8 +2,8 @@
 #include "LevelSceneFixture.h"
 
 #include "app/common/LevelBot.h"
-#include "play/TileRemoval.h"
 #include "play/HintTurn.h"
+#include "play/TileRemoval.h"
 #include "scene/ScriptRunner.h"
 #include "support/ClockPlatform.h"
 
@@ -22,7 +22,8 @@ namespace {
 
 int pairsIn(const LevelModel& model) {
     const auto& free = model.census().free;
-    return static_cast<int>(std::count_if(free.begin(), free.end(), [](const auto& t) { return t.paired; })) / 2;
+    return static_cast<int>(std::count_if(free.begin(), free.end(), [](const auto& t) { return t.paired; })) /
+           2;
 }
 
 bool hasComponent(scene::GameObject* o, auto* tag) {
@@ -30,7 +31,9 @@ bool hasComponent(scene::GameObject* o, auto* tag) {
     return o && o->getComponent<T>() != nullptr;
 }
 
-float upY(scene::GameObject* o) { return (o->transform().rotation() * scene::Vec3(0, 1, 0)).y; }
+float upY(scene::GameObject* o) {
+    return (o->transform().rotation() * scene::Vec3(0, 1, 0)).y;
+}
 
 } // namespace
 
@@ -89,8 +92,10 @@ TEST_F(LevelSceneTest, EachSkinSetsItsSkyAndTheSecondItsLights) {
         scene::GameObject* sky = engine().tree().findAny("skyBox");
         EXPECT_EQ(sky->getComponent<scene::MeshRenderer>()->material.texture, c.texture);
         EXPECT_NEAR(sky->transform().localEulerAngles().z, c.skyZ, 0.01f);
-        EXPECT_FLOAT_EQ(engine().tree().findAny("Directional light")->getComponent<scene::Light>()->intensity, c.directional);
-        EXPECT_FLOAT_EQ(engine().tree().findAny("Point light")->getComponent<scene::Light>()->intensity, c.point);
+        EXPECT_FLOAT_EQ(engine().tree().findAny("Directional light")->getComponent<scene::Light>()->intensity,
+                        c.directional);
+        EXPECT_FLOAT_EQ(engine().tree().findAny("Point light")->getComponent<scene::Light>()->intensity,
+                        c.point);
         TearDown();
     }
 }
@@ -104,15 +109,23 @@ TEST_F(LevelSceneTest, TheLargestLevelsFitTheScreenAndStayClearOfTheBars) {
         start({.file = file, .number = number});
         driver().wait(1.0f);
         const scene::Camera* camera = engine().world().mainCamera();
-        const float barTop = camera->worldToScreenPoint(engine().tree().findAny("buttons")->transform().position() +
-                                                        scene::Vec3(0, 0, 0.34f)).y;
-        const float counterBottom = camera->worldToScreenPoint(engine().tree().findAny("topBar")->transform().position() -
-                                                               scene::Vec3(0, 0, 0.3f)).y;
-        const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f, d = BoardGeometry::kZSize * 0.5f;
+        const float barTop =
+            camera
+                ->worldToScreenPoint(engine().tree().findAny("buttons")->transform().position() +
+                                     scene::Vec3(0, 0, 0.34f))
+                .y;
+        const float counterBottom =
+            camera
+                ->worldToScreenPoint(engine().tree().findAny("topBar")->transform().position() -
+                                     scene::Vec3(0, 0, 0.3f))
+                .y;
+        const float h = BoardGeometry::kYSize * 0.5f, w = BoardGeometry::kXSize * 0.5f,
+                    d = BoardGeometry::kZSize * 0.5f;
         for (scene::GameObject* t : view().tiles())
             for (float sx : {-w, w})
                 for (float sz : {-d, d}) {
-                    const scene::Vec3 p = camera->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
+                    const scene::Vec3 p =
+                        camera->worldToScreenPoint(t->transform().transformPoint({sx, h, sz}));
                     EXPECT_GT(p.x, 0.0f);
                     EXPECT_LT(p.x, 540.0f);
                     EXPECT_GT(p.y, barTop);
@@ -264,7 +277,8 @@ TEST_F(LevelSceneTest, ASwipePlaysTheTurnOfItsSideAndDirectionAndFlipsTheSideAtO
         const float z = engine().tree().findAny("LevelContainer")->transform().localEulerAngles().z;
         EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), c.endZ, 0.01f);
         // The board's own rest tilt is about the same axis as the turn; the turn is its holder's.
-        EXPECT_NEAR(upY(engine().tree().findAny("LevelContainer")), c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
+        EXPECT_NEAR(upY(engine().tree().findAny("LevelContainer")),
+                    c.after == std::string("back") ? -1.0f : 1.0f, 1e-4f);
         TearDown();
     }
 }
@@ -317,13 +331,12 @@ TEST_F(LevelSceneTest, LabelsWrittenOverDecideNothing) {
     EXPECT_EQ(label("freePairText"), "1");
 }
 
-
 TEST_F(LevelSceneTest, AHintOnTheSideInViewTurnsBothTilesInPlace) {
     start({.layout = kTwelveTiles});
     driver().frame();
     dismissGestures();
     arrangeFaces({{1, 0, 0, 38}, {0, 0, 0, 38}}); // front only, back only
-    tapTile(tileAt(0, 1, 1));                      // a tap on a blocked tile recounts
+    tapTile(tileAt(0, 1, 1));                     // a tap on a blocked tile recounts
     ASSERT_EQ(label("freePairText"), "1");
     ASSERT_TRUE(driver().tap("help_button"));
     scene::GameObject* a = tileAt(1, 0, 0);
@@ -450,7 +463,8 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
         EXPECT_EQ(side(), "back");
         const float size = controller().levelSize();
         // Without the board's rest tilt (about the turn's axis, so the two commute).
-        const scene::Quat untilt = glm::inverse(engine().tree().findAny("pyramid")->transform().localRotation());
+        const scene::Quat untilt =
+            glm::inverse(engine().tree().findAny("pyramid")->transform().localRotation());
         for (scene::GameObject* t : view().tiles()) {
             ASSERT_NE(t, nullptr);
             const auto p = partsOf(t);
@@ -539,7 +553,8 @@ TEST_F(LevelSceneTest, TheResultDialogsAnswersLoadTheirScenes) {
 
 TEST_F(LevelSceneTest, FewerThanTwoFreeTilesAndNoPairLoseAtSetUpWithoutHanging) {
     start({.single = true, .file = "s1", .layout = kStacked});
-    driver().frame(); // set-up sees from the layout that no deal can give a pair; the end test runs in the same frame
+    driver()
+        .frame(); // set-up sees from the layout that no deal can give a pair; the end test runs in the same frame
     EXPECT_EQ(model().failedDeals(), 0);
     EXPECT_TRUE(scene::Log::contains("fewer than two tiles can ever be free"));
     EXPECT_FALSE(scene::Log::contains("РЕБИЛД"));
@@ -632,9 +647,9 @@ TEST(LevelTimer, FormatsHoursMinutesAndSecondsWithAtLeastTwoDigits) {
         float t;
         const char* text;
     };
-    for (const Case& c : {Case{0.0f, "00:00:00"}, Case{0.99f, "00:00:00"}, Case{59.9f, "00:00:59"},
-                          Case{187.0f, "00:03:07"}, Case{3599.5f, "00:59:59"}, Case{3725.0f, "01:02:05"},
-                          Case{360000.0f, "100:00:00"}})
+    for (const Case& c :
+         {Case{0.0f, "00:00:00"}, Case{0.99f, "00:00:00"}, Case{59.9f, "00:00:59"}, Case{187.0f, "00:03:07"},
+          Case{3599.5f, "00:59:59"}, Case{3725.0f, "01:02:05"}, Case{360000.0f, "100:00:00"}})
         EXPECT_EQ(LevelController::formatTime(c.t), c.text) << c.t;
 }
 
@@ -665,10 +680,12 @@ TEST_F(LevelSceneTest, WhileNothingMovesTheLoopStepsOnlyToTickTheClockOnTheSecon
     for (int second = 2; second <= 6; ++second) {
         const std::string text = "00:00:0" + std::to_string(second);
         ASSERT_EQ(firstShown.count(text), 1u) << text;
-        EXPECT_LT(firstShown[text], second + testing_support::ClockPlatform::kFrame) << text << " a frame late";
+        EXPECT_LT(firstShown[text], second + testing_support::ClockPlatform::kFrame)
+            << text << " a frame late";
     }
     const double most = 5.0 * (1.0 + 1.0 / scene::FrameLoop::kMaxIdleWait) + 1.0;
-    EXPECT_LE(static_cast<double>(engine().loop().frameCount() - stepsBefore), most) << "steps in five idle seconds";
+    EXPECT_LE(static_cast<double>(engine().loop().frameCount() - stepsBefore), most)
+        << "steps in five idle seconds";
 }
 
 // --- the bot ------------------------------------------------------------------------------------------------

@@ -16,13 +16,10 @@ using menu_tests::GameRun;
 using testing_support::TempDir;
 
 class MainMenuTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        run_.reset();
-    }
+protected:
+    void TearDown() override { run_.reset(); }
     GameRun& run() {
-        if (!run_)
-            run_ = std::make_unique<GameRun>(data_.str());
+        if (!run_) run_ = std::make_unique<GameRun>(data_.str());
         return *run_;
     }
     // A new engine on the same data folder: the game started again.
@@ -75,10 +72,8 @@ TEST_F(MainMenuTest, RatePromptOpensOnTheThirdAndSixteenthSetUpOnly) {
     std::set<int> prompted;
     std::vector<int> counters;
     for (int visit = 1; visit <= 22; ++visit) {
-        if (visit > 1)
-            enterMenuAgain();
-        if (run().roots("gameRateMessage") > 0)
-            prompted.insert(visit);
+        if (visit > 1) enterMenuAgain();
+        if (run().roots("gameRateMessage") > 0) prompted.insert(visit);
         counters.push_back(prefs().getInt("GameLaunch"));
     }
     EXPECT_EQ(prompted, (std::set<int>{3, 16}));

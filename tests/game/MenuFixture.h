@@ -24,11 +24,12 @@ namespace menu_tests {
 
 // One run of the game: a new engine and a new session, as at process start.
 class GameRun {
-  public:
+public:
     explicit GameRun(const std::string& dataDir,
                      const std::string& assetRoot = scene::Resources::defaultRoot(),
                      const std::string& language = "English")
-        : platform_(dataDir, language), engine_(platform_, assetRoot), driver_(engine_), session_(app::openSession(engine_)) {
+        : platform_(dataDir, language), engine_(platform_, assetRoot), driver_(engine_),
+          session_(app::openSession(engine_)) {
         engine_.random().seed(4242);
     }
 
@@ -85,8 +86,7 @@ class GameRun {
     // Root objects of the scene with this name, not being destroyed.
     int roots(const std::string& name) const {
         int n = 0;
-        for (const auto* r : engine_.tree().roots())
-            n += r->name() == name && !r->dying() ? 1 : 0;
+        for (const auto* r : engine_.tree().roots()) n += r->name() == name && !r->dying() ? 1 : 0;
         return n;
     }
     scene::Animation* animation(const std::string& objectName) const {
@@ -98,7 +98,7 @@ class GameRun {
         return a && a->isPlaying() ? a->currentClip() : "";
     }
 
-  private:
+private:
     scene::HeadlessPlatform platform_;
     scene::Engine engine_;
     scene::Driver driver_;
@@ -107,7 +107,7 @@ class GameRun {
 
 // A copy of the assets in which some level layouts are replaced: {"d1", "Two\n1\n1\n2\n4\n11\n"}.
 class AssetCopy {
-  public:
+public:
     explicit AssetCopy(std::initializer_list<std::pair<std::string, std::string>> layouts) {
         namespace fs = std::filesystem;
         const fs::path from = scene::Resources::defaultRoot();
@@ -119,7 +119,7 @@ class AssetCopy {
     }
     std::string root() const { return dir_.str(); }
 
-  private:
+private:
     testing_support::TempDir dir_;
 };
 

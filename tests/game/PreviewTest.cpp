@@ -2,9 +2,9 @@
 // size factor, at the fixed angle of the mode; and previews of layouts that cannot be built.
 #include "game/CarouselFixture.h"
 
+#include "board/Board.h"
 #include "selection/LevelPreview.h"
 #include "support/TileName.h"
-#include "board/Board.h"
 
 #include <filesystem>
 
@@ -24,7 +24,8 @@ class PreviewModeTest : public NewGameScreenTest, public ::testing::WithParamInt
 TEST_P(PreviewModeTest, PreviewsAreTheLevelsTilesInPairsScaledAndTurnedByMode) {
     const ModeCase m = GetParam();
     openScreen();
-    run().session().choices.mode = (m.single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
+    run().session().choices.mode =
+        (m.single ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
     run().session().saveSettings();
     openScreen();
     const int numbers[3] = {39, 0, 1};
@@ -75,7 +76,8 @@ TEST_F(PreviewTest, FacesRangeOverAllThirtyEightInBothModesAndPreviewsAreIndepen
     std::set<int> single, dual;
     std::vector<std::string> first, second;
     auto facesOf = [&](bool singleMode, std::set<int>& into, int level) {
-        run().session().choices.mode = (singleMode ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
+        run().session().choices.mode =
+            (singleMode ? GameSettings::Mode::SingleSided : GameSettings::Mode::DoubleSided);
         scene::GameObject& box = run().engine().tree().createObject("box");
         LevelPreview preview(run().engine(), &box, run().session().catalogue.get());
         EXPECT_TRUE(preview.readLayout((singleMode ? "s" : "d") + std::to_string(level)));
@@ -107,11 +109,9 @@ TEST(ShowLevelRules, RandomizeArrayLeavesNoEntryInPlace) {
     random.seed(7);
     for (int n : {2, 3, 10, 57}) {
         std::vector<int> values(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            values[static_cast<std::size_t>(i)] = i;
+        for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = i;
         LevelPreview::shuffleFaces(values, random);
-        for (int i = 0; i < n; ++i)
-            EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
+        for (int i = 0; i < n; ++i) EXPECT_NE(values[static_cast<std::size_t>(i)], i) << n;
         EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), std::vector<int>(values).begin()));
     }
     std::vector<int> one{4};

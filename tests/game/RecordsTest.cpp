@@ -5,8 +5,8 @@
 #include "LevelSceneFixture.h"
 #include "board/BoardGeometry.h"
 #include "scene/FileIo.h"
-#include "support/TinyStorage.h"
 #include "state/PlayRecords.h"
+#include "support/TinyStorage.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ protected:
         run().driver().frames(4);
         ASSERT_EQ(run().roots("winMessage"), 1);
     }
-    LevelRecord stored() { return PlayRecords::load(run().session().dataFolder())->get(PlayRecords::kDual, "d1"); }
+    LevelRecord stored() {
+        return PlayRecords::load(run().session().dataFolder())->get(PlayRecords::kDual, "d1");
+    }
 
     menu_tests::AssetCopy assets_;
 };
@@ -127,9 +129,11 @@ TEST_F(RecordsTest, TheCarouselShowsAnyStoredTimeSanelyAndNoneOfZeroOrLess) {
         const char* stored;
         const char* shown;
     };
-    for (const Case& c : {Case{"2147483647", "Best time: 596523:14:07   Wins: 3"},
-                          Case{"125829173", "Best time: 34952:32:53   Wins: 3"}, Case{"0", ""}, Case{"-40", ""}}) {
-        std::ofstream(path) << R"({"dual": {"d1": {"started": 3, "won": 3, "bestTime": )" << c.stored << "}}}";
+    for (const Case& c :
+         {Case{"2147483647", "Best time: 596523:14:07   Wins: 3"},
+          Case{"125829173", "Best time: 34952:32:53   Wins: 3"}, Case{"0", ""}, Case{"-40", ""}}) {
+        std::ofstream(path) << R"({"dual": {"d1": {"started": 3, "won": 3, "bestTime": )" << c.stored
+                            << "}}}";
         restart();
         openScreen();
         EXPECT_EQ(run().label("bestTimeText"), c.shown) << c.stored;
@@ -146,7 +150,8 @@ TEST_F(LostGameTest, IsCountedWhenTheLoseDialogAppears) {
     start({.single = true, .file = "s1", .layout = testing_support::kStacked});
     driver().frames(3);
     ASSERT_EQ(count("looseMessage"), 1);
-    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kSingle, "s1"), record(1, 0, 1, std::nullopt));
+    EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kSingle, "s1"),
+              record(1, 0, 1, std::nullopt));
     EXPECT_EQ(PlayRecords::load(session().dataFolder())->get(PlayRecords::kDual, "s1"), LevelRecord{});
 }
 

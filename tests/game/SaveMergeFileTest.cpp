@@ -36,8 +36,7 @@ std::string settings(bool secondSkin, bool d2Solved, const char* chosenDual = nu
         record.levels->DualLevels->push_back(level);
     }
     record.choices.skin = secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
-    if (chosenDual)
-        record.choices.dual = {std::string(chosenDual) == "d2" ? 1 : 0, chosenDual};
+    if (chosenDual) record.choices.dual = {std::string(chosenDual) == "d2" ? 1 : 0, chosenDual};
     return SettingsEditor::SettingsToBytes(record);
 }
 
@@ -53,18 +52,20 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
               10);
 
     // Settings: tab 2 did not touch the skin that tab 1 switched, and tab 1's solved level stays solved.
-    const FormattedSetting merged = SettingsEditor::BytesToSettings(
-        app::mergeSave("game.settings", settings(false, false), settings(false, false), settings(true, true)));
+    const FormattedSetting merged = SettingsEditor::BytesToSettings(app::mergeSave(
+        "game.settings", settings(false, false), settings(false, false), settings(true, true)));
     EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE((*merged.levels->DualLevels)[1].solved);
     const FormattedSetting switched = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(true, false), settings(false, false), settings(true, true)));
-    EXPECT_EQ(switched.choices.skin, GameSettings::Skin::BambooWoods) << "this tab switched it back: its choice";
+    EXPECT_EQ(switched.choices.skin, GameSettings::Skin::BambooWoods)
+        << "this tab switched it back: its choice";
     EXPECT_TRUE((*switched.levels->DualLevels)[1].solved);
 
     // Preferences: the launch counter adds up, a choice is the changing tab's.
-    const std::string prefs = app::mergeSave("preferences.json", std::string(R"({"GameLaunch": 3, "Sound": 1})"),
-                                             R"({"GameLaunch": 4, "Sound": 1})", std::string(R"({"GameLaunch": 5, "Sound": 0})"));
+    const std::string prefs =
+        app::mergeSave("preferences.json", std::string(R"({"GameLaunch": 3, "Sound": 1})"),
+                       R"({"GameLaunch": 4, "Sound": 1})", std::string(R"({"GameLaunch": 5, "Sound": 0})"));
     EXPECT_NE(prefs.find("\"GameLaunch\": 6"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"Sound\": 0"), std::string::npos) << prefs;
 

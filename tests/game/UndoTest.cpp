@@ -37,10 +37,11 @@ void PrintTo(const BoardState& s, std::ostream* os) {
             *os << " ";
             for (int c = 0; c < m.columns(); ++c) *os << m.at(r, c);
         }
-    *os << "\n  tiles " << s.blocksCount << ", labels " << s.freePairLabel << "/" << s.blockCountLabel << ", free "
-        << s.freeTiles << "\n  census:";
+    *os << "\n  tiles " << s.blocksCount << ", labels " << s.freePairLabel << "/" << s.blockCountLabel
+        << ", free " << s.freeTiles << "\n  census:";
     for (const auto& [x, y, z, face, number, paired] : s.census)
-        *os << " (" << x << "," << y << "," << z << " f" << face << " n" << number << (paired ? " p" : "") << ")";
+        *os << " (" << x << "," << y << "," << z << " f" << face << " n" << number << (paired ? " p" : "")
+            << ")";
     *os << "\n  marked:";
     for (const auto& n : s.marked) *os << " " << n;
     *os << "\n  placed:";
@@ -49,7 +50,9 @@ void PrintTo(const BoardState& s, std::ostream* os) {
             << std::get<3>(p);
 }
 
-float rounded(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+float rounded(float v) {
+    return std::round(v * 1000.0f) / 1000.0f;
+}
 
 } // namespace
 
@@ -107,7 +110,8 @@ protected:
 
 TEST_F(UndoTest, EachUndoPutsBackTheLastPairWithItsNamesFacesNumbersCensusAndMarks) {
     // Three pairs on the front: the top row's ends, then its middle, then the free ends below.
-    startWithFaces({{1, 0, 0, 30}, {1, 0, 3, 30}, {1, 0, 1, 31}, {1, 0, 2, 31}, {0, 1, 0, 32}, {0, 1, 3, 32}});
+    startWithFaces(
+        {{1, 0, 0, 30}, {1, 0, 3, 30}, {1, 0, 1, 31}, {1, 0, 2, 31}, {0, 1, 0, 32}, {0, 1, 3, 32}});
     std::vector<BoardState> before{state()};
     removePair({1, 0, 0}, {1, 0, 3});
     before.push_back(state());

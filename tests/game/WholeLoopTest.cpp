@@ -10,15 +10,14 @@ namespace {
 using menu_tests::NewGameScreenTest;
 
 class WholeLoopTest : public NewGameScreenTest {
-  protected:
+protected:
     // Level 2 of the single-sided list is one pair: a win in two taps.
     WholeLoopTest() : assets_({{"s2", menu_tests::kTwoTiles}}) { assetRoot_ = assets_.root(); }
 
     void menuToNewGame() {
         run().toMainMenu();
         // The third visit asks for a rating first.
-        if (run().roots("gameRateMessage") > 0)
-            run().tap("messageNoButton");
+        if (run().roots("gameRateMessage") > 0) run().tap("messageNoButton");
         run().tap("mainmenu_playbutton");
         run().driver().wait(0.35f);
         ASSERT_EQ(run().engine().loader().sceneName(), "newGame");

@@ -17,9 +17,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        root_ = fs::temp_directory_path() /
-                ("tessora-board-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("tessora-board-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "Levels");
         fs::copy(fs::path(TESSORA_ASSET_DIR) / "blocks", root_ / "blocks", fs::copy_options::recursive);

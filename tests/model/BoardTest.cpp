@@ -8,7 +8,9 @@ namespace {
 // The worked example: a 2 x 3 bottom layer (shift type 4) under a 1 x 2 top layer (shift type 1).
 const char* kWorkedExample = "Example\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n";
 
-Board example() { return Board(LayoutFile::parse(kWorkedExample)); }
+Board example() {
+    return Board(LayoutFile::parse(kWorkedExample));
+}
 
 TEST(Board, WorkedExampleReadsSizesAndPlaces) {
     const Board board = example();
@@ -23,9 +25,10 @@ TEST(Board, WorkedExampleReadsSizesAndPlaces) {
         float x, y, z;
     };
     const Expect expected[] = {
-        {{0, 0, 0}, -px, -py / 2, pz / 2}, {{0, 0, 1}, 0, -py / 2, pz / 2}, {{0, 0, 2}, px, -py / 2, pz / 2},
-        {{0, 1, 0}, -px, -py / 2, -pz / 2}, {{0, 1, 1}, 0, -py / 2, -pz / 2}, {{0, 1, 2}, px, -py / 2, -pz / 2},
-        {{1, 0, 0}, -px / 2, py / 2, 0}, {{1, 0, 1}, px / 2, py / 2, 0},
+        {{0, 0, 0}, -px, -py / 2, pz / 2}, {{0, 0, 1}, 0, -py / 2, pz / 2},
+        {{0, 0, 2}, px, -py / 2, pz / 2},  {{0, 1, 0}, -px, -py / 2, -pz / 2},
+        {{0, 1, 1}, 0, -py / 2, -pz / 2},  {{0, 1, 2}, px, -py / 2, -pz / 2},
+        {{1, 0, 0}, -px / 2, py / 2, 0},   {{1, 0, 1}, px / 2, py / 2, 0},
     };
     const std::vector<BoardCell> cells = board.tileCells();
     ASSERT_EQ(cells.size(), 8u);
@@ -47,14 +50,19 @@ TEST(Board, PlayableBySideAndMode) {
         bool playable;
     };
     const Case cases[] = {
-        {{1, 0, 0}, Side::Front, PlayMode::DoubleSided, true},  {{1, 0, 1}, Side::Front, PlayMode::SingleSided, true},
-        {{0, 0, 0}, Side::Front, PlayMode::DoubleSided, false}, {{0, 0, 0}, Side::Back, PlayMode::DoubleSided, true},
-        {{0, 0, 0}, Side::Back, PlayMode::SingleSided, false},  {{0, 1, 1}, Side::Back, PlayMode::DoubleSided, false},
-        {{1, 0, 0}, Side::Back, PlayMode::DoubleSided, false},  {{5, 5, 5}, Side::Front, PlayMode::DoubleSided, false},
+        {{1, 0, 0}, Side::Front, PlayMode::DoubleSided, true},
+        {{1, 0, 1}, Side::Front, PlayMode::SingleSided, true},
+        {{0, 0, 0}, Side::Front, PlayMode::DoubleSided, false},
+        {{0, 0, 0}, Side::Back, PlayMode::DoubleSided, true},
+        {{0, 0, 0}, Side::Back, PlayMode::SingleSided, false},
+        {{0, 1, 1}, Side::Back, PlayMode::DoubleSided, false},
+        {{1, 0, 0}, Side::Back, PlayMode::DoubleSided, false},
+        {{5, 5, 5}, Side::Front, PlayMode::DoubleSided, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(board.playable(c.cell, c.side, c.mode), c.playable)
-            << c.cell.layer << c.cell.row << c.cell.column << static_cast<int>(c.side) << static_cast<int>(c.mode);
+            << c.cell.layer << c.cell.row << c.cell.column << static_cast<int>(c.side)
+            << static_cast<int>(c.mode);
     EXPECT_EQ(board.playableCount(PlayMode::DoubleSided), 6);
     EXPECT_EQ(board.playableCount(PlayMode::SingleSided), 2);
 }

@@ -7,8 +7,12 @@
 
 namespace {
 
-double dr(int shift) { return (shift == 1 || shift == 2) ? 0.5 : 0.0; }
-double dc(int shift) { return (shift == 1 || shift == 3) ? 0.5 : 0.0; }
+double dr(int shift) {
+    return (shift == 1 || shift == 2) ? 0.5 : 0.0;
+}
+double dc(int shift) {
+    return (shift == 1 || shift == 3) ? 0.5 : 0.0;
+}
 
 TEST(FreedomRules, CoverTableIsTheOverlapRuleOnAlignedPositions) {
     for (int own = 1; own <= 4; ++own)

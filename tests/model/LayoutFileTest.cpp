@@ -21,7 +21,8 @@ TEST(LayoutFile, ReadsTheWorkedExample) {
 
 TEST(LayoutFile, CrLfReadsTheSameCellsAndKeepsTheCrOnTheName) {
     const Layout lf = LayoutFile::parse(kExample);
-    const Layout crlf = LayoutFile::parse("Example\r\n2\r\n2\r\n3\r\n4\r\n111\r\n111\r\n1\r\n2\r\n1\r\n11\r\n");
+    const Layout crlf =
+        LayoutFile::parse("Example\r\n2\r\n2\r\n3\r\n4\r\n111\r\n111\r\n1\r\n2\r\n1\r\n11\r\n");
     EXPECT_EQ(crlf.name, "Example\r");
     EXPECT_EQ(crlf.cells, lf.cells);
     EXPECT_EQ(crlf.layerShift, lf.layerShift);
@@ -30,7 +31,8 @@ TEST(LayoutFile, CrLfReadsTheSameCellsAndKeepsTheCrOnTheName) {
 
 TEST(LayoutFile, LineRules) {
     // Surrounding white space on numbers, long rows, value 2, a layer without columns, extra lines.
-    const Layout l = LayoutFile::parse(" Name \n 2\t\n1\n4 \n+4\n1211 trailing\n2\n0\n-3\nignored row\nanother\nextra\n");
+    const Layout l =
+        LayoutFile::parse(" Name \n 2\t\n1\n4 \n+4\n1211 trailing\n2\n0\n-3\nignored row\nanother\nextra\n");
     EXPECT_EQ(l.name, " Name ");
     EXPECT_EQ(l.layerShift, (std::vector<int>{4, -3}));
     EXPECT_EQ(l.cells[0][0][1], 2);
@@ -74,7 +76,8 @@ TEST(LayoutFile, EveryFaultHasItsReasonAndLine) {
         } catch (const LayoutError& e) {
             EXPECT_EQ(e.fault(), c.fault) << e.what();
             EXPECT_EQ(e.line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line + 1)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line + 1)), std::string::npos)
+                << e.what();
         }
     }
 }

@@ -1,8 +1,8 @@
 // The hidden-tile rule of the level checker: overlapping tiles two or more layers apart need a
 // chain of overlapping tiles between them, or a tile counts free while another hides it.
+#include "board/LevelChecker.h"
 #include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
-#include "board/LevelChecker.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,22 +17,27 @@ struct HiddenCase {
 
 TEST(LevelChecker, HiddenFreeTiles) {
     const HiddenCase cases[] = {
-        {"a hole in the middle layer", "Hole\n3\n1\n3\n4\n111\n1\n3\n4\n101\n1\n3\n4\n010\n",
+        {"a hole in the middle layer",
+         "Hole\n3\n1\n3\n4\n111\n1\n3\n4\n101\n1\n3\n4\n010\n",
          {{{1, 0, 0}, {1, 2, 0}, true, true}}},
         {"the same stack filled", "Solid\n3\n1\n3\n4\n111\n1\n3\n4\n111\n1\n3\n4\n010\n", {}},
         {"the worked example", "Example\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n", {}},
         // Layer 1 covers both ends, but with different tiles: removing the one over the bottom
         // tile frees it while the top tile still hides it.
-        {"covered at both ends by no common tile", "Apart\n3\n2\n2\n4\n00\n10\n2\n2\n2\n10\n01\n2\n1\n1\n0\n1\n",
+        {"covered at both ends by no common tile",
+         "Apart\n3\n2\n2\n4\n00\n10\n2\n2\n2\n10\n01\n2\n1\n1\n0\n1\n",
          {{{0, 0, 1}, {0, 2, 1}, false, false}}},
         {"a shifted chain", "Chain\n3\n2\n2\n4\n00\n10\n2\n2\n2\n10\n11\n2\n1\n1\n0\n1\n", {}},
         // Four layers with a hole at layer 2: the bottom tile is covered, the top one counts free
         // from the back; layer 1 counts free from the front.
-        {"three layers apart", "Tall\n4\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n0\n1\n1\n4\n1\n",
+        {"three layers apart",
+         "Tall\n4\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n0\n1\n1\n4\n1\n",
          {{{0, 0, 0}, {0, 3, 0}, false, true}, {{0, 1, 0}, {0, 3, 0}, true, true}}},
         {"a solid tower", "Tower\n4\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n1\n1\n4\n1\n", {}},
         // Value 2 stands no tile: it is a hole like 0.
-        {"a 2 in the middle layer", "Two\n3\n1\n1\n4\n1\n1\n1\n4\n2\n1\n1\n4\n1\n", {{{0, 0, 0}, {0, 2, 0}, true, true}}},
+        {"a 2 in the middle layer",
+         "Two\n3\n1\n1\n4\n1\n1\n1\n4\n2\n1\n1\n4\n1\n",
+         {{{0, 0, 0}, {0, 2, 0}, true, true}}},
     };
     for (const HiddenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,10 +54,12 @@ TEST(LevelChecker, HiddenFreeTiles) {
         const LevelReport report = LevelChecker::check(layout, false);
         EXPECT_EQ(report.hidden.size(), c.expected.size());
         for (const HiddenPair& pair : c.expected) {
-            const std::string cell = "layer " + std::to_string(pair.upper.layer) + " row " + std::to_string(pair.upper.row) +
-                                     " column " + std::to_string(pair.upper.column);
-            const bool named = std::any_of(report.problems.begin(), report.problems.end(),
-                                           [&](const std::string& p) { return p.find(cell) != std::string::npos; });
+            const std::string cell = "layer " + std::to_string(pair.upper.layer) + " row " +
+                                     std::to_string(pair.upper.row) + " column " +
+                                     std::to_string(pair.upper.column);
+            const bool named =
+                std::any_of(report.problems.begin(), report.problems.end(),
+                            [&](const std::string& p) { return p.find(cell) != std::string::npos; });
             EXPECT_TRUE(named) << cell;
         }
     }
@@ -109,6 +116,7 @@ TEST(LevelChecker, TallTowersAreCheckedWholeOrRefusedForTheirHeight) {
     const LevelReport tall = LevelChecker::check(LayoutFile::parse(towerText(5000, 2500)), false);
     EXPECT_FALSE(tall.ok());
     EXPECT_TRUE(tall.hidden.empty());
-    EXPECT_TRUE(std::any_of(tall.problems.begin(), tall.problems.end(),
-                            [](const std::string& p) { return p.find("hidden tiles not checked") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(tall.problems.begin(), tall.problems.end(), [](const std::string& p) {
+        return p.find("hidden tiles not checked") != std::string::npos;
+    }));
 }

@@ -8,7 +8,8 @@ namespace {
 class MahjongLevelsTest : public BoardFixture {};
 
 TEST_F(MahjongLevelsTest, ProbesEachModeUntilTheFirstGap) {
-    for (const char* f : {"d1", "d2", "d4", "s1"}) writeLevel(f, std::string("Level ") + f + "\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n");
+    for (const char* f : {"d1", "d2", "d4", "s1"})
+        writeLevel(f, std::string("Level ") + f + "\n2\n2\n3\n4\n111\n111\n1\n2\n1\n11\n");
     levels::MahjongLevels catalogue;
     ASSERT_TRUE(catalogue.initializeLevels(resources()));
     ASSERT_EQ(catalogue.DualLevels->size(), 2u);
@@ -35,8 +36,9 @@ TEST_F(MahjongLevelsTest, SizeTable) {
     struct Case {
         float l, w, h, size;
     };
-    const Case cases[] = {{2, 3, 2, 1.98f - 0.062f}, {8, 4, 9, 0.68f - 7 * 0.01f}, {1, 6, 6, 1.0f}, {1, 1, 0, 0.0f},
-                          {3, 2, 2, 2.9f - 2 * 0.117f}, {5, 5, 7, 0.86f - 4 * 0.014f}};
+    const Case cases[] = {
+        {2, 3, 2, 1.98f - 0.062f}, {8, 4, 9, 0.68f - 7 * 0.01f}, {1, 6, 6, 1.0f},
+        {1, 1, 0, 0.0f},           {3, 2, 2, 2.9f - 2 * 0.117f}, {5, 5, 7, 0.86f - 4 * 0.014f}};
     levels::MahjongLevels catalogue;
     for (const Case& c : cases) {
         catalogue.calcCurrentSize(c.l, c.w, c.h);

@@ -35,7 +35,7 @@ inline TypeInfo userClass(std::string n, int lib) {
 }
 
 class Bytes {
-  public:
+public:
     Bytes& header(std::int32_t root, std::int32_t major = 1, std::int32_t minor = 0) {
         rt(RecordType::SerializedStreamHeader);
         w_.i32(root);
@@ -56,14 +56,10 @@ class Bytes {
                       std::optional<std::int32_t> lib) {
         rt(lib ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
         classInfo(id, name, members.size());
-        for (auto& m : members)
-            w_.lengthPrefixedString(m.first);
-        for (auto& m : members)
-            w_.u8(static_cast<std::uint8_t>(m.second.binary));
-        for (auto& m : members)
-            typeTail(m.second);
-        if (lib)
-            w_.i32(*lib);
+        for (auto& m : members) w_.lengthPrefixedString(m.first);
+        for (auto& m : members) w_.u8(static_cast<std::uint8_t>(m.second.binary));
+        for (auto& m : members) typeTail(m.second);
+        if (lib) w_.i32(*lib);
         return *this;
     }
     // ClassWithMembers with a library, SystemClassWithMembers without: every value is then a record.
@@ -71,10 +67,8 @@ class Bytes {
                         std::optional<std::int32_t> lib) {
         rt(lib ? RecordType::ClassWithMembers : RecordType::SystemClassWithMembers);
         classInfo(id, name, members.size());
-        for (auto& m : members)
-            w_.lengthPrefixedString(m);
-        if (lib)
-            w_.i32(*lib);
+        for (auto& m : members) w_.lengthPrefixedString(m);
+        if (lib) w_.i32(*lib);
         return *this;
     }
     Bytes& classWithId(std::int32_t id, std::int32_t metadataId) {
@@ -143,10 +137,8 @@ class Bytes {
         w_.i32(id);
         w_.u8(static_cast<std::uint8_t>(kind));
         w_.i32(static_cast<std::int32_t>(lengths.size()));
-        for (auto l : lengths)
-            w_.i32(l);
-        for (auto b : lowerBounds)
-            w_.i32(b);
+        for (auto l : lengths) w_.i32(l);
+        for (auto b : lowerBounds) w_.i32(b);
         w_.u8(static_cast<std::uint8_t>(item.binary));
         typeTail(item);
         return *this;
@@ -163,7 +155,7 @@ class Bytes {
 
     std::string bytes() const { return w_.bytes(); }
 
-  private:
+private:
     Bytes& rt(RecordType t) {
         w_.u8(static_cast<std::uint8_t>(t));
         return *this;

@@ -151,7 +151,10 @@ TEST(NrbfReader, MemoryStaysInProportionToTheStream) {
         {"a primitive array of booleans",
          [] {
              Bytes b;
-             b.header(1).u8(static_cast<std::uint8_t>(nrbf::RecordType::ArraySinglePrimitive)).i32(1).i32(kCount);
+             b.header(1)
+                 .u8(static_cast<std::uint8_t>(nrbf::RecordType::ArraySinglePrimitive))
+                 .i32(1)
+                 .i32(kCount);
              b.u8(static_cast<std::uint8_t>(PrimitiveType::Boolean));
              for (int i = 0; i < kCount; ++i) b.boolean(true);
              return b.end().bytes();
@@ -190,7 +193,8 @@ TEST(NrbfReader, MemoryStaysInProportionToTheStream) {
         const std::string bytes = c.make();
         try {
             nrbf::readGraph(bytes);
-            EXPECT_LE(nrbf::lastGraphCharge(), nrbf::kMemoryAllowance + nrbf::kMemoryPerByte * bytes.size()) << c.name;
+            EXPECT_LE(nrbf::lastGraphCharge(), nrbf::kMemoryAllowance + nrbf::kMemoryPerByte * bytes.size())
+                << c.name;
         } catch (const ReadError& e) {
             EXPECT_EQ(e.reason(), ReadFailure::TooLarge) << c.name << ": " << e.what();
         }
@@ -271,8 +275,7 @@ std::string settingsGraph(const Shape& s) {
         .i32(s.metadataRef ? 1 : 0)
         .i32(0);
     b.arraySingleObject(6, s.dualItemsLength).ref(8);
-    if (s.dualItemsLength > 1)
-        b.nulls(s.dualItemsLength - 1);
+    if (s.dualItemsLength > 1) b.nulls(s.dualItemsLength - 1);
     b.typedClass(8, "levels.DualLevel", entryTypes(), 2)
         .boolean(true)
         .single(0)
@@ -302,8 +305,7 @@ struct BadCase {
 std::string withRootMember(const std::string& member, TypeInfo type) {
     Shape s;
     for (auto& m : s.rootMembers) {
-        if (m.first == member)
-            m.second = type;
+        if (m.first == member) m.second = type;
     }
     return settingsGraph(s);
 }
@@ -317,8 +319,7 @@ std::string withoutRootMember(const std::string& member) {
 std::string nested(int depth) {
     Bytes b;
     b.header(1);
-    for (int i = 0; i < depth; ++i)
-        b.arraySingleObject(i + 1, 1);
+    for (int i = 0; i < depth; ++i) b.arraySingleObject(i + 1, 1);
     b.null();
     b.end();
     return b.bytes();

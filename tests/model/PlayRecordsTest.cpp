@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -42,11 +42,15 @@ protected:
     }
     std::string path() const { return game_.dataDir() + "/records.json"; }
     void writeRaw(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-    LevelRecord stored(const char* mode, const char* file) const { return PlayRecords::load(data())->get(mode, file); }
+    LevelRecord stored(const char* mode, const char* file) const {
+        return PlayRecords::load(data())->get(mode, file);
+    }
     std::string data() const { return game_.dataDir(); }
     void countStart() const { PlayRecords::countStart(data(), choices_); }
     void countLoss() const { PlayRecords::countLoss(data(), choices_); }
-    std::optional<GameSettings::WinOutcome> countWin(int seconds) const { return PlayRecords::countWin(data(), choices_, seconds); }
+    std::optional<GameSettings::WinOutcome> countWin(int seconds) const {
+        return PlayRecords::countWin(data(), choices_, seconds);
+    }
 
     testing_support::HeadlessGame game_;
     GameSettings::PlayerChoices choices_;
@@ -97,19 +101,26 @@ TEST_F(PlayRecordsTest, ADamagedFileIsCopiedAsideAndTheEntriesThatReadAreKept) {
         {"not JSON", "{\"dual\": {\"d3\": {\"started\": 2", {record(1, 0, 0, std::nullopt), {}}},
         {"not an object", "[1, 2, 3]", {record(1, 0, 0, std::nullopt), {}}},
         {"empty", "", {record(1, 0, 0, std::nullopt), {}}},
-        {"a mode that is no object", "{\"dual\": 7, \"single\": {\"s1\": {\"won\": 1}}}",
+        {"a mode that is no object",
+         "{\"dual\": 7, \"single\": {\"s1\": {\"won\": 1}}}",
          {record(1, 0, 0, std::nullopt), {}}},
-        {"an entry that is no object", "{\"dual\": {\"d3\": \"fast\", \"d4\": {\"won\": 2, \"bestTime\": 50}}}",
+        {"an entry that is no object",
+         "{\"dual\": {\"d3\": \"fast\", \"d4\": {\"won\": 2, \"bestTime\": 50}}}",
          {record(1, 0, 0, std::nullopt), record(0, 2, 0, 50)}},
-        {"a negative count", "{\"dual\": {\"d3\": {\"started\": -1, \"won\": 3, \"bestTime\": 40}, \"d4\": {\"won\": 1}}}",
+        {"a negative count",
+         "{\"dual\": {\"d3\": {\"started\": -1, \"won\": 3, \"bestTime\": 40}, \"d4\": {\"won\": 1}}}",
          {record(1, 3, 0, 40), record(0, 1, 0, std::nullopt)}},
-        {"a count too large", "{\"dual\": {\"d3\": {\"started\": 4294967296, \"lost\": 2}}}",
+        {"a count too large",
+         "{\"dual\": {\"d3\": {\"started\": 4294967296, \"lost\": 2}}}",
          {record(1, 0, 2, std::nullopt), {}}},
-        {"a time that is text", "{\"dual\": {\"d3\": {\"started\": 1, \"won\": 1, \"bestTime\": \"00:01:00\"}}}",
+        {"a time that is text",
+         "{\"dual\": {\"d3\": {\"started\": 1, \"won\": 1, \"bestTime\": \"00:01:00\"}}}",
          {record(2, 1, 0, std::nullopt), {}}},
-        {"a best time of zero", "{\"dual\": {\"d3\": {\"started\": 4, \"won\": 1, \"bestTime\": 0}}}",
+        {"a best time of zero",
+         "{\"dual\": {\"d3\": {\"started\": 4, \"won\": 1, \"bestTime\": 0}}}",
          {record(5, 1, 0, std::nullopt), {}}},
-        {"a best time below zero", "{\"dual\": {\"d3\": {\"won\": 1, \"bestTime\": -12}, \"d4\": {\"bestTime\": 9}}}",
+        {"a best time below zero",
+         "{\"dual\": {\"d3\": {\"won\": 1, \"bestTime\": -12}, \"d4\": {\"bestTime\": 9}}}",
          {record(1, 1, 0, std::nullopt), record(0, 0, 0, 9)}},
     };
     writeRaw("an older damaged file");
@@ -214,12 +225,14 @@ TEST(SolveTime, ReadsBackWhatTheTimerShows) {
         double t;
         const char* text;
     };
-    for (const Shown& c : {Shown{125829173, "34952:32:53"}, Shown{2147483647, "596523:14:07"},
-                           Shown{1e30, "596523:14:07"}, Shown{-5, "00:00:00"}, Shown{std::nan(""), "00:00:00"},
-                           Shown{-std::numeric_limits<double>::infinity(), "00:00:00"}})
+    for (const Shown& c :
+         {Shown{125829173, "34952:32:53"}, Shown{2147483647, "596523:14:07"}, Shown{1e30, "596523:14:07"},
+          Shown{-5, "00:00:00"}, Shown{std::nan(""), "00:00:00"},
+          Shown{-std::numeric_limits<double>::infinity(), "00:00:00"}})
         EXPECT_EQ(SolveTime::format(c.t), c.text) << c.t;
     EXPECT_EQ(SolveTime::parse("596523:14:07"), 2147483647);
-    for (const char* bad : {"", "3:07", "00:03", "00:03:7", "00:60:00", "00:00:60", "-1:00:00", "00:03:07 ", "a:b:c"})
+    for (const char* bad :
+         {"", "3:07", "00:03", "00:03:7", "00:60:00", "00:00:60", "-1:00:00", "00:03:07 ", "a:b:c"})
         EXPECT_FALSE(SolveTime::parse(bad)) << bad;
 }
 

@@ -82,8 +82,7 @@ levels::MahjongLevels catalogue(std::initializer_list<std::pair<const char*, boo
 
 std::vector<std::pair<std::string, bool>> entries(const std::vector<levels::CatalogueLevel>& list) {
     std::vector<std::pair<std::string, bool>> out;
-    for (const auto& e : list)
-        out.emplace_back(e.fileName, e.solved);
+    for (const auto& e : list) out.emplace_back(e.fileName, e.solved);
     return out;
 }
 
@@ -142,7 +141,10 @@ TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
     };
     const Case cases[] = {
         {"no file, the carousel showed the first level", std::nullopt, {0, "d1"}, "d5"},
-        {"read no file, then the carousel showed the first level", LevelChoice{0, std::nullopt}, {0, "d1"}, "d5"},
+        {"read no file, then the carousel showed the first level",
+         LevelChoice{0, std::nullopt},
+         {0, "d1"},
+         "d5"},
         {"no file, the carousel not shown", std::nullopt, {0, std::nullopt}, "d5"},
         {"no file, this copy chose the second level", std::nullopt, {1, "d2"}, "d2"},
         {"read the second level, chose the first", LevelChoice{1, "d2"}, {0, "d1"}, "d1"},
@@ -150,8 +152,7 @@ TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
     };
     for (const Case& c : cases) {
         std::optional<GameSettings::FormattedSetting> base;
-        if (c.base)
-            base.emplace().choices.dual = *c.base;
+        if (c.base) base.emplace().choices.dual = *c.base;
         GameSettings::FormattedSetting mine, stored;
         mine.levels =
             std::make_shared<levels::MahjongLevels>(catalogue({{"d1", false}, {"d2", false}, {"d3", false}}));
@@ -162,7 +163,7 @@ TEST(SaveMerge, ALevelChoiceIsTheLevelItNamesInThisCopysCatalogue) {
 }
 
 class TwoCopiesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { choices_.dual.file = "d1"; }
     std::string data() const { return game_.dataDir(); }
 

@@ -5,10 +5,10 @@
 
 #include "support/UnreadableFiles.h"
 
+#include "model/SessionState.h"
 #include "scene/Api.h"
 #include "scene/FileIo.h"
 #include "state/SettingsEditor.h"
-#include "model/SessionState.h"
 
 #include "support/TwoProcesses.h"
 
@@ -29,7 +29,7 @@ std::string logText() {
 constexpr const char* kLevel = "\n1\n1\n2\n4\n11\n"; // one layer of two tiles, after the name
 
 class SavedCatalogueTest : public BoardFixture {
-  protected:
+protected:
     void SetUp() override {
         BoardFixture::SetUp();
         std::filesystem::create_directories(dataDir());
@@ -116,8 +116,8 @@ TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
     openNewGame();
     const float computed = dual(0).size;
     ASSERT_GT(computed, 0.0f);
-    const float stored[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
-                            -1.0f, 0.75f};
+    const float stored[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            1e30f, -1.0f, 0.75f};
     for (std::size_t i = 0; i < 5; ++i) session().catalogue->DualLevels->at(i).size = stored[i];
     // The writer refuses what is not finite, so the file is made by hand as a damaged one would be.
     GameSettings::FormattedSetting record;
@@ -168,9 +168,12 @@ TEST_F(SavedCatalogueTest, TheWriterRefusesWhatTheReaderWouldRefuseAndKeepsThePr
         const char* logged;
     };
     const Case cases[] = {
-        {"name", [](SessionState& s) { s.catalogue->DualLevels->at(0).levelName = "Caf\xE9"; }, "levelName is not UTF-8"},
-        {"file", [](SessionState& s) { s.choices.dual.file = "d\xFF"; }, "SelectedDualLevelFile is not UTF-8"},
-        {"size", [](SessionState& s) { s.catalogue->DualLevels->at(0).size = std::nanf(""); }, "size is not a finite number"},
+        {"name", [](SessionState& s) { s.catalogue->DualLevels->at(0).levelName = "Caf\xE9"; },
+         "levelName is not UTF-8"},
+        {"file", [](SessionState& s) { s.choices.dual.file = "d\xFF"; },
+         "SelectedDualLevelFile is not UTF-8"},
+        {"size", [](SessionState& s) { s.catalogue->DualLevels->at(0).size = std::nanf(""); },
+         "size is not a finite number"},
     };
     for (const Case& c : cases) {
         restart();
@@ -210,7 +213,8 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
     std::filesystem::create_symlink("synced/game.settings", path());
     const std::string stale = target + ".tmp-2147483647";
     std::ofstream(stale) << "half a save";
-    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(stale,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     openNewGame();
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -225,7 +229,8 @@ TEST_F(SavedCatalogueTest, ASymlinkedSettingsFileIsWrittenThroughAndStaleTempora
 
 TEST_F(SavedCatalogueTest, ALevelFileMissingForOneRunTakesNoProgressWithIt) {
     constexpr int kLevels = 12;
-    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    for (int n = 1; n <= kLevels; ++n)
+        writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
     openNewGame();
     for (auto& e : *session().catalogue->DualLevels) e.solved = true;
     session().saveSettings();
@@ -285,7 +290,8 @@ TEST_F(SavedCatalogueTest, AWinInOneCopyOutlivesASkinSwitchInAnotherThatReadTheF
 
 TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
     constexpr int kLevels = 30;
-    for (int n = 1; n <= kLevels; ++n) writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
+    for (int n = 1; n <= kLevels; ++n)
+        writeLevel("d" + std::to_string(n), "Level d" + std::to_string(n) + kLevel);
     openNewGame();
     session().saveSettings();
     // One process wins the odd levels, the other the even ones, each saving after each win, as the
@@ -297,7 +303,9 @@ TEST_F(SavedCatalogueTest, TwoProcessesSavingAtOnceKeepEveryWin) {
                 session().catalogue->DualLevels->at(static_cast<std::size_t>(i)).solved = true;
                 session().saveSettings();
                 if (first == 1) {
-                    session().choices.skin = session().choices.skin == GameSettings::Skin::SummerNight ? GameSettings::Skin::BambooWoods : GameSettings::Skin::SummerNight;
+                    session().choices.skin = session().choices.skin == GameSettings::Skin::SummerNight
+                                                 ? GameSettings::Skin::BambooWoods
+                                                 : GameSettings::Skin::SummerNight;
                     session().saveSettings();
                 }
             }

@@ -136,14 +136,14 @@ TEST(SettingsCodec, WriterRecordsEachClassOnceAndPadsListsWithNulls) {
     const nrbf::Graph g = nrbf::readGraph(bytes);
     std::size_t withId = 0;
     for (const auto& [id, o] : g.objects) {
-        if (o.record == nrbf::RecordType::ClassWithId)
-            ++withId;
+        if (o.record == nrbf::RecordType::ClassWithId) ++withId;
         if (o.kind == nrbf::Object::Kind::Array) {
             EXPECT_EQ(o.record, nrbf::RecordType::ArraySingleObject);
             ASSERT_TRUE(o.array);
             const nrbf::ArrayPart& a = *o.array;
             // Five entries in a list of capacity eight, one in a list of capacity four.
-            EXPECT_TRUE((a.cellCount == 8 && a.cells.size() == 5) || (a.cellCount == 4 && a.cells.size() == 1))
+            EXPECT_TRUE((a.cellCount == 8 && a.cells.size() == 5) ||
+                        (a.cellCount == 4 && a.cells.size() == 1))
                 << a.cellCount << " " << a.cells.size();
         }
     }

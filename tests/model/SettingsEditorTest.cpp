@@ -2,10 +2,10 @@
 #include "support/HeadlessGame.h"
 #include "support/TinyStorage.h"
 
+#include "model/SessionState.h"
 #include "scene/FileIo.h"
 #include "scene/Log.h"
 #include "state/SettingsEditor.h"
-#include "model/SessionState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,11 @@ std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
     c->DualLevels.emplace();
     c->SingleLevels.emplace();
     for (int i = 1; i <= dual; ++i)
-        c->DualLevels->push_back(
-            {false, 0.0f, "Level " + std::to_string(i), "d" + std::to_string(i), 1.0f / static_cast<float>(i)});
+        c->DualLevels->push_back({false, 0.0f, "Level " + std::to_string(i), "d" + std::to_string(i),
+                                  1.0f / static_cast<float>(i)});
     for (int i = 1; i <= single; ++i)
-        c->SingleLevels->push_back(
-            {false, 0.0f, "Solo " + std::to_string(i), "s" + std::to_string(i), 2.0f / static_cast<float>(i)});
+        c->SingleLevels->push_back({false, 0.0f, "Solo " + std::to_string(i), "s" + std::to_string(i),
+                                    2.0f / static_cast<float>(i)});
     c->currentName = "Solo " + std::to_string(single);
     c->currentLayers = 3;
     c->currentSize = 0.5f;
@@ -34,7 +34,7 @@ std::shared_ptr<levels::MahjongLevels> builtCatalogue(int dual, int single) {
 }
 
 class SettingsEditorTest : public ::testing::Test {
-  protected:
+protected:
     // A new run of the game: a fresh session on the same data folder.
     void restart() { session_ = std::make_unique<SessionState>(game_.dataDir()); }
     SessionState& session() { return *session_; }

@@ -28,7 +28,8 @@ TEST(ShippedLevels, CatalogueListsEveryLevelAndEachKeepsTheRules) {
     scene::HeadlessPlatform platform((std::filesystem::temp_directory_path() / "tessora-shipped").string());
     scene::Engine engine(platform, kAssets);
     levels::MahjongLevels catalogue;
-    ASSERT_TRUE(catalogue.initializeLevels([&engine](const std::string& path) { return engine.resources().text(path); }));
+    ASSERT_TRUE(catalogue.initializeLevels(
+        [&engine](const std::string& path) { return engine.resources().text(path); }));
     EXPECT_GE(catalogue.DualLevels->size(), 40u);
     EXPECT_GE(catalogue.SingleLevels->size(), 40u);
 
@@ -83,7 +84,8 @@ TEST(ShippedLevels, NoFreeTileIsHiddenUnderAnother) {
             const std::string fileName = (single ? "s" : "d") + std::to_string(n);
             SCOPED_TRACE(fileName);
             Layout layout = readShipped(fileName);
-            for (const HiddenPair& pair : LevelChecker::hiddenPairs(layout)) ADD_FAILURE() << LevelChecker::describe(pair);
+            for (const HiddenPair& pair : LevelChecker::hiddenPairs(layout))
+                ADD_FAILURE() << LevelChecker::describe(pair);
             // And through play: remove free tiles in random orders, faces aside, and look at
             // every tile still standing after each removal.
             const Layout start = layout;
@@ -103,7 +105,8 @@ TEST(ShippedLevels, NoFreeTileIsHiddenUnderAnother) {
                             }
                     EXPECT_FALSE(hidden) << "order " << order;
                     if (free.empty()) break;
-                    const TileCell t = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(rng)];
+                    const TileCell t =
+                        free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(rng)];
                     layout.cells[static_cast<std::size_t>(t.layer)].at(t.row, t.column) = 0;
                 }
             }

@@ -1,7 +1,7 @@
 // The solver against every order of removals on small boards, and on boards whose answer is known.
+#include "board/Solver.h"
 #include "board/FreedomRules.h"
 #include "board/LayoutFile.h"
-#include "board/Solver.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ std::vector<Cell> tileCells(const Layout& layout) {
 }
 
 // Every order of removals, no shortcuts: true when one clears the board.
-bool bruteForce(Layout& layout, const std::vector<Cell>& cells, const std::vector<int>& faces, std::vector<char>& alive,
-                bool single) {
+bool bruteForce(Layout& layout, const std::vector<Cell>& cells, const std::vector<int>& faces,
+                std::vector<char>& alive, bool single) {
     const FreedomRules rules(layout);
     std::vector<int> playable;
     bool any = false;
@@ -113,7 +113,8 @@ TEST(Solver, AgreesWithEveryOrderOfRemovalsOnSmallBoards) {
         const Solver solver(layout, playModeOf(single));
         const SolveResult got = solver.solve(faces);
         ASSERT_NE(got.verdict, SolveVerdict::Undecided) << "round " << round;
-        ASSERT_EQ(got.verdict == SolveVerdict::Won, expected) << "round " << round << (single ? " single" : " double");
+        ASSERT_EQ(got.verdict == SolveVerdict::Won, expected)
+            << "round " << round << (single ? " single" : " double");
         // Restarting after every node keeps only what was proved lost: the same answer.
         ASSERT_EQ(solver.solve(faces, Solver::kDefaultBudget, 1).verdict, got.verdict) << "round " << round;
         (expected ? won : lost) += 1;
@@ -133,15 +134,40 @@ struct KnownCase {
 
 TEST(Solver, KnownBoards) {
     const std::vector<KnownCase> cases = {
-        {"a stack of one pair: the back frees the lower", "S\n2\n1\n1\n4\n1\n1\n1\n4\n1\n", {1, 1}, SolveVerdict::Lost,
+        {"a stack of one pair: the back frees the lower",
+         "S\n2\n1\n1\n4\n1\n1\n1\n4\n1\n",
+         {1, 1},
+         SolveVerdict::Lost,
          SolveVerdict::Won},
-        {"a row from the ends in", "R\n1\n1\n4\n4\n1111\n", {1, 2, 2, 1}, SolveVerdict::Won, SolveVerdict::Won},
-        {"a row with crossed ends", "R\n1\n1\n4\n4\n1111\n", {1, 2, 1, 2}, SolveVerdict::Lost, SolveVerdict::Lost},
-        {"two crossed stacks", "X\n2\n1\n2\n4\n11\n1\n2\n4\n11\n", {1, 2, 2, 1}, SolveVerdict::Lost, SolveVerdict::Won},
-        {"two plain stacks", "P\n2\n1\n2\n4\n11\n1\n2\n4\n11\n", {1, 1, 2, 2}, SolveVerdict::Won, SolveVerdict::Won},
-        {"the only order takes the wrong-looking pair first", "W\n1\n1\n6\n4\n111111\n", {1, 2, 3, 3, 2, 1},
-         SolveVerdict::Won, SolveVerdict::Won},
-        {"a tile walled in by cells that hold no tile", "Q\n1\n1\n5\n4\n21212\n", {1, 1}, SolveVerdict::Lost,
+        {"a row from the ends in",
+         "R\n1\n1\n4\n4\n1111\n",
+         {1, 2, 2, 1},
+         SolveVerdict::Won,
+         SolveVerdict::Won},
+        {"a row with crossed ends",
+         "R\n1\n1\n4\n4\n1111\n",
+         {1, 2, 1, 2},
+         SolveVerdict::Lost,
+         SolveVerdict::Lost},
+        {"two crossed stacks",
+         "X\n2\n1\n2\n4\n11\n1\n2\n4\n11\n",
+         {1, 2, 2, 1},
+         SolveVerdict::Lost,
+         SolveVerdict::Won},
+        {"two plain stacks",
+         "P\n2\n1\n2\n4\n11\n1\n2\n4\n11\n",
+         {1, 1, 2, 2},
+         SolveVerdict::Won,
+         SolveVerdict::Won},
+        {"the only order takes the wrong-looking pair first",
+         "W\n1\n1\n6\n4\n111111\n",
+         {1, 2, 3, 3, 2, 1},
+         SolveVerdict::Won,
+         SolveVerdict::Won},
+        {"a tile walled in by cells that hold no tile",
+         "Q\n1\n1\n5\n4\n21212\n",
+         {1, 1},
+         SolveVerdict::Lost,
          SolveVerdict::Lost},
         {"an empty board", "E\n1\n1\n2\n4\n00\n", {}, SolveVerdict::Won, SolveVerdict::Won},
     };

@@ -46,7 +46,8 @@ TEST(EngineClockStep, AClockSteppedBackMakesNoWaitLongerThanTheNextThingDue) {
         ASSERT_FALSE(platform.waits.empty());
         for (const double wait : platform.waits) EXPECT_LE(wait, scene::FrameLoop::kMaxIdleWait + 0.002);
         EXPECT_GE(game.engine().loop().timeSinceLevelLoad(), before) << "scene time never goes back";
-        EXPECT_LE(game.engine().loop().timeSinceLevelLoad() - before, 4 * (scene::FrameLoop::kMaxIdleWait + 0.1))
+        EXPECT_LE(game.engine().loop().timeSinceLevelLoad() - before,
+                  4 * (scene::FrameLoop::kMaxIdleWait + 0.1))
             << "nor jumps";
     }
 }

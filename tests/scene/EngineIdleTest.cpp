@@ -27,9 +27,10 @@ public:
     // A fresh engine on the sample scene, drawn once and found unchanged by the step after.
     void fresh() {
         game_.reset();
-        game_ = std::make_unique<HeadlessGame>(kAssets, "English", [](std::string data, std::string language) {
-            return std::make_unique<ClockPlatform>(std::move(data), std::move(language));
-        });
+        game_ =
+            std::make_unique<HeadlessGame>(kAssets, "English", [](std::string data, std::string language) {
+                return std::make_unique<ClockPlatform>(std::move(data), std::move(language));
+            });
         engine().registry().add<Probe>("Probe");
         engine().registry().add<testing_support::LabelProbe>("LabelProbe");
         ProbeLog::events().clear();
@@ -54,7 +55,7 @@ TEST_F(EngineIdle, AnIdleLoopStepsWhenTheNextThingIsDueAndNotBefore) {
     struct Case {
         const char* what;
         std::function<void(EngineIdle&)> arrange; // in the step before the wait
-        double after; // seconds of scene time from that step to the next one
+        double after;                             // seconds of scene time from that step to the next one
         std::function<bool(EngineIdle&)> happened;
     };
     const Case cases[] = {
@@ -66,7 +67,8 @@ TEST_F(EngineIdle, AnIdleLoopStepsWhenTheNextThingIsDueAndNotBefore) {
          [](EngineIdle& t) { t.engine().tree().destroy(t.engine().tree().find("near"), 0.2f); }, 0.2,
          [](EngineIdle& t) { return t.engine().tree().findAny("near") == nullptr; }},
         {"a component's wake time",
-         [](EngineIdle& t) { t.probe().wakeAt = t.engine().loop().timeSinceLevelLoad() + 0.05; }, 0.05, nullptr},
+         [](EngineIdle& t) { t.probe().wakeAt = t.engine().loop().timeSinceLevelLoad() + 0.05; }, 0.05,
+         nullptr},
         {"input before anything is due", [](EngineIdle& t) { t.clock().inputAfter = 0.03; },
          ClockPlatform::kFrame + 0.03, nullptr},
     };
@@ -78,7 +80,8 @@ TEST_F(EngineIdle, AnIdleLoopStepsWhenTheNextThingIsDueAndNotBefore) {
         ASSERT_EQ(clock().waits.size(), 1u) << "a step that changed nothing waits";
         const double before = engine().loop().timeSinceLevelLoad();
         engine().loop().step();
-        EXPECT_NEAR(engine().loop().timeSinceLevelLoad() - before, c.after, kMargin) << "the wait counts as scene time";
+        EXPECT_NEAR(engine().loop().timeSinceLevelLoad() - before, c.after, kMargin)
+            << "the wait counts as scene time";
         EXPECT_FLOAT_EQ(engine().loop().deltaTime(), static_cast<float>(ClockPlatform::kFrame))
             << "the step after a wait is one frame long";
         if (c.happened) {
@@ -93,7 +96,10 @@ TEST_F(EngineIdle, TheLoopKeepsStepping) {
         std::function<void(EngineIdle&)> arrange;
     };
     const Case cases[] = {
-        {"while a clip plays", [](EngineIdle& t) { t.engine().tree().find("spinner")->getComponent<scene::Animation>()->play("turn"); }},
+        {"while a clip plays",
+         [](EngineIdle& t) {
+             t.engine().tree().find("spinner")->getComponent<scene::Animation>()->play("turn");
+         }},
         {"while a finger is down",
          [](EngineIdle& t) {
              t.engine().input().frame().touches = {{0, scene::TouchPhase::Stationary, {10.0f, 10.0f}}};
@@ -102,7 +108,9 @@ TEST_F(EngineIdle, TheLoopKeepsStepping) {
          [](EngineIdle& t) { t.engine().input().frame().held[static_cast<int>(scene::Key::Left)] = true; }},
         {"while something moves each frame",
          [](EngineIdle& t) {
-             for (int i = 0; i < 10; ++i) t.engine().tree().find("near")->transform().setLocalPosition({0.0f, 0.0f, 0.1f * static_cast<float>(i)});
+             for (int i = 0; i < 10; ++i)
+                 t.engine().tree().find("near")->transform().setLocalPosition(
+                     {0.0f, 0.0f, 0.1f * static_cast<float>(i)});
          }},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,10 @@ const std::string kAssets = std::string(TESSORA_TEST_DIR) + "/scene/assets";
 
 class EngineScene : public ::testing::Test {
 protected:
-    void SetUp() override { engine.registry().add<Probe>("Probe");
-        engine.registry().add<testing_support::LabelProbe>("LabelProbe"); }
+    void SetUp() override {
+        engine.registry().add<Probe>("Probe");
+        engine.registry().add<testing_support::LabelProbe>("LabelProbe");
+    }
     HeadlessGame game{kAssets};
     scene::Engine& engine = game.engine();
 };
@@ -55,7 +57,8 @@ TEST_F(EngineScene, BadFilesFailWithFileObjectAndName) {
             ADD_FAILURE() << c.scene << " loaded";
         } catch (const scene::LoadError& e) {
             EXPECT_EQ(e.fault(), c.fault) << c.scene << ": " << e.what();
-            for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+            for (const auto& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
     }
 }
@@ -68,8 +71,8 @@ TEST_F(EngineScene, NestingBeyondTheLimitIsALoadErrorNotAStackOverflow) {
             close += asChildren ? "]}" : "]";
         }
         return asChildren ? R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}"
-                          : R"({"objects": [{"name": "x", "components": [{"type": "Camera", "clearColor": )" + open +
-                                close + "}]}]}";
+                          : R"({"objects": [{"name": "x", "components": [{"type": "Camera", "clearColor": )" +
+                                open + close + "}]}]}";
     };
     const auto fails = [&](const std::string& text) {
         const auto parsed = scene::parseSceneFile("scenes/deep.json", text, engine);
@@ -133,7 +136,8 @@ TEST_F(EngineScene, PickingHitsTheNearestActiveColliderAndSkipsHiddenOrDisabledO
     engine.loader().loadSceneNow("sample");
     game.driver().frame();
     const scene::Vec2 centre = game.driver().screenCenter();
-    EXPECT_EQ(engine.world().pick(centre), engine.tree().find("near")) << "near (y = 2) is closer to the camera than far";
+    EXPECT_EQ(engine.world().pick(centre), engine.tree().find("near"))
+        << "near (y = 2) is closer to the camera than far";
     engine.tree().find("near")->getComponent<scene::BoxCollider>()->setEnabled(false);
     EXPECT_EQ(engine.world().pick(centre), engine.tree().find("far"));
     engine.tree().find("far")->setActive(false);
@@ -189,8 +193,9 @@ TEST_F(EngineScene, ResourcePathsStayInsideTheAssetFolder) {
 TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
     engine.loader().loadSceneNow("sample");
     scene::ScriptRunner runner(engine);
-    std::istringstream ok("frames 2\nexpect-scene sample\nexpect-label panel Hello\nexpect-active hidden false\n"
-                          "tap near\nswipe left\nswipe up on panel\nkey back\nwait 0.1\n");
+    std::istringstream ok(
+        "frames 2\nexpect-scene sample\nexpect-label panel Hello\nexpect-active hidden false\n"
+        "tap near\nswipe left\nswipe up on panel\nkey back\nwait 0.1\n");
     EXPECT_TRUE(runner.run(ok));
     std::istringstream bad("frames 1\nexpect-label panel Goodbye\n");
     const auto result = runner.run(bad);
@@ -262,7 +267,8 @@ TEST(EngineScript, AScriptWhoseGameQuitsWithLinesLeftFailsAtTheFirstLineNotRun) 
 TEST_F(EngineScene, ScriptsSkipAByteOrderMarkAndRefuseNumbersOutOfBoundsOrWithJunk) {
     engine.loader().loadSceneNow("sample");
     scene::ScriptRunner runner(engine);
-    std::istringstream withMark("\xEF\xBB\xBF" "frames 1\nexpect-scene sample\n");
+    std::istringstream withMark("\xEF\xBB\xBF"
+                                "frames 1\nexpect-scene sample\n");
     EXPECT_TRUE(runner.run(withMark));
     const std::pair<const char*, bool> lines[] = {
         {"wait 3601", false},     {"wait 1e30", false},         {"wait -1", false},     {"wait 3abc", false},

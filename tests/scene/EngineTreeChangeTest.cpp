@@ -53,7 +53,9 @@ protected:
         return o;
     }
     static Hook& hook(scene::GameObject& o) { return *o.getComponent<Hook>(); }
-    int count(const std::string& e) const { return static_cast<int>(std::count(events().begin(), events().end(), e)); }
+    int count(const std::string& e) const {
+        return static_cast<int>(std::count(events().begin(), events().end(), e));
+    }
 
     HeadlessGame game{kAssets};
     scene::Engine& engine = game.engine();
@@ -82,14 +84,36 @@ TEST_F(EngineTreeChange, EveryObjectIsDestroyedOnceWhateverElseIsQueued) {
         std::function<void(scene::Engine&, scene::GameObject& parent, scene::GameObject& child)> queue;
     };
     const Case cases[] = {
-        {"parent, then child", [](auto& e, auto& p, auto& c) { e.tree().destroy(&p); e.tree().destroy(&c); }},
-        {"child, then parent", [](auto& e, auto& p, auto& c) { e.tree().destroy(&c); e.tree().destroy(&p); }},
-        {"parent twice", [](auto& e, auto& p, auto&) { e.tree().destroy(&p); e.tree().destroy(&p); }},
-        {"later, then now", [](auto& e, auto& p, auto& c) { e.tree().destroy(&c, 0.5f); e.tree().destroy(&p); }},
+        {"parent, then child",
+         [](auto& e, auto& p, auto& c) {
+             e.tree().destroy(&p);
+             e.tree().destroy(&c);
+         }},
+        {"child, then parent",
+         [](auto& e, auto& p, auto& c) {
+             e.tree().destroy(&c);
+             e.tree().destroy(&p);
+         }},
+        {"parent twice",
+         [](auto& e, auto& p, auto&) {
+             e.tree().destroy(&p);
+             e.tree().destroy(&p);
+         }},
+        {"later, then now",
+         [](auto& e, auto& p, auto& c) {
+             e.tree().destroy(&c, 0.5f);
+             e.tree().destroy(&p);
+         }},
         {"component, then object",
-         [](auto& e, auto& p, auto& c) { e.tree().destroy(c.template getComponent<Hook>()); e.tree().destroy(&p); }},
+         [](auto& e, auto& p, auto& c) {
+             e.tree().destroy(c.template getComponent<Hook>());
+             e.tree().destroy(&p);
+         }},
         {"child's onDestroy destroys the parent",
-         [](auto& e, auto& p, auto& c) { hook(c).onDestroyed = [&e, &p](Hook&) { e.tree().destroy(&p); }; e.tree().destroy(&c); }},
+         [](auto& e, auto& p, auto& c) {
+             hook(c).onDestroyed = [&e, &p](Hook&) { e.tree().destroy(&p); };
+             e.tree().destroy(&c);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +152,8 @@ TEST_F(EngineTreeChange, OnDestroyMayChangeTheTreeAroundIt) {
     EXPECT_EQ(sibling.parent(), &keeper);
     EXPECT_EQ(count("destroy sibling"), 0);
     game.driver().frames(3);
-    EXPECT_NE(engine.tree().find("free"), nullptr) << "objects made during a destroy are whole members of the scene";
+    EXPECT_NE(engine.tree().find("free"), nullptr)
+        << "objects made during a destroy are whole members of the scene";
 }
 
 TEST_F(EngineTreeChange, StepsMayDestroyAndCreateWhileTheFrameWalksThem) {

@@ -41,7 +41,9 @@ public:
         if (auto step = std::exchange(onNextUpdate, nullptr)) step(*this);
         if (wakeAt) engine().loop().wakeAt(*wakeAt);
     }
-    void onDestroy() override { ProbeLog::add(label + ":destroy@" + std::to_string(engine().loop().frameCount())); }
+    void onDestroy() override {
+        ProbeLog::add(label + ":destroy@" + std::to_string(engine().loop().frameCount()));
+    }
 
     scene::Routine waitThenLog(float seconds, std::string what) {
         co_await scene::wait(seconds);

@@ -14,7 +14,8 @@ TEST(RandomTest, RangeIsTheSameOnEveryPlatformAndKeepsTheDesktopDeals) {
         std::uint64_t seed;
         int lo, hi;
     };
-    const Case cases[] = {{0, 0, 2}, {5, 0, 36}, {11, 3, 40}, {42, -7, 7}, {123456789, 0, 1 << 30}, {7, 0, 1000003}};
+    const Case cases[] = {{0, 0, 2},      {5, 0, 36}, {11, 3, 40}, {42, -7, 7}, {123456789, 0, 1 << 30},
+                          {7, 0, 1000003}};
     scene::Random random;
     for (const Case& c : cases) {
         random.seed(c.seed);
@@ -24,7 +25,8 @@ TEST(RandomTest, RangeIsTheSameOnEveryPlatformAndKeepsTheDesktopDeals) {
             ASSERT_GE(got, c.lo);
             ASSERT_LT(got, c.hi);
 #if defined(__GLIBCXX__)
-            ASSERT_EQ(got, std::uniform_int_distribution<int>(c.lo, c.hi - 1)(reference)) << "seed " << c.seed;
+            ASSERT_EQ(got, std::uniform_int_distribution<int>(c.lo, c.hi - 1)(reference))
+                << "seed " << c.seed;
 #endif
         }
     }

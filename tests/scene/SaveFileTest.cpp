@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <climits>
-#include <set>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -24,7 +24,9 @@ namespace {
 
 using testing_support::TempDir;
 
-std::string contents(const std::string& path) { return scene::readWholeFile(path).value_or("<none>"); }
+std::string contents(const std::string& path) {
+    return scene::readWholeFile(path).value_or("<none>");
+}
 
 TEST(SaveFile, AnUnreadablePreferenceFileIsLeftAsItIsAndTheSessionRunsOnDefaults) {
     for (const auto& kind : testing_support::unreadableKinds()) {
@@ -197,10 +199,17 @@ TEST(SaveFile, PreferenceMergeRules) {
         {"counts add", {{"GameLaunch", 3}}, {{"GameLaunch", 5}}, {{"GameLaunch", 4}}, {{"GameLaunch", 6}}},
         {"a count from nothing", {}, {{"GameLaunch", 1}}, {{"GameLaunch", 9}}, {{"GameLaunch", 10}}},
         {"my changed choice wins", {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 1}}, {{"Sound", 0}}},
-        {"an unchanged choice is the stored one", {{"Sound", 1}}, {{"Sound", 1}}, {{"Sound", 0}}, {{"Sound", 0}}},
+        {"an unchanged choice is the stored one",
+         {{"Sound", 1}},
+         {{"Sound", 1}},
+         {{"Sound", 0}},
+         {{"Sound", 0}}},
         {"a key I deleted stays deleted", {{"Sound", 1}}, {}, {{"Sound", 1}}, {}},
         {"a key the other added is kept", {}, {}, {{"Sound", 0}}, {{"Sound", 0}}},
-        {"counts stay within int", {{"GameLaunch", 0}}, {{"GameLaunch", 2}}, {{"GameLaunch", INT_MAX}},
+        {"counts stay within int",
+         {{"GameLaunch", 0}},
+         {{"GameLaunch", 2}},
+         {{"GameLaunch", INT_MAX}},
          {{"GameLaunch", INT_MAX}}},
     };
     for (const Case& c : cases)

@@ -43,7 +43,8 @@ TEST(SdlShippedSounds, EveryClipTheScenesNameDecodes) {
         std::stringstream text;
         text << std::ifstream(entry.path()).rdbuf();
         const std::string body = text.str();
-        for (auto it = std::sregex_iterator(body.begin(), body.end(), clip); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), clip); it != std::sregex_iterator();
+             ++it)
             clips.insert((*it)[1]);
     }
     // The menu's theme and the five effects.

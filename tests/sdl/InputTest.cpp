@@ -35,7 +35,7 @@ void pushKey(Uint32 type, SDL_Keycode key) {
 }
 
 class SdlInputTest : public SdlFixture {
-  protected:
+protected:
     scene::InputFrame poll() {
         frame_.clearEdges();
         EXPECT_TRUE(platform_->pollInput(frame_));
@@ -69,14 +69,12 @@ TEST_F(SdlInputTest, MouseIsOneFingerWithYUp) {
     };
     int n = 0;
     for (const Step& step : steps) {
-        if (step.event)
-            pushMouse(step.event, step.x, step.y);
+        if (step.event) pushMouse(step.event, step.x, step.y);
         const scene::InputFrame f = poll();
         SCOPED_TRACE("step " + std::to_string(n++));
         ASSERT_EQ(static_cast<int>(f.touches.size()), step.touches);
         EXPECT_EQ(f.primaryPressed, step.pressed);
-        if (!step.touches)
-            continue;
+        if (!step.touches) continue;
         EXPECT_EQ(f.touches[0].phase, step.phase);
         EXPECT_FLOAT_EQ(f.touches[0].position.x, static_cast<float>(step.x) * s);
         EXPECT_FLOAT_EQ(f.touches[0].position.y, height - static_cast<float>(step.y) * s);

@@ -106,12 +106,10 @@ TEST_F(SdlFixture, LabelTextChangesThePicture) {
         for (int x = 0; x < after.width; ++x) {
             const size_t i =
                 (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
-            if (before.rgba[i] == after.rgba[i] && before.rgba[i + 1] == after.rgba[i + 1])
-                continue;
+            if (before.rgba[i] == after.rgba[i] && before.rgba[i + 1] == after.rgba[i + 1]) continue;
             ++changed;
             // The label is one line of 0.3 units (about 50 pixels) around its anchor.
-            if (std::abs(static_cast<float>(after.height - 1 - y) - centre.y) > 60)
-                ++farAway;
+            if (std::abs(static_cast<float>(after.height - 1 - y) - centre.y) > 60) ++farAway;
         }
     EXPECT_GT(changed, 500);
     EXPECT_EQ(farAway, 0);
@@ -128,7 +126,8 @@ TEST_F(SdlFixture, MissingTextureDrawsTheColourAndLogsOnce) {
     shot();
     engine_->loop().frame(1.0f / 60.0f);
     const scene::Image image = shot();
-    const Rgb c = pixel(image, project(engine_->tree().find("missing")->transform().position() + Vec3(0, 0.25f, 0)));
+    const Rgb c =
+        pixel(image, project(engine_->tree().find("missing")->transform().position() + Vec3(0, 0.25f, 0)));
     EXPECT_EQ(nearest(c, {{25, 230, 230}, kSky, kQuadrants[0], kQuadrants[3]}), 0)
         << c.r << "," << c.g << "," << c.b;
     const auto& lines = scene::Log::lines();
@@ -161,7 +160,6 @@ TEST_F(SdlFixture, TileDrawCallsDoNotGrowWithTheTileCount) {
     EXPECT_EQ(platform_->lastDrawCalls(), before);
 }
 
-
 long differingPixels(const scene::Image& a, const scene::Image& b) {
     long n = 0;
     for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
@@ -192,11 +190,21 @@ struct RedrawCase {
     bool small; // the change covers a small part of the screen
 };
 const RedrawCase kRedrawCases[] = {
-    {"label text", [](scene::Engine& e) { e.tree().find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); }, true},
-    {"tile moved", [](scene::Engine& e) { e.tree().find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f}); }, true},
+    {"label text",
+     [](scene::Engine& e) { e.tree().find("caption")->getComponent<scene::TextLabel>()->setText("12:34"); },
+     true},
+    {"tile moved",
+     [](scene::Engine& e) {
+         e.tree().find("tileB")->transform().setLocalPosition({1.0f, 0.0f, 1.6f});
+     },
+     true},
     {"tile gone", [](scene::Engine& e) { e.tree().find("tileB")->setActive(false); }, true},
     {"tile back", [](scene::Engine& e) { e.tree().findAny("tileB")->setActive(true); }, true},
-    {"camera moved", [](scene::Engine& e) { e.tree().find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0}); }, false},
+    {"camera moved",
+     [](scene::Engine& e) {
+         e.tree().find("Main Camera")->transform().setLocalPosition({0, 6.5f, 0});
+     },
+     false},
 };
 
 // In a frame of its own copied to the window, or in a window that keeps its pixels (the offscreen one).
@@ -217,8 +225,10 @@ TEST_F(SdlFixture, APartialRedrawShowsWhatAWholeOneWouldAndRedrawsLittle) {
             platform_->drawNow(engine_->world(), true);
             const scene::Image whole = platform_->readFrame();
             EXPECT_EQ(differingPixels(partial, whole), 0);
-            if (c.small) EXPECT_LT(redrawn, all / 4);
-            else EXPECT_EQ(redrawn, all);
+            if (c.small)
+                EXPECT_LT(redrawn, all / 4);
+            else
+                EXPECT_EQ(redrawn, all);
         }
         // Nothing changed: nothing is redrawn.
         const long frames = platform_->framesDrawn();
@@ -256,8 +266,10 @@ TEST_F(SdlFixture, AWindowThatKeepsItsPixelsIsRedrawnInPlace) {
         ASSERT_TRUE(renderer.drawChanged(engine_->world(), size, true));
         // A small change left the mark, and nothing else differs from a whole redraw.
         EXPECT_EQ(differingPixels(partial, windowPixels()), c.small ? 16 : 0);
-        if (c.small) EXPECT_LT(redrawn, all / 4);
-        else EXPECT_EQ(redrawn, all);
+        if (c.small)
+            EXPECT_LT(redrawn, all / 4);
+        else
+            EXPECT_EQ(redrawn, all);
     }
     engine_->loop().frame(1.0f / 60.0f);
     EXPECT_FALSE(renderer.drawChanged(engine_->world(), size)) << "nothing changed";

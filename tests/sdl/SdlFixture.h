@@ -70,8 +70,7 @@ inline void writeWav(const std::filesystem::path& path, int samples) {
     u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
     out << "data";
     u32(bytes);
-    for (int i = 0; i < samples; ++i)
-        u16(0);
+    for (int i = 0; i < samples; ++i) u16(0);
 }
 
 inline const char* kScene = R"({
@@ -97,7 +96,7 @@ inline const char* kScene = R"({
 })";
 
 class SdlFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // ctest sets these; a direct run of the binary should not need a display or a sound card.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -162,8 +161,7 @@ inline int nearest(Rgb p, std::initializer_list<Rgb> choices) {
         const double pl = std::max(1, p.r + p.g + p.b), cl = c.r + c.g + c.b;
         const double dr = p.r / pl - c.r / cl, dg = p.g / pl - c.g / cl, db = p.b / pl - c.b / cl;
         const double d = dr * dr + dg * dg + db * db;
-        if (d < bestDist)
-            bestDist = d, best = i;
+        if (d < bestDist) bestDist = d, best = i;
         ++i;
     }
     return best;

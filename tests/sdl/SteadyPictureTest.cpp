@@ -69,7 +69,8 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
         scene::Driver driver(engine);
         const auto session = app::openSession(engine);
         ASSERT_TRUE(app::selectLevel(*session, "d1", false, error)) << error;
-        session->choices.skin = c.nightSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+        session->choices.skin =
+            c.nightSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
         engine.loader().loadSceneNow("dualSideGame");
         driver.frames(40); // the button bar slides in
         ASSERT_TRUE(driver.tap("Gestures"));
@@ -150,7 +151,9 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             ASSERT_EQ(moving.size(), 2u) << "the hinted pair turns";
             driver.frames(6);
             ASSERT_TRUE(platform->screenshot(engine.world(), duringFile));
-            for (int i = 0; i < 240 && (!turning().empty() || engine.loop().anyAnimationPlaying(*pyramid)); ++i) driver.frame();
+            for (int i = 0; i < 240 && (!turning().empty() || engine.loop().anyAnimationPlaying(*pyramid));
+                 ++i)
+                driver.frame();
             ASSERT_TRUE(turning().empty());
             ASSERT_TRUE(shootSettled());
         } else {
@@ -159,7 +162,8 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             driver.frames(2);
             driver.tapAt(screenOf(pair[1]));
             driver.frames(2);
-            ASSERT_TRUE(pair[0]->getComponent<TileRemoval>() && pair[1]->getComponent<TileRemoval>()) << "the pair is going";
+            ASSERT_TRUE(pair[0]->getComponent<TileRemoval>() && pair[1]->getComponent<TileRemoval>())
+                << "the pair is going";
             moving = {pair[0], pair[1]};
             driver.frames(10); // shrunk to nothing, not yet gone
             ASSERT_TRUE(platform->screenshot(engine.world(), duringFile));
@@ -187,18 +191,18 @@ TEST_P(SteadyPicture, TilesThatDoNotMoveKeepTheirLook) {
             if (std::abs(now - before) > worst) worst = std::abs(now - before), worstTile = tile->name();
         }
         EXPECT_GT(compared, 10);
-        EXPECT_LT(worst, 0.01) << c.name << ": " << worstTile << " changed its grey while others moved (" << changed << " of " << compared
-                               << " tiles changed)";
+        EXPECT_LT(worst, 0.01) << c.name << ": " << worstTile << " changed its grey while others moved ("
+                               << changed << " of " << compared << " tiles changed)";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, SteadyPicture,
-                         ::testing::Values(Case{"bambooRemoval", false, false, false}, Case{"nightRemoval", true, false, false},
-                                           Case{"bambooHint", false, true, false}, Case{"nightHint", true, true, false},
-                                           Case{"bambooRemovalBack", false, false, true},
-                                           Case{"nightRemovalBack", true, false, true},
-                                           Case{"bambooHintBack", false, true, true},
-                                           Case{"nightHintBack", true, true, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , SteadyPicture,
+    ::testing::Values(Case{"bambooRemoval", false, false, false}, Case{"nightRemoval", true, false, false},
+                      Case{"bambooHint", false, true, false}, Case{"nightHint", true, true, false},
+                      Case{"bambooRemovalBack", false, false, true},
+                      Case{"nightRemovalBack", true, false, true}, Case{"bambooHintBack", false, true, true},
+                      Case{"nightHintBack", true, true, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

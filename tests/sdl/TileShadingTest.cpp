@@ -33,8 +33,8 @@ TEST(TileShading, TilesOfTheNextLayerShadeTheFaceTheyLieOn) {
     // under it one tile half a tile to the right. A far tile of the next layer and a tile of another
     // board shade nothing.
     const Vec3 eye{0.0f, 10.0f, 0.0f};
-    const std::vector<TileShading::Tile> tiles{at({0, 0, 0}),        at({0.5f, 1, 0}),   at({0, 1, 0.5f}),
-                                               at({0.5f, -1, 0}),    at({3, 1, 0}),      at({0, 1, 0}, 2)};
+    const std::vector<TileShading::Tile> tiles{at({0, 0, 0}),     at({0.5f, 1, 0}), at({0, 1, 0.5f}),
+                                               at({0.5f, -1, 0}), at({3, 1, 0}),    at({0, 1, 0}, 2)};
     const auto shades = TileShading::compute(tiles, eye);
     ASSERT_EQ(shades.size(), tiles.size());
     const auto& base = shades[0];
@@ -67,7 +67,8 @@ TEST(TileShading, LowerLayersLieDeeperFromWhicheverSideTheEyeLooks) {
 TEST(TileShading, ATileTurningOrShrinkingOnTheBoardMovesNoOnesDepth) {
     // The top tile of a three-layer board plays the moving one: a hint's half turn about the row
     // axis, a removal's shrinking spin down to nothing and just past it.
-    const scene::Mat4 placement = glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(0.5f, -2, 1)), 0.4f, Vec3(0, 0, 1));
+    const scene::Mat4 placement =
+        glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(0.5f, -2, 1)), 0.4f, Vec3(0, 0, 1));
     auto board = [&](const scene::Mat4& own) {
         std::vector<TileShading::Tile> tiles{at({0, 0, 0}, 1, placement), at({1, 0, 0}, 1, placement),
                                              at({0, 1, 0}, 1, placement), at({3, 2, 0}, 1, placement)};
@@ -117,10 +118,11 @@ TEST(TileShading, KeptShadowsFollowABoardMovedWholeAndATileMovedOnIt) {
     const Vec3 eye{0.5f, 10.0f, -3.0f};
     auto board = [](const scene::Mat4& placement, float loose) {
         return std::vector<TileShading::Tile>{at({0, 0, 0}, 1, placement), at({0.5f, 1, 0}, 1, placement),
-                                              at({0, 1, 0.5f}, 1, placement), at({loose, -1, 0}, 1, placement),
-                                              at({0, 0, 0}, 2)};
+                                              at({0, 1, 0.5f}, 1, placement),
+                                              at({loose, -1, 0}, 1, placement), at({0, 0, 0}, 2)};
     };
-    const scene::Mat4 turned = glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(1, 2, 3)), 0.7f, Vec3(0.3f, 1, 0.2f));
+    const scene::Mat4 turned =
+        glm::rotate(glm::translate(scene::Mat4(1.0f), Vec3(1, 2, 3)), 0.7f, Vec3(0.3f, 1, 0.2f));
     const struct {
         const char* what;
         std::vector<TileShading::Tile> tiles;

@@ -20,10 +20,11 @@ public:
     // Makes the platform on the data folder and in the language given (a headless one of a test's own).
     using PlatformMaker = std::function<std::unique_ptr<scene::HeadlessPlatform>(std::string, std::string)>;
 
-    explicit HeadlessGame(std::string assetRoot = scene::Resources::defaultRoot(), std::string language = "English",
-                          const PlatformMaker& makePlatform = nullptr)
-        : platform_(makePlatform ? makePlatform(data_.str(), std::move(language))
-                                 : std::make_unique<scene::HeadlessPlatform>(data_.str(), std::move(language))),
+    explicit HeadlessGame(std::string assetRoot = scene::Resources::defaultRoot(),
+                          std::string language = "English", const PlatformMaker& makePlatform = nullptr)
+        : platform_(makePlatform
+                        ? makePlatform(data_.str(), std::move(language))
+                        : std::make_unique<scene::HeadlessPlatform>(data_.str(), std::move(language))),
           engine_(*platform_, std::move(assetRoot)), driver_(engine_) {
         scene::Log::clear();
         engine_.random().seed(12345);

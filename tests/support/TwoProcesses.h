@@ -11,13 +11,11 @@ namespace testing_support {
 // Each function runs in a process of its own; true when every one of them ran to its end (exit 0).
 inline bool runAtOnce(const std::vector<std::function<void()>>& work) {
     int gate[2];
-    if (::pipe(gate) != 0)
-        return false;
+    if (::pipe(gate) != 0) return false;
     std::vector<pid_t> children;
     for (const auto& job : work) {
         const pid_t pid = ::fork();
-        if (pid < 0)
-            break;
+        if (pid < 0) break;
         if (pid == 0) {
             ::close(gate[1]);
             char c;

@@ -31,7 +31,7 @@ inline const std::vector<Unreadable>& unreadableKinds() {
 
 // The same thing is still there, untouched.
 inline bool stillThere(const std::string& path, const Unreadable& kind) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return false;
     const std::string name = kind.name;
     if (name == "a folder") return S_ISDIR(st.st_mode);

@@ -65,6 +65,5 @@ TEST(DeviceLanguage, TheFortyFourNamesAreDistinctAndEachMapsToItself) {
     ASSERT_EQ(names.size(), 44u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(names.back(), "Unknown");
-    for (const std::string& name : names)
-        EXPECT_EQ(scene::languageFromLocale(name), name);
+    for (const std::string& name : names) EXPECT_EQ(scene::languageFromLocale(name), name);
 }

@@ -8,7 +8,9 @@
 using text::LanguageFileFault;
 
 namespace {
-text::LanguageFile::Read parseLanguageFile(std::string_view xml) { return text::LanguageFile::read(xml); }
+text::LanguageFile::Read parseLanguageFile(std::string_view xml) {
+    return text::LanguageFile::read(xml);
+}
 } // namespace
 
 namespace {
@@ -113,11 +115,9 @@ TEST(LanguageFile, ErrorNamesTheLineOfTheFirstOffendingNode) {
 TEST(LanguageFile, DeepNestingIsReadWithoutRecursion) {
     constexpr int depth = 200000;
     std::string xml = "<r><s name=\"k\">";
-    for (int i = 0; i < depth; ++i)
-        xml += "<b>";
+    for (int i = 0; i < depth; ++i) xml += "<b>";
     xml += "x";
-    for (int i = 0; i < depth; ++i)
-        xml += "</b>";
+    for (int i = 0; i < depth; ++i) xml += "</b>";
     xml += "</s></r>";
     const auto strings = readOk(xml);
     EXPECT_EQ(strings.at("k"), "x");
@@ -128,7 +128,8 @@ namespace {
 // Many entries, one per line, then `tail` on the line after them.
 std::string manyEntries(int count, const std::string& tail) {
     std::string xml = "<r>\n";
-    for (int i = 0; i < count; ++i) xml += "<s name=\"k" + std::to_string(i) + "\">text " + std::to_string(i) + "</s>\n";
+    for (int i = 0; i < count; ++i)
+        xml += "<s name=\"k" + std::to_string(i) + "\">text " + std::to_string(i) + "</s>\n";
     return xml + tail + "\n</r>";
 }
 
@@ -143,7 +144,9 @@ TEST(LanguageFile, LargeFilesAreReadWholeAndTheirErrorsPlacedOnTheRightLine) {
     const auto late = parseLanguageFile(manyEntries(kEntries, "<s name=\"k7\">again</s>"));
     ASSERT_FALSE(late.ok());
     EXPECT_EQ(late.reason(), LanguageFileFault::DuplicateKey);
-    EXPECT_TRUE(late.message().starts_with("line " + std::to_string(static_cast<std::size_t>(kEntries + 2)) + ": ")) << late.message();
+    EXPECT_TRUE(
+        late.message().starts_with("line " + std::to_string(static_cast<std::size_t>(kEntries + 2)) + ": "))
+        << late.message();
 
     std::string attributes;
     for (int i = 0; i < kEntries; ++i) attributes += " a" + std::to_string(i) + "=\"\"";

@@ -39,7 +39,7 @@ std::size_t logLinesContaining(std::string_view fragment) {
 }
 
 class LocalizationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scene::Log::clear();
         std::random_device seed;
@@ -121,8 +121,7 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
         for (const auto& [key, text] : strings().table()) {
             present.push_back(key);
             EXPECT_FALSE(text.empty()) << key;
-            if (text.empty())
-                continue;
+            if (text.empty()) continue;
             // Labels add their own spacing; "pyramidSolvedFor" is followed by one space and the time.
             EXPECT_FALSE(std::isspace(static_cast<unsigned char>(text.front()))) << key;
             EXPECT_FALSE(std::isspace(static_cast<unsigned char>(text.back()))) << key;
@@ -241,10 +240,8 @@ TEST_F(LocalizationTest, BrokenFileFallsBackOnceWithOneLogLine) {
         scene::Log::clear();
         removeLanguage("German");
         removeLanguage("English");
-        if (c.germanFile)
-            writeLanguage("German", *c.germanFile);
-        if (c.englishFile)
-            writeLanguage("English", *c.englishFile);
+        if (c.germanFile) writeLanguage("German", *c.germanFile);
+        if (c.englishFile) writeLanguage("English", *c.englishFile);
         start(c.device);
 
         for (int request = 0; request < 3; ++request) {
@@ -269,5 +266,6 @@ TEST_F(LocalizationTest, LogLineNamesFileLineAndReason) {
     EXPECT_NE(line.find("line 3"), std::string::npos) << line;
     EXPECT_NE(line.find("Localization/English.xml"), std::string::npos) << line;
     EXPECT_EQ(strings().lastLoadError()->reason, LanguageFileFault::StrayEntryNode);
-    EXPECT_TRUE(strings().lastLoadError()->message.starts_with("line 3: ")) << strings().lastLoadError()->message;
+    EXPECT_TRUE(strings().lastLoadError()->message.starts_with("line 3: "))
+        << strings().lastLoadError()->message;
 }

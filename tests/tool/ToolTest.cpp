@@ -29,7 +29,9 @@ ToolRun run(const std::string& command) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
 }
 
-ToolRun tool(const std::string& args) { return run(std::string(TESSORA_TOOL_PATH) + " " + args + " 2>&1"); }
+ToolRun tool(const std::string& args) {
+    return run(std::string(TESSORA_TOOL_PATH) + " " + args + " 2>&1");
+}
 
 std::string write(const testing_support::TempDir& dir, const std::string& name, const std::string& text) {
     const std::string path = dir.str() + "/" + name;
@@ -98,7 +100,8 @@ TEST(Tool, LevelsFailsUnfairAndMisshapenLevels) {
     EXPECT_EQ(r.status, 1) << r.out;
     auto line = [&](const std::string& file) {
         const auto at = r.out.find("\n" + file + " ");
-        return at == std::string::npos ? std::string() : r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+        return at == std::string::npos ? std::string()
+                                       : r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
     };
     EXPECT_NE(line("d1").find("100.0%"), std::string::npos) << r.out;
     EXPECT_EQ(line("d1").find("below"), std::string::npos) << r.out;
@@ -165,14 +168,17 @@ TEST(Tool, UnknownCommandsAndOptionsFail) {
 }
 
 TEST(Tool, AnEmptyDataFolderIsRefusedBeforeAnythingIsWritten) {
-    for (const std::string& program : {std::string(TESSORA_GAME_PATH), std::string(TESSORA_TOOL_PATH) + " settings dump"}) {
+    for (const std::string& program :
+         {std::string(TESSORA_GAME_PATH), std::string(TESSORA_TOOL_PATH) + " settings dump"}) {
         const ToolRun r = run(program + " --headless --data-dir '' 2>&1");
         EXPECT_GT(r.status, 0) << program;
         EXPECT_NE(r.out.find("--data-dir needs a folder"), std::string::npos) << program << ": " << r.out;
     }
 }
 
-ToolRun game(const std::string& args) { return run(std::string(TESSORA_GAME_PATH) + " " + args + " 2>&1"); }
+ToolRun game(const std::string& args) {
+    return run(std::string(TESSORA_GAME_PATH) + " " + args + " 2>&1");
+}
 
 TEST(Tool, SeedsScriptFoldersAndCountsWithJunkAreRefusedBeforeAnythingRuns) {
     testing_support::TempDir dir;
@@ -220,9 +226,10 @@ TEST(Tool, AScriptWhoseGameQuitsBeforeItsLastLineFailsNamingThatLine) {
 TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose) {
     testing_support::TempDir dir;
     // Into the first level, whose deal logs a "Stat: " line per tile.
-    const auto script = write(dir, "deal.txt",
-                              "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\ntap gui_pushGameButton\nwait 0.5\n"
-                              "expect-scene dualSideGame\nexpect-log Stat: \n");
+    const auto script =
+        write(dir, "deal.txt",
+              "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\ntap gui_pushGameButton\nwait 0.5\n"
+              "expect-scene dualSideGame\nexpect-log Stat: \n");
     const std::string args = "--headless --data-dir " + dir.str() + "/data --script " + script;
     const ToolRun quiet = game(args);
     ASSERT_EQ(quiet.status, 0) << quiet.out;
@@ -251,8 +258,9 @@ TEST(Tool, SettingsWriteRefusesWhatASettingsFileCannotHoldAndWritesNothing) {
     auto settings = [](const std::string& size, const std::string& solveTime = "0") {
         return R"({"SelectedDualLevelNumber": 0, "SelectedDualLevelFile": "d1", "SelectedSingleLevelNumber": 0,
                    "SelectedSingleLevelFile": null, "gui_switcher2": false, "gui_switcher1": true,
-                   "levels": {"DualLevels": [{"solved": true, "solveTime": )" + solveTime +
-               R"(, "levelName": "One", "fileName": "d1", "size": )" + size + R"(}], "SingleLevels": [],
+                   "levels": {"DualLevels": [{"solved": true, "solveTime": )" +
+               solveTime + R"(, "levelName": "One", "fileName": "d1", "size": )" + size +
+               R"(}], "SingleLevels": [],
                    "currentName": null, "currentLayers": 0, "currentWidth": 0, "currentHeight": 0,
                    "currentSize": 0}, "soundEnabled": false})";
     };
@@ -288,7 +296,8 @@ TEST(Tool, TwoGamesOnOneDataFolderLoseNoLevelStart) {
         script += "tap gui_pushGameButton\nwait 0.5\nexpect-scene dualSideGame\nkey back\nwait 0.2\n"
                   "tap messageOkButton\nwait 0.5\nexpect-scene newGame\ntap gui_switcher1\nwait 0.1\n";
     const std::string path = write(dir, "starts.txt", script);
-    const std::string one = std::string(TESSORA_GAME_PATH) + " --headless --data-dir " + dir.str() + "/data --script " + path;
+    const std::string one =
+        std::string(TESSORA_GAME_PATH) + " --headless --data-dir " + dir.str() + "/data --script " + path;
     const ToolRun both = run("(" + one + "; echo first=$?) & (" + one + "; echo second=$?) & wait");
     EXPECT_NE(both.out.find("first=0"), std::string::npos) << both.out;
     EXPECT_NE(both.out.find("second=0"), std::string::npos) << both.out;

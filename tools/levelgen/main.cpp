@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -53,10 +53,16 @@ struct Params {
 
 using Family = std::function<std::vector<LayerDef>(const Params&)>;
 
-double halfRow(int shift) { return (shift == 1 || shift == 2) ? 0.5 : 0.0; }
-double halfColumn(int shift) { return (shift == 1 || shift == 3) ? 0.5 : 0.0; }
+double halfRow(int shift) {
+    return (shift == 1 || shift == 2) ? 0.5 : 0.0;
+}
+double halfColumn(int shift) {
+    return (shift == 1 || shift == 3) ? 0.5 : 0.0;
+}
 
-bool inRect(double r, double c, double hr, double hc) { return std::abs(r) < hr && std::abs(c) < hc; }
+bool inRect(double r, double c, double hr, double hc) {
+    return std::abs(r) < hr && std::abs(c) < hc;
+}
 bool inEllipse(double r, double c, double rr, double rc) {
     if (rr <= 0 || rc <= 0) return false;
     return (r / rr) * (r / rr) + (c / rc) * (c / rc) <= 1.0;
@@ -77,8 +83,10 @@ std::vector<LayerDef> diamond(const Params& p) {
     for (int i = 0; i < p.layers; ++i) {
         const double sr = p.rows / 2.0, sc = p.columns / 2.0;
         const double radius = std::max(sr, sc) * (0.75 + p.a / 10.0) - i * 0.9;
-        out.push_back({i % 2 == 0 ? 4 : 2,
-                       [=](double r, double c) { return std::abs(r) / sr + std::abs(c) / sc <= radius / std::max(sr, sc) + 0.01 && inRect(r, c, sr, sc); }});
+        out.push_back({i % 2 == 0 ? 4 : 2, [=](double r, double c) {
+                           return std::abs(r) / sr + std::abs(c) / sc <= radius / std::max(sr, sc) + 0.01 &&
+                                  inRect(r, c, sr, sc);
+                       }});
     }
     return out;
 }
@@ -89,8 +97,10 @@ std::vector<LayerDef> hourglass(const Params& p) {
     const double mid = (p.layers - 1) / 2.0;
     for (int i = 0; i < p.layers; ++i) {
         const double t = mid > 0 ? 1.0 - std::abs(i - mid) / mid : 1.0;
-        const double rr = (p.rows / 2.0) * (p.a + (1.0 - p.a) * t), rc = (p.columns / 2.0) * (p.a + (1.0 - p.a) * t);
-        out.push_back({i % 2 == 0 ? 4 : 3, [=](double r, double c) { return inEllipse(r, c, rr + 0.3, rc + 0.3); }});
+        const double rr = (p.rows / 2.0) * (p.a + (1.0 - p.a) * t),
+                     rc = (p.columns / 2.0) * (p.a + (1.0 - p.a) * t);
+        out.push_back(
+            {i % 2 == 0 ? 4 : 3, [=](double r, double c) { return inEllipse(r, c, rr + 0.3, rc + 0.3); }});
     }
     return out;
 }
@@ -115,7 +125,8 @@ std::vector<LayerDef> cross(const Params& p) {
     for (int i = 0; i < p.layers; ++i) {
         const double arm = p.a - i * 0.35, reach = std::max(p.rows, p.columns) / 2.0 - i * 0.6;
         out.push_back({shifts[i % 7], [=](double r, double c) {
-                           return (std::abs(r) < arm && std::abs(c) < reach) || (std::abs(c) < arm && std::abs(r) < reach);
+                           return (std::abs(r) < arm && std::abs(c) < reach) ||
+                                  (std::abs(c) < arm && std::abs(r) < reach);
                        }});
     }
     return out;
@@ -142,7 +153,8 @@ std::vector<LayerDef> terraces(const Params& p) {
     const double sr = p.rows / 2.0, sc = p.columns / 2.0;
     for (int i = 0; i < p.layers; ++i) {
         const double from = -sr + i * p.a;
-        out.push_back({i % 2 == 0 ? 4 : 2, [=](double r, double c) { return r > from && inRect(r, c, sr, sc - i * 0.3); }});
+        out.push_back({i % 2 == 0 ? 4 : 2,
+                       [=](double r, double c) { return r > from && inRect(r, c, sr, sc - i * 0.3); }});
     }
     return out;
 }
@@ -158,7 +170,8 @@ std::vector<LayerDef> lattice(const Params& p) {
         out.push_back({open ? 4 : 1, [=](double r, double c) {
                            if (!inRect(r, c, sr - shrink, sc - shrink)) return false;
                            if (!open) return true;
-                           const int ir = static_cast<int>(std::floor(r + sr)), ic = static_cast<int>(std::floor(c + sc));
+                           const int ir = static_cast<int>(std::floor(r + sr)),
+                                     ic = static_cast<int>(std::floor(c + sc));
                            return !((ir % 3 == 1) && (ic % 3 == 1)) || p.a < 0.5;
                        }});
     }
@@ -186,9 +199,9 @@ struct FamilyInfo {
 
 const std::vector<FamilyInfo>& families() {
     static const std::vector<FamilyInfo> all = {
-        {"pyramid", pyramid}, {"diamond", diamond}, {"hourglass", hourglass}, {"ring", ring},
-        {"cross", cross},     {"towers", towers},   {"terraces", terraces},   {"lattice", lattice},
-        {"spire", spire},
+        {"pyramid", pyramid},   {"diamond", diamond}, {"hourglass", hourglass},
+        {"ring", ring},         {"cross", cross},     {"towers", towers},
+        {"terraces", terraces}, {"lattice", lattice}, {"spire", spire},
     };
     return all;
 }
@@ -196,12 +209,14 @@ const std::vector<FamilyInfo>& families() {
 Layout build(const std::vector<LayerDef>& defs, int rows, int columns) {
     Layout layout;
     for (const LayerDef& d : defs) {
-        const int lr = rows - (halfRow(d.shift) > 0 ? 1 : 0), lc = columns - (halfColumn(d.shift) > 0 ? 1 : 0);
+        const int lr = rows - (halfRow(d.shift) > 0 ? 1 : 0),
+                  lc = columns - (halfColumn(d.shift) > 0 ? 1 : 0);
         Matrix cells(lr, lc);
         int count = 0;
         for (int r = 0; r < lr; ++r)
             for (int c = 0; c < lc; ++c) {
-                const double cr = r + halfRow(d.shift) + 0.5 - rows / 2.0, cc = c + halfColumn(d.shift) + 0.5 - columns / 2.0;
+                const double cr = r + halfRow(d.shift) + 0.5 - rows / 2.0,
+                             cc = c + halfColumn(d.shift) + 0.5 - columns / 2.0;
                 if (d.shape(cr, cc)) {
                     cells.at(r, c) = 1;
                     ++count;
@@ -258,15 +273,19 @@ Layout trimmed(Layout layout) {
     // keeps its place relative to every other, so the freedom rules see the same board.
     const auto halves = [](double half) { return half > 0 ? 1 : 0; };
     for (bool alongColumns : {false, true}) {
-        const auto half = [&](int shift) { return halves(alongColumns ? halfColumn(shift) : halfRow(shift)); };
+        const auto half = [&](int shift) {
+            return halves(alongColumns ? halfColumn(shift) : halfRow(shift));
+        };
         int first = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < layout.cells.size(); ++i) {
             const Matrix& m = layout.cells[i];
             for (int r = 0; r < m.rows(); ++r)
                 for (int c = 0; c < m.columns(); ++c)
-                    if (m.at(r, c) != 0) first = std::min(first, 2 * (alongColumns ? c : r) + half(layout.layerShift[i]));
+                    if (m.at(r, c) != 0)
+                        first = std::min(first, 2 * (alongColumns ? c : r) + half(layout.layerShift[i]));
         }
-        const bool known = std::all_of(layout.layerShift.begin(), layout.layerShift.end(), [](int s) { return s >= 1 && s <= 4; });
+        const bool known = std::all_of(layout.layerShift.begin(), layout.layerShift.end(),
+                                       [](int s) { return s >= 1 && s <= 4; });
         if (first % 2 == 0 || !known) continue;
         for (std::size_t i = 0; i < layout.cells.size(); ++i) {
             int& shift = layout.layerShift[i];
@@ -374,7 +393,8 @@ int backOnly(const Layout& layout) {
     for (int y = 0; y < layout.layerCount; ++y)
         for (int z = 0; z < layout.layerZ[static_cast<std::size_t>(y)]; ++z)
             for (int x = 0; x < layout.layerX[static_cast<std::size_t>(y)]; ++x)
-                if (rules.isTile(x, y, z) && rules.freeFromBack(x, y, z) && !rules.freeFromFront(x, y, z)) ++n;
+                if (rules.isTile(x, y, z) && rules.freeFromBack(x, y, z) && !rules.freeFromFront(x, y, z))
+                    ++n;
     return n;
 }
 
@@ -385,29 +405,30 @@ struct Made {
 };
 
 const char* const kDualNames[] = {
-    "Lotus Gate",     "Twin Lanterns",  "Moon Bridge",    "Jade Harbor", "Coral Reef",     "Paper Crane",
-    "River Locks",    "Silk Window",    "Amber Court",    "Crane Tower",    "Mirror Pond",    "Tidal Steps",
-    "Willow Shade",   "Copper Bell",    "Night Market",   "Turning Leaf",   "Cloud Terrace",  "Pearl Diver",
-    "Falcon Roost",   "Garden Wall",    "Salt Road",      "Ember Kiln",     "Frost Pagoda",   "Iron Forge",
-    "Dragon Spine",   "Hidden Spring",  "Echo Canyon",    "Lantern Maze",   "Harbor Light",   "Ivory Keep",
-    "Storm Crown",    "Sunken Temple",  "Ghost Orchard",  "Marble Drum",    "Obsidian Well",  "Phoenix Nest",
-    "Thunder Step",   "Starfall Basin", "Celestial Loom", "Heaven's Vault",
+    "Lotus Gate",   "Twin Lanterns",  "Moon Bridge",    "Jade Harbor",    "Coral Reef",    "Paper Crane",
+    "River Locks",  "Silk Window",    "Amber Court",    "Crane Tower",    "Mirror Pond",   "Tidal Steps",
+    "Willow Shade", "Copper Bell",    "Night Market",   "Turning Leaf",   "Cloud Terrace", "Pearl Diver",
+    "Falcon Roost", "Garden Wall",    "Salt Road",      "Ember Kiln",     "Frost Pagoda",  "Iron Forge",
+    "Dragon Spine", "Hidden Spring",  "Echo Canyon",    "Lantern Maze",   "Harbor Light",  "Ivory Keep",
+    "Storm Crown",  "Sunken Temple",  "Ghost Orchard",  "Marble Drum",    "Obsidian Well", "Phoenix Nest",
+    "Thunder Step", "Starfall Basin", "Celestial Loom", "Heaven's Vault",
 };
 const char* const kSingleNames[] = {
-    "First Light",    "Tea House",      "Bamboo Grove",   "Plum Blossom",   "Stone Garden",   "Koi Pond",
-    "Red Bridge",     "Mountain Path",  "Rice Terrace",   "Temple Steps",   "Autumn Fan",     "Cherry Hill",
-    "Quiet Shrine",   "Silver Stream",  "Wind Chimes",    "Ink Brush",      "Lucky Knot",     "Golden Carp",
-    "Snow Peak",      "Misty Valley",   "Fire Lily",      "Sea Shell",      "Twin Peaks",     "Tiger Lair",
-    "Orchid Hall",    "Crimson Fort",   "Desert Rose",    "Wild Orchard",   "Hermit Cave",    "Sky Citadel",
-    "Emerald Isle",   "Fortune Wheel",  "Sapphire Gate",  "Jasper Throne",  "Eagle Cliff",    "Monsoon Wall",
-    "Dragon Gate",    "Imperial Seal",  "Great Wall",     "Summit Palace",
+    "First Light",  "Tea House",     "Bamboo Grove",  "Plum Blossom",  "Stone Garden", "Koi Pond",
+    "Red Bridge",   "Mountain Path", "Rice Terrace",  "Temple Steps",  "Autumn Fan",   "Cherry Hill",
+    "Quiet Shrine", "Silver Stream", "Wind Chimes",   "Ink Brush",     "Lucky Knot",   "Golden Carp",
+    "Snow Peak",    "Misty Valley",  "Fire Lily",     "Sea Shell",     "Twin Peaks",   "Tiger Lair",
+    "Orchid Hall",  "Crimson Fort",  "Desert Rose",   "Wild Orchard",  "Hermit Cave",  "Sky Citadel",
+    "Emerald Isle", "Fortune Wheel", "Sapphire Gate", "Jasper Throne", "Eagle Cliff",  "Monsoon Wall",
+    "Dragon Gate",  "Imperial Seal", "Great Wall",    "Summit Palace",
 };
 
 // One random candidate of a family, or nullopt when it breaks a rule of shipped levels.
 std::optional<Layout> candidate(const FamilyInfo& family, bool single, bool tall, std::mt19937_64& rng) {
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    Params p{integer(5, 9), integer(5, 9), tall ? kTallest : integer(1, single ? 5 : kTallest), uniform(0.3, 3.5), 0};
+    Params p{integer(5, 9), integer(5, 9), tall ? kTallest : integer(1, single ? 5 : kTallest),
+             uniform(0.3, 3.5), 0};
     std::vector<LayerDef> defs = family.make(p);
     // Single-sided, a tile under a half-shifted layer waits for two or four tiles above, and those
     // for more: stacks of equal shift (one tile above another), or a half step one way only, keep
@@ -446,17 +467,23 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
         // Double-sided, a third of the candidates aim at the full height: few of them stay fair.
         auto layout = candidate(family, single, !single && t % 3 == 0, rng);
         if (!layout) continue;
-        const bool seen = std::any_of(pool.begin(), pool.end(), [&](const Made& m) { return m.layout.cells == layout->cells; });
+        const bool seen = std::any_of(pool.begin(), pool.end(),
+                                      [&](const Made& m) { return m.layout.cells == layout->cells; });
         if (seen) continue;
         ++tried;
-        const app::LevelFigures screen = app::LevelSurvey::winnable(
-            *layout, single, {.deals = kScreenDeals, .budget = kScreenBudget, .threads = gThreads, .stopAfterLosses = kScreenLosses});
+        const app::LevelFigures screen = app::LevelSurvey::winnable(*layout, single,
+                                                                    {.deals = kScreenDeals,
+                                                                     .budget = kScreenBudget,
+                                                                     .threads = gThreads,
+                                                                     .stopAfterLosses = kScreenLosses});
         if (screen.deals - screen.won > kScreenLosses || screen.deals < kScreenDeals) continue;
-        const app::LevelFigures full = app::LevelSurvey::survey(*layout, single, {.deals = kSurveyDeals, .threads = gThreads});
+        const app::LevelFigures full =
+            app::LevelSurvey::survey(*layout, single, {.deals = kSurveyDeals, .threads = gThreads});
         if (full.winnable() < kFairShare) continue;
-        std::fprintf(stderr, "levelgen: %s fair: %s, %d tiles, %d layers, winnable %.3f, difficulty %.3f (%d of %d)\n",
-                     single ? "single" : "dual", family.name, layout->tileCount, layout->layerCount, full.winnable(),
-                     full.difficulty(), static_cast<int>(pool.size()) + 1, tried);
+        std::fprintf(
+            stderr, "levelgen: %s fair: %s, %d tiles, %d layers, winnable %.3f, difficulty %.3f (%d of %d)\n",
+            single ? "single" : "dual", family.name, layout->tileCount, layout->layerCount, full.winnable(),
+            full.difficulty(), static_cast<int>(pool.size()) + 1, tried);
         pool.push_back({std::move(*layout), full, family.name});
     }
     std::vector<Made> made;
@@ -492,7 +519,8 @@ std::vector<Made> makeMode(bool single, std::uint64_t seed) {
     }
     // Rising difficulty: the share of deals the plain bot loses, then more tiles.
     std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
-        if (a.figures.difficulty() != b.figures.difficulty()) return a.figures.difficulty() < b.figures.difficulty();
+        if (a.figures.difficulty() != b.figures.difficulty())
+            return a.figures.difficulty() < b.figures.difficulty();
         return a.layout.tileCount < b.layout.tileCount;
     });
     return made;
@@ -550,10 +578,14 @@ int main(int argc, char** argv) {
     bool usage = argc < 2;
     for (int i = 2; i < argc && !usage; i += 2) {
         const std::string arg = argv[i];
-        if (i + 1 >= argc) usage = true;
-        else if (arg == "--threads") usage = (gThreads = std::atoi(argv[i + 1])) < 1;
-        else if (arg == "--mode") usage = (gMode = argv[i + 1]) != "dual" && gMode != "single" && gMode != "both";
-        else usage = true;
+        if (i + 1 >= argc)
+            usage = true;
+        else if (arg == "--threads")
+            usage = (gThreads = std::atoi(argv[i + 1])) < 1;
+        else if (arg == "--mode")
+            usage = (gMode = argv[i + 1]) != "dual" && gMode != "single" && gMode != "both";
+        else
+            usage = true;
     }
     if (usage) {
         std::fputs("usage: tessora-levelgen ASSET_DIR [--threads N] [--mode dual|single|both]\n", stderr);
@@ -583,9 +615,9 @@ int main(int argc, char** argv) {
                 ++failures;
             }
             std::printf("%-5s %-16s %-10s tiles %3d layers %d winnable %.3f bot %.3f difficulty %.3f\n",
-                        (std::string(single ? "s" : "d") + std::to_string(i + 1)).c_str(), m.layout.name.c_str(),
-                        m.family.c_str(), m.layout.tileCount, m.layout.layerCount, m.figures.winnable(),
-                        m.figures.botShare(), m.figures.difficulty());
+                        (std::string(single ? "s" : "d") + std::to_string(i + 1)).c_str(),
+                        m.layout.name.c_str(), m.family.c_str(), m.layout.tileCount, m.layout.layerCount,
+                        m.figures.winnable(), m.figures.botShare(), m.figures.difficulty());
             std::fflush(stdout);
         }
         if (made.size() < kLevelsPerMode) ++failures;

@@ -45,8 +45,7 @@ bool script(scene::Engine& engine, const std::string& text) {
     scene::ScriptRunner runner(engine);
     std::istringstream in(text);
     const auto result = runner.run(in);
-    if (!result)
-        std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
+    if (!result) std::fprintf(stderr, "tessora-shots: %s\n", result.message().c_str());
     return result.ok();
 }
 
@@ -74,29 +73,48 @@ int main(int argc, char** argv) {
         Run run;
         if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         const std::string flow = "frames 20\n"
-                                 "screenshot " + out + "/splash.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/splash.png\n"
                                  "wait 2.5\nexpect-scene mainmenu\nwait 1\n"
-                                 "screenshot " + out + "/menu.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/menu.png\n"
                                  "tap mainmenu_helpbutton\nwait 1\n"
-                                 "screenshot " + out + "/rules.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/rules.png\n"
                                  "key back\nwait 0.5\n"
                                  "tap mainmenu_playbutton\nwait 3\nexpect-scene newGame\n"
-                                 "screenshot " + out + "/new-game.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/new-game.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
                                  "tap Gestures\nwait 1\n"
-                                 "screenshot " + out + "/level-front.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/level-front.png\n"
                                  "swipe left\nwait 1.2\n"
-                                 "screenshot " + out + "/level-back.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/level-back.png\n"
                                  "key back\nwait 0.5\n"
-                                 "screenshot " + out + "/leave-level.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/leave-level.png\n"
                                  "tap messageOkButton\nwait 1.5\nexpect-scene newGame\n"
                                  "tap gui_switcher1\nwait 0.5\n"
-                                 "screenshot " + out + "/new-game-night.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/new-game-night.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
                                  "tap Gestures\nwait 1\n"
-                                 "screenshot " + out + "/level-front-night.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/level-front-night.png\n"
                                  "swipe right\nwait 1.2\n"
-                                 "screenshot " + out + "/level-back-night.png\n";
+                                 "screenshot " +
+                                 out + "/level-back-night.png\n";
         if (!script(*run.engine, flow)) return 1;
     }
     // The win dialog: the bot plays the first level to its end through the screen. The first win sets
@@ -123,12 +141,17 @@ int main(int argc, char** argv) {
         Run run;
         if (!open(run, data, size) || !app::startGame(*run.engine)) return 1;
         if (!script(*run.engine, "frames 20\nwait 2.5\nexpect-scene mainmenu\nwait 1\n")) return 1;
-        if (run.engine->tree().find("gameRateMessage") && !script(*run.engine, "tap messageNoButton\nwait 0.5\n")) return 1;
+        if (run.engine->tree().find("gameRateMessage") &&
+            !script(*run.engine, "tap messageNoButton\nwait 0.5\n"))
+            return 1;
         const std::string flow = "tap mainmenu_playbutton\nwait 1.5\nexpect-scene newGame\n"
-                                 "screenshot " + out + "/new-game-best.png\n"
+                                 "screenshot " +
+                                 out +
+                                 "/new-game-best.png\n"
                                  "tap gui_pushGameButton\nwait 1.5\nexpect-scene dualSideGame\n"
                                  "tap Gestures\nwait 1\n"
-                                 "screenshot " + out + "/level-undo.png\n";
+                                 "screenshot " +
+                                 out + "/level-undo.png\n";
         if (!script(*run.engine, flow)) return 1;
     }
     // The largest level from the front and the back, in both skins, upright and turned sideways.
@@ -143,14 +166,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
                 return 1;
             }
-            run.session->choices.skin = night ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
+            run.session->choices.skin =
+                night ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
             run.engine->loader().loadSceneNow("dualSideGame");
             const std::string name = out + "/largest-" + std::string(landscape ? "landscape-" : "") +
                                      std::string(night ? "night-" : "");
             const std::string flow = "wait 1\ntap Gestures\nwait 1\n"
-                                     "screenshot " + name + "front.png\n"
+                                     "screenshot " +
+                                     name +
+                                     "front.png\n"
                                      "swipe left\nwait 1.2\n"
-                                     "screenshot " + name + "back.png\n";
+                                     "screenshot " +
+                                     name + "back.png\n";
             if (!script(*run.engine, flow)) return 1;
         }
     }
