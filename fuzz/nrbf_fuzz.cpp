@@ -1,6 +1,5 @@
-// Any bytes through the settings reader: it must end in a record or a ReadError, never crash or hang.
+// Any bytes through the settings reader: it must end in a record or a failure, never crash or hang.
 #include "state/SettingsEditor.h"
-#include "state/nrbf/ReadError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,21 +8,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto record = GameSettings::SettingsEditor::BytesToSettings(bytes);
+    if (!record) return 0;
+    // What was read must write (unless a size is not finite, which the writer refuses) and read
+    // back the same way.
+    std::string written;
     try {
-        const auto record = GameSettings::SettingsEditor::BytesToSettings(bytes);
-        // What was read must write (unless a size is not finite, which the writer refuses) and read
-        // back the same way.
-        std::string written;
-        try {
-            written = GameSettings::SettingsEditor::SettingsToBytes(record);
-        } catch (const std::invalid_argument&) {
-            return 0;
-        }
-        const auto again = GameSettings::SettingsEditor::BytesToSettings(written);
-        if (again.choices != record.choices || bool(again.levels) != bool(record.levels)) {
-            __builtin_trap();
-        }
-    } catch (const nrbf::ReadError&) {
+        written = GameSettings::SettingsEditor::SettingsToBytes(*record);
+    } catch (const std::invalid_argument&) {
+        return 0;
+    }
+    const auto again = GameSettings::SettingsEditor::BytesToSettings(written);
+    if (!again) return 0;
+    if (again->choices != record->choices || bool(again->levels) != bool(record->levels)) {
+        __builtin_trap();
     }
     return 0;
 }

@@ -17,11 +17,16 @@ namespace {
 // 40,000 levels take 1.5 MB; anything larger is not ours. The reader then needs at most 48 times it.
 constexpr std::size_t kMaxFileBytes = 2u << 20;
 
+// A failure worded as a ReadError of that reason would be.
+SettingsEditor::Read failure(nrbf::ReadFailure reason, const std::string& detail) {
+    return SettingsEditor::Read::fail(reason, nrbf::ReadError(reason, detail).what());
+}
+
 // The record must be able to drive the screens that follow: a catalogue with both lists.
-void checkPlayable(const FormattedSetting& r) {
-    if (!r.levels || !r.levels->DualLevels || !r.levels->SingleLevels) {
-        throw nrbf::ReadError(nrbf::ReadFailure::BadContent, "the record holds no complete level catalogue");
-    }
+SettingsEditor::Read playable(SettingsEditor::Read read) {
+    if (read && (!read->levels || !read->levels->DualLevels || !read->levels->SingleLevels))
+        return failure(nrbf::ReadFailure::BadContent, "the record holds no complete level catalogue");
+    return read;
 }
 
 // The selection follows its file name; without one that is listed, a number outside its list
@@ -58,17 +63,9 @@ FormattedSetting choicesOf(const FormattedSetting& record) {
 std::optional<FormattedSetting> storedRecord(const std::string& path) {
     const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
     if (file.status != base::ReadStatus::Ok) return std::nullopt;
-    try {
-        FormattedSetting record = SettingsEditor::BytesToSettings(file.bytes);
-        checkPlayable(record);
-        return record;
-    } catch (const nrbf::ReadError&) {
-        return std::nullopt; // this save replaces it
-    } catch (const std::bad_alloc&) {
-        return std::nullopt; // lengths the file claims that memory cannot hold
-    } catch (const std::length_error&) {
-        return std::nullopt;
-    }
+    SettingsEditor::Read read = playable(SettingsEditor::BytesToSettings(file.bytes));
+    if (!read) return std::nullopt; // this save replaces it
+    return std::move(read).value();
 }
 
 } // namespace
@@ -83,8 +80,16 @@ std::string SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
     return nrbf::encodeSettings(data);
 }
 
-FormattedSetting SettingsEditor::BytesToSettings(std::string_view data) {
-    return nrbf::decodeSettings(data);
+SettingsEditor::Read SettingsEditor::BytesToSettings(std::string_view data) {
+    try {
+        return nrbf::decodeSettings(data);
+    } catch (const nrbf::ReadError& e) {
+        return Read::fail(e.reason(), e.what());
+    } catch (const std::bad_alloc& e) {
+        return Read::fail(nrbf::ReadFailure::TooLarge, e.what());
+    } catch (const std::length_error& e) {
+        return Read::fail(nrbf::ReadFailure::TooLarge, e.what());
+    }
 }
 
 void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
@@ -135,25 +140,21 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices,
                       "); keeping the levels just built and leaving the file as it is for this session");
         return;
     }
-    FormattedSetting record;
-    try {
-        if (file.status == base::ReadStatus::TooLarge)
-            throw nrbf::ReadError(nrbf::ReadFailure::BadLength, file.error);
-        record = BytesToSettings(file.bytes);
-        checkPlayable(record);
-    } catch (const std::exception& e) {
-        // A ReadError, or memory or lengths exhausted by what the file claims.
+    Read read = file.status == base::ReadStatus::TooLarge ? failure(nrbf::ReadFailure::BadLength, file.error)
+                                                          : playable(BytesToSettings(file.bytes));
+    if (!read) {
         const auto aside = base::moveAside(path);
         if (aside)
             refusedPaths_.erase(path);
         else
             refusedPaths_.insert(path);
         base::log(
-            "settings: " + path + " is unreadable (" + e.what() + "); " +
+            "settings: " + path + " is unreadable (" + read.message() + "); " +
             (aside ? "moved to " + *aside : std::string("could not move it aside, so it is left as it is")) +
             "; keeping the levels just built");
         return;
     }
+    FormattedSetting record = std::move(read).value();
     refusedPaths_.erase(path);
     if (catalogue && catalogue->DualLevels && catalogue->SingleLevels)
         record.levels = std::make_shared<levels::MahjongLevels>(

@@ -1,6 +1,8 @@
 #pragma once
 // Writes the session's choices and catalogue to the settings file and reads them back.
+#include "base/Result.h"
 #include "state/FormattedSetting.h"
+#include "state/nrbf/ReadError.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +14,8 @@ namespace GameSettings {
 
 class SettingsEditor {
 public:
+    using Read = base::Result<FormattedSetting, nrbf::ReadFailure>;
+
     // The settings file is <dataFolder>/game.settings.
     explicit SettingsEditor(std::string dataFolder);
 
@@ -33,8 +37,9 @@ public:
     void LoadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue);
 
     static std::string SettingsToBytes(const FormattedSetting& data);
-    // Throws nrbf::ReadError.
-    static FormattedSetting BytesToSettings(std::string_view data);
+    // The record, or why the bytes are not one (the message names the reason first, then where). Throws
+    // nothing: lengths the bytes claim that memory cannot hold read as TooLarge.
+    static Read BytesToSettings(std::string_view data);
 
     // The data folder + "/game.settings".
     std::string settingsPath() const;

@@ -4,7 +4,6 @@
 #include "state/PlayRecords.h"
 #include "state/SaveMerge.h"
 #include "state/SettingsEditor.h"
-#include "state/nrbf/ReadError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +22,9 @@ std::optional<GameSettings::PlayRecords> records(const std::optional<std::string
 
 std::optional<GameSettings::FormattedSetting> settings(const std::optional<std::string>& bytes) {
     if (!bytes) return std::nullopt;
-    try {
-        return GameSettings::SettingsEditor::BytesToSettings(*bytes);
-    } catch (const nrbf::ReadError&) {
-        return std::nullopt;
-    }
+    auto read = GameSettings::SettingsEditor::BytesToSettings(*bytes);
+    if (!read) return std::nullopt;
+    return std::move(read.value());
 }
 
 std::optional<std::string> mergeRecordsFile(const std::optional<std::string>& base, const std::string& mine,

@@ -2,7 +2,6 @@
 
 #include "scene/FileIo.h"
 #include "state/SettingsEditor.h"
-#include "state/nrbf/ReadError.h"
 #include "state/nrbf/SettingsCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -172,13 +171,10 @@ int fail(const std::string& message) {
 int dump(const std::string& file) {
     const auto bytes = scene::readWholeFile(file);
     if (!bytes) return fail("cannot read " + file);
-    try {
-        const auto record = GameSettings::SettingsEditor::BytesToSettings(*bytes);
-        std::printf("%s\n", toJson(record).dump(2).c_str());
-        return 0;
-    } catch (const nrbf::ReadError& e) {
-        return fail(file + ": " + e.what());
-    }
+    const auto record = GameSettings::SettingsEditor::BytesToSettings(*bytes);
+    if (!record) return fail(file + ": " + record.message());
+    std::printf("%s\n", toJson(*record).dump(2).c_str());
+    return 0;
 }
 
 int write(const std::string& jsonFile, const std::string& out) {

@@ -110,7 +110,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return GameSettings::SettingsEditor::BytesToSettings(bytes);
+        auto read = GameSettings::SettingsEditor::BytesToSettings(bytes);
+        if (!read) return std::nullopt;
+        return std::move(read).value();
     }
     bool settingsWritten() { return std::filesystem::exists(data_.str() + "/game.settings"); }
 

@@ -52,12 +52,16 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
               10);
 
     // Settings: tab 2 did not touch the skin that tab 1 switched, and tab 1's solved level stays solved.
-    const FormattedSetting merged = SettingsEditor::BytesToSettings(app::mergeSave(
+    const auto mergedRead = SettingsEditor::BytesToSettings(app::mergeSave(
         "game.settings", settings(false, false), settings(false, false), settings(true, true)));
+    ASSERT_TRUE(mergedRead) << mergedRead.message();
+    const FormattedSetting& merged = *mergedRead;
     EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE((*merged.levels->DualLevels)[1].solved);
-    const FormattedSetting switched = SettingsEditor::BytesToSettings(
+    const auto switchedRead = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", settings(true, false), settings(false, false), settings(true, true)));
+    ASSERT_TRUE(switchedRead) << switchedRead.message();
+    const FormattedSetting& switched = *switchedRead;
     EXPECT_EQ(switched.choices.skin, GameSettings::Skin::BambooWoods)
         << "this tab switched it back: its choice";
     EXPECT_TRUE((*switched.levels->DualLevels)[1].solved);
@@ -71,8 +75,10 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
 
     // Two tabs of a fresh profile, neither of which has read a file: tab 1 stored the second skin, then
     // tab 2, which only chose d2, writes; each keeps what it changed from a game with no file.
-    const FormattedSetting fresh = SettingsEditor::BytesToSettings(
+    const auto freshRead = SettingsEditor::BytesToSettings(
         app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"), settings(true, false)));
+    ASSERT_TRUE(freshRead) << freshRead.message();
+    const FormattedSetting& fresh = *freshRead;
     EXPECT_EQ(fresh.choices.skin, GameSettings::Skin::SummerNight) << "tab 1's skin";
     EXPECT_EQ(fresh.choices.dual.file, "d2") << "tab 2's level";
     EXPECT_EQ(fresh.choices.dual.number, 1);

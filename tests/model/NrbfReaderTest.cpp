@@ -104,7 +104,9 @@ std::string foreignFixture() {
 }
 
 TEST(NrbfReader, ReadsRecordKindsOurWriterNeverEmits) {
-    const FormattedSetting r = SettingsEditor::BytesToSettings(foreignFixture());
+    const auto read = SettingsEditor::BytesToSettings(foreignFixture());
+    ASSERT_TRUE(read) << read.message();
+    const FormattedSetting& r = *read;
     EXPECT_EQ(r.choices.dual.number, 1);
     EXPECT_EQ(r.choices.dual.file, "d2");
     EXPECT_FALSE(r.choices.single.file);
@@ -213,7 +215,9 @@ TEST(NrbfReader, TheLargestCataloguesTheWriterMakesReadBack) {
         record.levels->SingleLevels->push_back({false, 0.0f, "", "", 0.5f});
     }
     const std::string bytes = SettingsEditor::SettingsToBytes(record);
-    const FormattedSetting back = SettingsEditor::BytesToSettings(bytes);
+    const auto read = SettingsEditor::BytesToSettings(bytes);
+    ASSERT_TRUE(read) << read.message();
+    const FormattedSetting& back = *read;
     EXPECT_EQ(back.levels->DualLevels->size(), 20000u);
     EXPECT_TRUE(back.levels->DualLevels->at(19998).solved);
     EXPECT_LT(nrbf::lastGraphCharge(), nrbf::kMemoryPerByte * bytes.size() / 2) << "with room to spare";
@@ -290,7 +294,9 @@ std::string settingsGraph(const Shape& s) {
 }
 
 TEST(NrbfReader, SmallGraphIsValid) {
-    const FormattedSetting r = SettingsEditor::BytesToSettings(settingsGraph({}));
+    const auto read = SettingsEditor::BytesToSettings(settingsGraph({}));
+    ASSERT_TRUE(read) << read.message();
+    const FormattedSetting& r = *read;
     ASSERT_TRUE(r.levels && r.levels->DualLevels);
     ASSERT_EQ(r.levels->DualLevels->size(), 1u);
     EXPECT_EQ(r.levels->DualLevels->at(0).fileName, "d1");
@@ -476,11 +482,11 @@ const BadCase kBadCases[] = {
 
 TEST(NrbfReader, RejectsEachKindOfBadFileWithItsReason) {
     for (const auto& c : kBadCases) {
-        try {
-            SettingsEditor::BytesToSettings(c.bytes());
+        const auto read = SettingsEditor::BytesToSettings(c.bytes());
+        if (read) {
             ADD_FAILURE() << c.name << ": read without error";
-        } catch (const ReadError& e) {
-            EXPECT_EQ(e.reason(), c.reason) << c.name << ": " << e.what();
+        } else {
+            EXPECT_EQ(read.reason(), c.reason) << c.name << ": " << read.message();
         }
     }
 }
@@ -488,11 +494,11 @@ TEST(NrbfReader, RejectsEachKindOfBadFileWithItsReason) {
 TEST(NrbfReader, EveryCutOfAValidFileIsTruncated) {
     const std::string whole = foreignFixture();
     for (std::size_t n = 0; n < whole.size(); ++n) {
-        try {
-            SettingsEditor::BytesToSettings(whole.substr(0, n));
+        const auto read = SettingsEditor::BytesToSettings(whole.substr(0, n));
+        if (read) {
             ADD_FAILURE() << "prefix of " << n << " bytes read without error";
-        } catch (const ReadError& e) {
-            EXPECT_EQ(e.reason(), ReadFailure::Truncated) << n << ": " << e.what();
+        } else {
+            EXPECT_EQ(read.reason(), ReadFailure::Truncated) << n << ": " << read.message();
         }
     }
 }

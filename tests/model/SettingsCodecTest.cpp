@@ -81,7 +81,9 @@ TEST(SettingsCodec, RoundTripKeepsEveryField) {
     r.soundEnabled = true;                         // never stored as true
     r.levels->DualLevels->at(1).solveTime = 42.0f; // never stored either
 
-    const FormattedSetting back = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+    const auto read = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+    ASSERT_TRUE(read) << read.message();
+    const FormattedSetting& back = *read;
     EXPECT_EQ(back.choices.dual.number, 3);
     EXPECT_EQ(back.choices.dual.file, "d4");
     EXPECT_EQ(back.choices.single.number, 0);
@@ -109,7 +111,9 @@ TEST(SettingsCodec, AbsentValuesStayAbsent) {
     for (const auto& c : cases) {
         FormattedSetting r;
         r.levels = c.levels;
-        const FormattedSetting back = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+        const auto read = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+        ASSERT_TRUE(read) << c.name << ": " << read.message();
+        const FormattedSetting& back = *read;
         EXPECT_FALSE(back.choices.dual.file) << c.name;
         EXPECT_FALSE(back.choices.single.file) << c.name;
         EXPECT_EQ(back.choices.single.number, 0) << c.name;
