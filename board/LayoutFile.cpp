@@ -145,6 +145,14 @@ LayoutFile::Loaded LayoutFile::read(std::string_view text) {
     }
 }
 
+LayoutFile::Header LayoutFile::readHeader(std::string_view text) {
+    try {
+        return parseHeader(text);
+    } catch (const LayoutError& e) {
+        return Header::fail(e.fault(), e.what());
+    }
+}
+
 LayoutFile::Loaded LayoutFile::load(std::string_view path, const std::optional<std::string>& text,
                                     Tiles tiles) {
     const auto fault = [&](LayoutFault f, const std::string& detail) {

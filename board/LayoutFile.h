@@ -14,6 +14,7 @@
 class LayoutFile {
 public:
     using Loaded = base::Result<Layout, LayoutFault>;
+    using Header = base::Result<LayoutHeader, LayoutFault>;
     enum class Tiles { Any, Even };
 
     // The one loader of a layout resource: `text` is what the resource at `path` holds, if anything.
@@ -27,6 +28,8 @@ public:
     static Layout parse(std::string_view text);
     // Only the name, the layer count and the bottom layer's rows and columns (lines 0 to 3).
     static LayoutHeader parseHeader(std::string_view text);
+    // The header alone, as parseHeader reads it. Throws nothing.
+    static Header readHeader(std::string_view text);
 
     static std::vector<std::string_view> splitLines(std::string_view text);
     // A decimal integer, optionally signed, with surrounding white space; nullopt otherwise.

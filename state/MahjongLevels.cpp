@@ -21,10 +21,11 @@ bool probe(MahjongLevels& catalogue, const ResourceText& resources, const char* 
     bool whole = true;
     for (int n = 1;; ++n) {
         const std::string fileName = prefix + std::to_string(n);
-        try {
-            if (!catalogue.readCurrentLevel(resources, "Levels/" + fileName)) return whole;
-        } catch (const LayoutError& e) {
-            base::log("Level catalogue: Levels/" + fileName + ": " + e.what() + "; that level is left out");
+        const LayoutFile::Header read = catalogue.readCurrentLevel(resources, "Levels/" + fileName);
+        if (!read && read.reason() == LayoutFault::MissingFile) return whole;
+        if (!read) {
+            base::log("Level catalogue: Levels/" + fileName + ": " + read.message() +
+                      "; that level is left out");
             whole = false;
             continue;
         }
@@ -118,22 +119,27 @@ MahjongLevels MahjongLevels::forFile() const {
     return out;
 }
 
-bool MahjongLevels::readCurrentLevel(const ResourceText& resources, const std::string& levelName) {
+LayoutFile::Header MahjongLevels::readCurrentLevel(const ResourceText& resources,
+                                                   const std::string& levelName) {
+    const auto fault = [](LayoutFault f, const std::string& detail) {
+        return LayoutFile::Header::fail(f, LayoutError(f, -1, detail).what());
+    };
     const auto text = resources(levelName);
-    if (!text) return false;
-    if (!LayoutFile::isText(*text)) throw LayoutError(LayoutFault::NotText, -1, "it holds a NUL byte");
-    const LayoutHeader header = LayoutFile::parseHeader(*text);
+    if (!text) return fault(LayoutFault::MissingFile, levelName);
+    if (!LayoutFile::isText(*text)) return fault(LayoutFault::NotText, "it holds a NUL byte");
+    LayoutFile::Header header = LayoutFile::readHeader(*text);
+    if (!header) return header;
     const auto size =
-        SizeTable::factor(static_cast<float>(header.layerCount), static_cast<float>(header.bottomColumns),
-                          static_cast<float>(header.bottomRows));
+        SizeTable::factor(static_cast<float>(header->layerCount), static_cast<float>(header->bottomColumns),
+                          static_cast<float>(header->bottomRows));
     if (!size)
-        throw LayoutError(LayoutFault::NoSizeFactor, -1,
-                          "bottom layer " + std::to_string(header.bottomRows) + "x" +
-                              std::to_string(header.bottomColumns) + " is larger than 9x9");
-    currentName = base::asUtf8(header.name);
-    currentLayers = header.layerCount;
+        return fault(LayoutFault::NoSizeFactor, "bottom layer " + std::to_string(header->bottomRows) + "x" +
+                                                    std::to_string(header->bottomColumns) +
+                                                    " is larger than 9x9");
+    currentName = base::asUtf8(header->name);
+    currentLayers = header->layerCount;
     currentSize = *size;
-    return true;
+    return header;
 }
 
 void MahjongLevels::calcCurrentSize(float l, float w, float h) {

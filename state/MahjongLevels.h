@@ -1,5 +1,6 @@
 #pragma once
 // The level catalogue: every level of both modes, built by probing the layout files.
+#include "base/Result.h"
 #include "state/CatalogueLevel.h"
 #include "state/PlayerChoices.h"
 
@@ -7,6 +8,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Of board/Layout.h and board/LayoutError.h, which the layers above state do not see.
+struct LayoutHeader;
+enum class LayoutFault;
 
 namespace levels {
 
@@ -44,10 +49,12 @@ public:
     // layout file that exists cannot be read or sized: that level is left out (with a log line) and
     // the later ones are listed.
     bool initializeLevels(const ResourceText& resources);
-    // False, changing nothing, when no resource exists at the path. Throws LayoutError when it is not
-    // text, the header is malformed or the bottom layer is too large for the size table. A name that
-    // is not UTF-8 is read as Latin-1.
-    bool readCurrentLevel(const ResourceText& resources, const std::string& levelName);
+    // The header read, its name, layer count and size now current (a name that is not UTF-8 is read as
+    // Latin-1). Changing nothing, a fault otherwise: MissingFile when no resource exists at the path,
+    // NotText, a malformed header, or NoSizeFactor when the bottom layer is too large for the size
+    // table. Throws nothing.
+    base::Result<LayoutHeader, LayoutFault> readCurrentLevel(const ResourceText& resources,
+                                                             const std::string& levelName);
     void calcCurrentSize(float l, float w, float h);
 
     // The stored catalogue over the one just built from the layout files: every level shipped now, in

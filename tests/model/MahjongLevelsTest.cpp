@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "board/LayoutError.h"
+#include "board/LayoutFile.h"
 #include "state/MahjongLevels.h"
 
 namespace {
@@ -65,11 +66,11 @@ TEST_F(MahjongLevelsTest, AMalformedOrOversizedFileIsLeftOutWithALogLineAndTheLa
         writeLevel("d3", "Good\n1\n1\n2\n4\n11\n");
         scene::Log::clear();
         levels::MahjongLevels catalogue;
-        try {
-            catalogue.readCurrentLevel(resources(), "Levels/d2");
+        const auto read = catalogue.readCurrentLevel(resources(), "Levels/d2");
+        if (read) {
             ADD_FAILURE() << c.text;
-        } catch (const LayoutError& e) {
-            EXPECT_EQ(e.fault(), c.fault);
+        } else {
+            EXPECT_EQ(read.reason(), c.fault);
         }
         EXPECT_FALSE(catalogue.initializeLevels(resources()));
         ASSERT_EQ(catalogue.DualLevels->size(), 2u);
@@ -96,7 +97,9 @@ TEST_F(MahjongLevelsTest, ALevelNameInLatin1IsListedInUtf8) {
 TEST_F(MahjongLevelsTest, MissingFileReadsAsNoLevel) {
     levels::MahjongLevels catalogue;
     catalogue.currentSize = 0.5f;
-    EXPECT_FALSE(catalogue.readCurrentLevel(resources(), "Levels/d9"));
+    const auto read = catalogue.readCurrentLevel(resources(), "Levels/d9");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.reason(), LayoutFault::MissingFile);
     EXPECT_EQ(catalogue.currentSize, 0.5f);
     EXPECT_FALSE(catalogue.currentName.has_value());
 }
