@@ -413,9 +413,11 @@ bool SdlPlatform::waitForInput(double seconds) {
         return queuedSoon();
     }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-    // A driver that makes events only when pumped is looked at once a frame; so is SDL's note of a
-    // SIGINT or SIGTERM, which becomes a quit event when events are pumped.
-    const Uint32 slice = static_cast<Uint32>(std::ceil(std::max(s_->framePeriod, 1.0 / 60.0) * 1000.0));
+    // A driver that makes events only when pumped is looked at once a frame; SDL's note of a SIGINT or
+    // SIGTERM becomes a quit event when events are pumped, which a driver with no events of its own needs
+    // only a few times a second.
+    const double pumpEvery = s_->selfFed ? 0.1 : std::max(s_->framePeriod, 1.0 / 60.0);
+    const Uint32 slice = static_cast<Uint32>(std::ceil(pumpEvery * 1000.0));
     for (Uint32 left = msLeft(); left > 0; left = msLeft()) {
         const Uint32 wait = std::min(left, slice);
         sliced += wait;
