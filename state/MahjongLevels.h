@@ -1,6 +1,8 @@
 #pragma once
 // The level catalogue: every level of both modes, built by probing the layout files.
 #include "base/Result.h"
+#include "board/Layout.h"
+#include "board/LayoutError.h"
 #include "state/CatalogueLevel.h"
 #include "state/PlayerChoices.h"
 
@@ -8,10 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Of board/Layout.h and board/LayoutError.h, which the layers above state do not see.
-struct LayoutHeader;
-enum class LayoutFault;
 
 namespace levels {
 

@@ -32,7 +32,7 @@ ALLOWED = {
     "board": {"base"},
     "state": {"board", "base"},
     "text": ENGINE,
-    "session": {"state", "text"} | ENGINE,
+    "session": {"state", "text", "board"} | ENGINE,
     "ui": SCREENS | {"session", "text", "state", "board"} | ENGINE,
     "selection": SCREENS | {"session", "text", "state", "board"} | ENGINE,
     "play": {"session", "text", "state", "board"} | ENGINE,
