@@ -111,13 +111,13 @@ void LevelSelect::setup() {
         n = 0;
     }
     CentralContainerNumber = n;
-    FillContainer(Slot::Left, wrap(n - 1));
-    FillContainer(Slot::Center, n);
-    FillContainer(Slot::Right, wrap(n + 1));
-    ShowCurrentLevel();
+    fillContainer(Slot::Left, wrap(n - 1));
+    fillContainer(Slot::Center, n);
+    fillContainer(Slot::Right, wrap(n + 1));
+    showCurrentLevel();
 }
 
-void LevelSelect::FillContainer(Slot slot, int levelNumber) {
+void LevelSelect::fillContainer(Slot slot, int levelNumber) {
     scene::GameObject* container = slot == Slot::Left     ? LeftContainer
                                    : slot == Slot::Center ? CentralContainer
                                                           : RightContainer;
@@ -129,10 +129,10 @@ void LevelSelect::FillContainer(Slot slot, int levelNumber) {
         return;
     }
     const Entry& e = entryOf(list(), levelNumber);
-    screen->LevelToContainer(container, e.fileName, levelNumber, session_.choices.mode);
+    screen->levelToContainer(container, e.fileName, levelNumber, session_.choices.mode);
 }
 
-void LevelSelect::ShowCurrentLevel() {
+void LevelSelect::showCurrentLevel() {
     if (LevelCount <= 0) return;
     const Entry e = entryOf(list(), CentralContainerNumber);
     setLabel(CurrentLevelNumberMesh,
@@ -188,8 +188,8 @@ void LevelSelect::update() {
     if (!LockControl && input.keyHeld(scene::Key::Right)) startMoveLeft();
     if (!LockControl && input.keyHeld(scene::Key::Left)) startMoveRight();
 
-    if (SwipeLevelToRightAction) SwipeLevelToRight();
-    if (SwipeLevelToLeftAction) SwipeLevelToLeft();
+    if (SwipeLevelToRightAction) swipeLevelToRight();
+    if (SwipeLevelToLeftAction) swipeLevelToLeft();
 
     if (!LockControl && !singleMode() && CentralContainer)
         CentralContainer->transform().rotateLocal({0.0f, 1.0f, 0.0f});
@@ -201,7 +201,7 @@ void LevelSelect::update() {
         startMoveRight();
 }
 
-void LevelSelect::SwipeLevelToLeft() {
+void LevelSelect::swipeLevelToLeft() {
     const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, LeftPlusContainerPosition, step);
     moveToward(CentralContainer, LeftContainerPosition, step);
@@ -218,13 +218,13 @@ void LevelSelect::SwipeLevelToLeft() {
 
     CentralContainerNumber = wrap(CentralContainerNumber + 1);
     RightContainer = makeContainer("RightContainer", RightContainerPosition);
-    FillContainer(Slot::Right, wrap(CentralContainerNumber + 1));
+    fillContainer(Slot::Right, wrap(CentralContainerNumber + 1));
     RightContainer->setParent(content, true);
-    ShowCurrentLevel();
+    showCurrentLevel();
     LockControl = false;
 }
 
-void LevelSelect::SwipeLevelToRight() {
+void LevelSelect::swipeLevelToRight() {
     const float step = deltaTime() * SwipeSpeed;
     moveToward(LeftContainer, CentralContainerPosition, step);
     moveToward(CentralContainer, RightContainerPosition, step);
@@ -241,8 +241,8 @@ void LevelSelect::SwipeLevelToRight() {
 
     CentralContainerNumber = wrap(CentralContainerNumber - 1);
     LeftContainer = makeContainer("LeftContainer", LeftContainerPosition);
-    FillContainer(Slot::Left, wrap(CentralContainerNumber - 1));
+    fillContainer(Slot::Left, wrap(CentralContainerNumber - 1));
     LeftContainer->setParent(content, true);
-    ShowCurrentLevel();
+    showCurrentLevel();
     LockControl = false;
 }

@@ -71,10 +71,10 @@ public:
     bool moving() const { return LockControl; }
 
 private:
-    void FillContainer(Slot slot, int levelNumber);
-    void ShowCurrentLevel();
-    void SwipeLevelToLeft();
-    void SwipeLevelToRight();
+    void fillContainer(Slot slot, int levelNumber);
+    void showCurrentLevel();
+    void swipeLevelToLeft();
+    void swipeLevelToRight();
 
     void showRecord(const std::string& fileName);
     void startMoveLeft();

@@ -159,7 +159,7 @@ scene::Routine NewGameScreen::reloadScene(Mode newMode) {
     loadScene(game::sceneOf(game::Screen::NewGame));
 }
 
-void NewGameScreen::LevelToContainer(scene::GameObject* container, const std::string& levelName,
+void NewGameScreen::levelToContainer(scene::GameObject* container, const std::string& levelName,
                                      int levelNumber, Mode mode) {
     LevelPreview preview(engine(), container, session_.catalogue.get());
     preview.readLayout(levelName);

@@ -48,7 +48,7 @@ public:
 
     // Builds the preview of entry `levelNumber` of the mode's list from the layout file `levelName`
     // inside `container`. Always returns.
-    void LevelToContainer(scene::GameObject* container, const std::string& levelName, int levelNumber,
+    void levelToContainer(scene::GameObject* container, const std::string& levelName, int levelNumber,
                           GameSettings::Mode mode);
 
     scene::Routine startDualGame();

@@ -38,8 +38,8 @@ public:
     // A catalogue built afresh from the layout files.
     void buildCatalogue();
     // The choices and catalogue to the settings file, and back.
-    void saveSettings() { editor.SaveSettingsToDisk(choices, catalogue); }
-    void loadSettings() { editor.LoadSettingsFromDisk(choices, catalogue); }
+    void saveSettings() { editor.saveSettingsToDisk(choices, catalogue); }
+    void loadSettings() { editor.loadSettingsFromDisk(choices, catalogue); }
 
 private:
     const scene::Resources& resources_;

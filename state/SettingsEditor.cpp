@@ -63,7 +63,7 @@ FormattedSetting choicesOf(const FormattedSetting& record) {
 std::optional<FormattedSetting> storedRecord(const std::string& path) {
     const base::FileRead file = base::readRegularFile(path, kMaxFileBytes);
     if (file.status != base::ReadStatus::Ok) return std::nullopt;
-    SettingsEditor::Read read = playable(SettingsEditor::BytesToSettings(file.bytes));
+    SettingsEditor::Read read = playable(SettingsEditor::bytesToSettings(file.bytes));
     if (!read) return std::nullopt; // this save replaces it
     return std::move(read).value();
 }
@@ -76,11 +76,11 @@ std::string SettingsEditor::settingsPath() const {
     return dataFolder_ + "/game.settings";
 }
 
-std::string SettingsEditor::SettingsToBytes(const FormattedSetting& data) {
+std::string SettingsEditor::settingsToBytes(const FormattedSetting& data) {
     return nrbf::encodeSettings(data);
 }
 
-SettingsEditor::Read SettingsEditor::BytesToSettings(std::string_view data) {
+SettingsEditor::Read SettingsEditor::bytesToSettings(std::string_view data) {
     try {
         return nrbf::decodeSettings(data);
     } catch (const nrbf::ReadError& e) {
@@ -92,7 +92,7 @@ SettingsEditor::Read SettingsEditor::BytesToSettings(std::string_view data) {
     }
 }
 
-void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
+void SettingsEditor::saveSettingsToDisk(const PlayerChoices& choices,
                                         const std::shared_ptr<levels::MahjongLevels>& catalogue) {
     const auto record = snapshot(choices, catalogue);
     Settings = record;
@@ -108,7 +108,7 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     try {
         FormattedSetting forFile = merged;
         if (merged.levels) forFile.levels = std::make_shared<levels::MahjongLevels>(merged.levels->forFile());
-        const std::string bytes = SettingsToBytes(forFile);
+        const std::string bytes = settingsToBytes(forFile);
         if (base::writeFileAtomic(path, bytes, &error)) {
             // Wins of other copies show here too; this copy's choices stay its own.
             if (catalogue && merged.levels && merged.levels != catalogue) *catalogue = *merged.levels;
@@ -121,7 +121,7 @@ void SettingsEditor::SaveSettingsToDisk(const PlayerChoices& choices,
     base::log("settings: cannot save " + path + ": " + error + "; the previous file is kept");
 }
 
-void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices,
+void SettingsEditor::loadSettingsFromDisk(PlayerChoices& choices,
                                           std::shared_ptr<levels::MahjongLevels>& catalogue) {
     const std::string path = settingsPath();
     for (const std::string& stale : base::removeStaleTemporaries(path))
@@ -141,7 +141,7 @@ void SettingsEditor::LoadSettingsFromDisk(PlayerChoices& choices,
         return;
     }
     Read read = file.status == base::ReadStatus::TooLarge ? failure(nrbf::ReadFailure::BadLength, file.error)
-                                                          : playable(BytesToSettings(file.bytes));
+                                                          : playable(bytesToSettings(file.bytes));
     if (!read) {
         const auto aside = base::moveAside(path);
         if (aside)

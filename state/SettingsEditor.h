@@ -27,19 +27,19 @@ public:
     // the file holds now is merged in (mergeSettings): another process's wins and levels are kept, and
     // its choices where this one has not changed its own since it last read or wrote the file; the
     // solved flags found are set in `catalogue` too.
-    void SaveSettingsToDisk(const PlayerChoices& choices,
+    void saveSettingsToDisk(const PlayerChoices& choices,
                             const std::shared_ptr<levels::MahjongLevels>& catalogue);
     // A missing file changes nothing. A file that cannot be read back is moved aside
     // (game.settings.bad-<n>), logged, and treated as missing; one that exists but cannot be read at
     // all (permissions, a folder, a FIFO) is logged once and left alone, and this editor does not
     // save over it. The stored catalogue is merged over the one just built (MahjongLevels::merged)
     // and the selections follow their file names; stored levels not listed now are kept unlisted.
-    void LoadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue);
+    void loadSettingsFromDisk(PlayerChoices& choices, std::shared_ptr<levels::MahjongLevels>& catalogue);
 
-    static std::string SettingsToBytes(const FormattedSetting& data);
+    static std::string settingsToBytes(const FormattedSetting& data);
     // The record, or why the bytes are not one (the message names the reason first, then where). Throws
     // nothing: lengths the bytes claim that memory cannot hold read as TooLarge.
-    static Read BytesToSettings(std::string_view data);
+    static Read bytesToSettings(std::string_view data);
 
     // The data folder + "/game.settings".
     std::string settingsPath() const;

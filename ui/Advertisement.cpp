@@ -5,6 +5,6 @@ void Advertisement::configure(scene::ComponentConfig& config) {
     config.read("promotedBundleIdiOS", promotedBundleIdiOS);
 }
 
-void Advertisement::OpenUrl() {
+void Advertisement::openUrl() {
     device().openLink("market://details?id=" + promotedBundleIdAndroid + kReferrer);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Holds the store identifier of the game the main menu's "promotion" object promotes, and opens its
-// store page on OpenUrl. Nothing calls OpenUrl today: scene files cannot wire a control to a
+// store page on openUrl. Nothing calls openUrl today: scene files cannot wire a control to a
 // component's operation, and the menu's "more games" button opens the publisher's page itself.
 #include "scene/Api.h"
 
@@ -14,5 +14,5 @@ public:
     std::string promotedBundleIdiOS; // given by the scene; this platform has no use for it
 
     void configure(scene::ComponentConfig& config) override;
-    void OpenUrl();
+    void openUrl();
 };

@@ -22,7 +22,7 @@ std::optional<GameSettings::PlayRecords> records(const std::optional<std::string
 
 std::optional<GameSettings::FormattedSetting> settings(const std::optional<std::string>& bytes) {
     if (!bytes) return std::nullopt;
-    auto read = GameSettings::SettingsEditor::BytesToSettings(*bytes);
+    auto read = GameSettings::SettingsEditor::bytesToSettings(*bytes);
     if (!read) return std::nullopt;
     return std::move(read.value());
 }
@@ -42,7 +42,7 @@ std::optional<std::string> mergeSettingsFile(const std::optional<std::string>& b
     const auto mineRecord = settings(mine);
     const auto storedRecord = settings(stored);
     if (!mineRecord || !storedRecord) return std::nullopt;
-    return GameSettings::SettingsEditor::SettingsToBytes(
+    return GameSettings::SettingsEditor::settingsToBytes(
         GameSettings::mergeSettings(settings(base), *mineRecord, *storedRecord));
 }
 

@@ -171,7 +171,7 @@ int fail(const std::string& message) {
 int dump(const std::string& file) {
     const auto bytes = scene::readWholeFile(file);
     if (!bytes) return fail("cannot read " + file);
-    const auto record = GameSettings::SettingsEditor::BytesToSettings(*bytes);
+    const auto record = GameSettings::SettingsEditor::bytesToSettings(*bytes);
     if (!record) return fail(file + ": " + record.message());
     std::printf("%s\n", toJson(*record).dump(2).c_str());
     return 0;
@@ -188,7 +188,7 @@ int write(const std::string& jsonFile, const std::string& out) {
     }
     std::string bytes;
     try {
-        bytes = GameSettings::SettingsEditor::SettingsToBytes(record);
+        bytes = GameSettings::SettingsEditor::settingsToBytes(record);
     } catch (const std::invalid_argument& e) {
         // What the game would refuse to read back (a text that is not UTF-8).
         return fail(jsonFile + ": " + e.what());

@@ -110,7 +110,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto read = GameSettings::SettingsEditor::BytesToSettings(bytes);
+        auto read = GameSettings::SettingsEditor::bytesToSettings(bytes);
         if (!read) return std::nullopt;
         return std::move(read).value();
     }

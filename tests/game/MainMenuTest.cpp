@@ -254,9 +254,9 @@ TEST_F(MainMenuTest, PromotionLinkCarriesTheSceneGivenIdentifierAndTheReferrer) 
     run().toMainMenu();
     auto* promotion = run().engine().tree().findAny("promotion")->getComponent<Advertisement>();
     ASSERT_NE(promotion, nullptr);
-    promotion->OpenUrl();
+    promotion->openUrl();
     promotion->promotedBundleIdAndroid.clear();
-    promotion->OpenUrl();
+    promotion->openUrl();
     EXPECT_EQ(
         run().device().links,
         (std::vector<std::string>{

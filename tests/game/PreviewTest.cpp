@@ -186,7 +186,7 @@ TEST_P(PreviewFailureTest, ALayoutThatCannotBeBuiltLeavesAnEmptyPreviewAndTheCal
     // The catalogue skips what it cannot list; build the preview by hand as the carousel would.
     scene::Log::clear();
     scene::GameObject& box = run().engine().tree().createObject("box");
-    screen().LevelToContainer(&box, "d2", 1, GameSettings::Mode::DoubleSided);
+    screen().levelToContainer(&box, "d2", 1, GameSettings::Mode::DoubleSided);
     scene::GameObject* preview = box.child("LevelContainer");
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->activeSelf());

@@ -37,7 +37,7 @@ std::string settings(bool secondSkin, bool d2Solved, const char* chosenDual = nu
     }
     record.choices.skin = secondSkin ? GameSettings::Skin::SummerNight : GameSettings::Skin::BambooWoods;
     if (chosenDual) record.choices.dual = {std::string(chosenDual) == "d2" ? 1 : 0, chosenDual};
-    return SettingsEditor::SettingsToBytes(record);
+    return SettingsEditor::settingsToBytes(record);
 }
 
 TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
@@ -52,13 +52,13 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
               10);
 
     // Settings: tab 2 did not touch the skin that tab 1 switched, and tab 1's solved level stays solved.
-    const auto mergedRead = SettingsEditor::BytesToSettings(app::mergeSave(
+    const auto mergedRead = SettingsEditor::bytesToSettings(app::mergeSave(
         "game.settings", settings(false, false), settings(false, false), settings(true, true)));
     ASSERT_TRUE(mergedRead) << mergedRead.message();
     const FormattedSetting& merged = *mergedRead;
     EXPECT_EQ(merged.choices.skin, GameSettings::Skin::SummerNight);
     EXPECT_TRUE((*merged.levels->DualLevels)[1].solved);
-    const auto switchedRead = SettingsEditor::BytesToSettings(
+    const auto switchedRead = SettingsEditor::bytesToSettings(
         app::mergeSave("game.settings", settings(true, false), settings(false, false), settings(true, true)));
     ASSERT_TRUE(switchedRead) << switchedRead.message();
     const FormattedSetting& switched = *switchedRead;
@@ -75,7 +75,7 @@ TEST(SaveMergeFile, EachSaveFileOfTheDataFolderMergesByItsName) {
 
     // Two tabs of a fresh profile, neither of which has read a file: tab 1 stored the second skin, then
     // tab 2, which only chose d2, writes; each keeps what it changed from a game with no file.
-    const auto freshRead = SettingsEditor::BytesToSettings(
+    const auto freshRead = SettingsEditor::bytesToSettings(
         app::mergeSave("game.settings", std::nullopt, settings(false, false, "d2"), settings(true, false)));
     ASSERT_TRUE(freshRead) << freshRead.message();
     const FormattedSetting& fresh = *freshRead;

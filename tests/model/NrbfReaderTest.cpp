@@ -104,7 +104,7 @@ std::string foreignFixture() {
 }
 
 TEST(NrbfReader, ReadsRecordKindsOurWriterNeverEmits) {
-    const auto read = SettingsEditor::BytesToSettings(foreignFixture());
+    const auto read = SettingsEditor::bytesToSettings(foreignFixture());
     ASSERT_TRUE(read) << read.message();
     const FormattedSetting& r = *read;
     EXPECT_EQ(r.choices.dual.number, 1);
@@ -214,8 +214,8 @@ TEST(NrbfReader, TheLargestCataloguesTheWriterMakesReadBack) {
         record.levels->DualLevels->push_back({i % 2 == 0, 0.0f, "", "d", 1.0f});
         record.levels->SingleLevels->push_back({false, 0.0f, "", "", 0.5f});
     }
-    const std::string bytes = SettingsEditor::SettingsToBytes(record);
-    const auto read = SettingsEditor::BytesToSettings(bytes);
+    const std::string bytes = SettingsEditor::settingsToBytes(record);
+    const auto read = SettingsEditor::bytesToSettings(bytes);
     ASSERT_TRUE(read) << read.message();
     const FormattedSetting& back = *read;
     EXPECT_EQ(back.levels->DualLevels->size(), 20000u);
@@ -294,7 +294,7 @@ std::string settingsGraph(const Shape& s) {
 }
 
 TEST(NrbfReader, SmallGraphIsValid) {
-    const auto read = SettingsEditor::BytesToSettings(settingsGraph({}));
+    const auto read = SettingsEditor::bytesToSettings(settingsGraph({}));
     ASSERT_TRUE(read) << read.message();
     const FormattedSetting& r = *read;
     ASSERT_TRUE(r.levels && r.levels->DualLevels);
@@ -482,7 +482,7 @@ const BadCase kBadCases[] = {
 
 TEST(NrbfReader, RejectsEachKindOfBadFileWithItsReason) {
     for (const auto& c : kBadCases) {
-        const auto read = SettingsEditor::BytesToSettings(c.bytes());
+        const auto read = SettingsEditor::bytesToSettings(c.bytes());
         if (read) {
             ADD_FAILURE() << c.name << ": read without error";
         } else {
@@ -494,7 +494,7 @@ TEST(NrbfReader, RejectsEachKindOfBadFileWithItsReason) {
 TEST(NrbfReader, EveryCutOfAValidFileIsTruncated) {
     const std::string whole = foreignFixture();
     for (std::size_t n = 0; n < whole.size(); ++n) {
-        const auto read = SettingsEditor::BytesToSettings(whole.substr(0, n));
+        const auto read = SettingsEditor::bytesToSettings(whole.substr(0, n));
         if (read) {
             ADD_FAILURE() << "prefix of " << n << " bytes read without error";
         } else {

@@ -126,7 +126,7 @@ TEST_F(SavedCatalogueTest, StoredSizesThatMakeNoSenseGiveWayToTheComputedOnes) {
     for (auto& e : *finite->DualLevels)
         if (!std::isfinite(e.size)) e.size = 7.0f;
     record.levels = finite;
-    std::string bytes = SettingsEditor::SettingsToBytes(record);
+    std::string bytes = SettingsEditor::settingsToBytes(record);
     // Overwrite the two 7.0f sizes with a NaN and an infinity, as a damaged file might hold them.
     const std::string seven("\x00\x00\xE0\x40", 4);
     const std::string nan("\x00\x00\xC0\x7F", 4), inf("\x00\x00\x80\x7F", 4);

@@ -16,6 +16,6 @@ struct SessionState {
     std::shared_ptr<levels::MahjongLevels> catalogue;
     GameSettings::SettingsEditor editor;
 
-    void saveSettings() { editor.SaveSettingsToDisk(choices, catalogue); }
-    void loadSettings() { editor.LoadSettingsFromDisk(choices, catalogue); }
+    void saveSettings() { editor.saveSettingsToDisk(choices, catalogue); }
+    void loadSettings() { editor.loadSettingsFromDisk(choices, catalogue); }
 };

@@ -81,7 +81,7 @@ TEST(SettingsCodec, RoundTripKeepsEveryField) {
     r.soundEnabled = true;                         // never stored as true
     r.levels->DualLevels->at(1).solveTime = 42.0f; // never stored either
 
-    const auto read = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+    const auto read = SettingsEditor::bytesToSettings(SettingsEditor::settingsToBytes(r));
     ASSERT_TRUE(read) << read.message();
     const FormattedSetting& back = *read;
     EXPECT_EQ(back.choices.dual.number, 3);
@@ -111,7 +111,7 @@ TEST(SettingsCodec, AbsentValuesStayAbsent) {
     for (const auto& c : cases) {
         FormattedSetting r;
         r.levels = c.levels;
-        const auto read = SettingsEditor::BytesToSettings(SettingsEditor::SettingsToBytes(r));
+        const auto read = SettingsEditor::bytesToSettings(SettingsEditor::settingsToBytes(r));
         ASSERT_TRUE(read) << c.name << ": " << read.message();
         const FormattedSetting& back = *read;
         EXPECT_FALSE(back.choices.dual.file) << c.name;
@@ -128,7 +128,7 @@ TEST(SettingsCodec, AbsentValuesStayAbsent) {
 TEST(SettingsCodec, WriterRecordsEachClassOnceAndPadsListsWithNulls) {
     FormattedSetting r;
     r.levels = sampleCatalogue();
-    const std::string bytes = SettingsEditor::SettingsToBytes(r);
+    const std::string bytes = SettingsEditor::settingsToBytes(r);
 
     // Names and member names of a class go out with its first object only.
     EXPECT_EQ(occurrences(bytes, "solveTime"), 2u); // once for DualLevel, once for SingleLevel

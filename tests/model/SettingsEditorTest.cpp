@@ -104,7 +104,7 @@ TEST_F(SettingsEditorTest, NoFileChangesNothing) {
 TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
     FormattedSetting valid;
     valid.levels = builtCatalogue(2, 1);
-    const std::string good = SettingsEditor::SettingsToBytes(valid);
+    const std::string good = SettingsEditor::settingsToBytes(valid);
     FormattedSetting noCatalogue;
     struct Case {
         const char* name;
@@ -114,7 +114,7 @@ TEST_F(SettingsEditorTest, UnreadableFileIsMovedAsideAndTheBuiltStateKept) {
     const Case cases[] = {
         {"garbage", "not a settings file", "bad header"},
         {"cut short", good.substr(0, good.size() / 2), "truncated"},
-        {"no catalogue", SettingsEditor::SettingsToBytes(noCatalogue), "bad content"},
+        {"no catalogue", SettingsEditor::settingsToBytes(noCatalogue), "bad content"},
         {"larger than any settings file", std::string(3u << 20, 'x'), "bad length"},
     };
     // An earlier moved-aside file is never overwritten.
