@@ -1,6 +1,6 @@
 // The board's hot paths: the census after every tap and removal (the count and the free marks), and
 // the build of every tile.
-#include "support/HeadlessGame.h"
+#include "BoardRig.h"
 
 #include "board/LayoutFile.h"
 #include "play/BoardView.h"
@@ -15,40 +15,20 @@ namespace {
 const char* kLargestDual = "d29";
 const char* kLargestSingle = "s40";
 
-LevelModel::Services services(scene::Random& random) {
-    return {.draw = [&random](int lo, int hi) { return random.range(lo, hi); },
-            .log = [](std::string_view line) { scene::log(line); }};
-}
-
 Layout layoutOf(scene::Engine& engine, const std::string& file) {
     const std::string path = "Levels/" + file;
     auto layout = LayoutFile::load(path, engine.resources().text(path));
     return layout ? std::move(*layout) : Layout{};
 }
 
-struct BoardRig {
-    testing_support::HeadlessGame game;
-    LevelModel model;
-    BoardView view{game.engine()};
-
-    explicit BoardRig(bool single, const std::string& file)
-        : model(layoutOf(game.engine(), file), playModeOf(single), services(game.engine().random())) {
-        game.engine().tree().createObject("pyramid");
-        model.deal();
-        view.build(model, 1.0f);
-        census();
-        game.engine().loop().frame(1.0f / 60.0f);
-    }
-    int census() {
-        const int pairs = model.recount();
-        view.showMarks(model);
-        return pairs;
-    }
-};
+BoardRig rigOf(bool single) {
+    const std::string file = single ? kLargestSingle : kLargestDual;
+    return BoardRig([&](scene::Engine& engine) { return layoutOf(engine, file); }, playModeOf(single));
+}
 
 void census(benchmark::State& state) {
     const bool single = state.range(0) == 1;
-    BoardRig rig(single, single ? kLargestSingle : kLargestDual);
+    BoardRig rig = rigOf(single);
     for (auto _ : state) benchmark::DoNotOptimize(rig.census());
     state.counters["tiles"] = rig.model.tilesLeft();
     state.counters["candidates"] = rig.model.freeTiles();
@@ -62,7 +42,7 @@ BENCHMARK(census)
 
 void build(benchmark::State& state) {
     const bool single = state.range(0) == 1;
-    BoardRig rig(single, single ? kLargestSingle : kLargestDual);
+    BoardRig rig = rigOf(single);
     for (auto _ : state) {
         rig.model.deal();
         rig.view.build(rig.model, 1.0f);

@@ -1,5 +1,5 @@
 // How cost grows with the board: synthetic layouts of about 150, 1,500 and 15,000 tiles.
-#include "support/HeadlessGame.h"
+#include "BoardRig.h"
 #include "support/SquareLayers.h"
 
 #include "play/BoardView.h"
@@ -29,26 +29,9 @@ Layout layoutOfSize(int64_t size) {
     return pyramid(70, 4);                   // 4900 + 4624 + 4356 + 4096 = 17976 -> about 15,000 scale
 }
 
-struct ScaleRig {
-    testing_support::HeadlessGame game;
-    LevelModel model;
-    BoardView view{game.engine()};
-    explicit ScaleRig(int64_t size)
-        : model(layoutOfSize(size), PlayMode::DoubleSided,
-                {.draw = [this](int lo, int hi) { return game.engine().random().range(lo, hi); },
-                 .log = [](std::string_view line) { scene::log(line); }}) {
-        game.engine().tree().createObject("pyramid");
-        model.deal();
-        view.build(model, 1.0f);
-        census();
-        game.engine().loop().frame(1.0f / 60.0f);
-    }
-    int census() {
-        const int pairs = model.recount();
-        view.showMarks(model);
-        return pairs;
-    }
-};
+BoardRig rigOfSize(int64_t size) {
+    return BoardRig([size](scene::Engine&) { return layoutOfSize(size); }, PlayMode::DoubleSided);
+}
 
 void perTile(benchmark::State& state, const LevelModel& model) {
     state.counters["tiles"] = model.tilesLeft();
@@ -58,13 +41,13 @@ void perTile(benchmark::State& state, const LevelModel& model) {
 }
 
 void scaleCensus(benchmark::State& state) {
-    ScaleRig rig(state.range(0));
+    BoardRig rig = rigOfSize(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(rig.census());
     perTile(state, rig.model);
 }
 
 void scaleBuild(benchmark::State& state) {
-    ScaleRig rig(state.range(0));
+    BoardRig rig = rigOfSize(state.range(0));
     for (auto _ : state) {
         rig.model.deal();
         rig.view.build(rig.model, 1.0f);
@@ -74,7 +57,7 @@ void scaleBuild(benchmark::State& state) {
 }
 
 void scaleFrame(benchmark::State& state) {
-    ScaleRig rig(state.range(0));
+    BoardRig rig = rigOfSize(state.range(0));
     for (auto _ : state) rig.game.engine().loop().frame(1.0f / 60.0f);
     perTile(state, rig.model);
 }
