@@ -15,6 +15,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,8 @@ namespace {
 
 // Frames that change nothing before the loop drops from animation frames to the slow timer.
 constexpr int kIdleFramesBeforeSlow = 3;
+// The most device pixels the canvas gives a CSS pixel.
+constexpr double kMaxPixelRatio = 2.0;
 
 WebPlatform* active = nullptr;
 Engine* running = nullptr;
@@ -133,7 +136,9 @@ void WebPlatform::updateSizes() {
     if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
         cssWidth <= 0.0 || cssHeight <= 0.0)
         return;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    // Past two device pixels a CSS pixel a phone's eye sees no sharper picture, and every pixel costs
+    // the same to shade: the canvas keeps at most two.
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int oldWidth = 0, oldHeight = 0;
