@@ -456,8 +456,11 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
     return m;
 }
 
-GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
-    const MeshKey key{static_cast<int>(kind), quantize(size.x), quantize(size.y), quantize(size.z)};
+GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size, Vec4 open) {
+    const bool framed = kind == MeshKind::Quad && open.z > open.x && open.w > open.y;
+    if (!framed) open = Vec4(0.0f);
+    const MeshKey key{static_cast<int>(kind), quantize(size.x), quantize(size.y), quantize(size.z),
+                      quantize(open.x),       quantize(open.y), quantize(open.z), quantize(open.w)};
     if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
     GpuMesh m;
     switch (kind) {
@@ -465,7 +468,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshKind kind, Vec3 size) {
         m = upload(MeshData::tile(size), true);
         break;
     case MeshKind::Quad:
-        m = upload(MeshData::quad(Vec2(size)), false);
+        m = upload(framed ? MeshData::frame(Vec2(size), open) : MeshData::quad(Vec2(size)), false);
         break;
     case MeshKind::Box:
     case MeshKind::Sky:
@@ -884,8 +887,13 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         if (r->mesh == MeshKind::Sky || !visible(*r)) continue;
         const Material& mat = r->material;
         if (mat.color.a <= 0.0f) continue;
-        GpuMesh& m = mesh(r->mesh, r->size);
         const GLuint texture = textures_.get(*resources_, mat.texture);
+        const bool blends = r->overlay || mat.transparent || mat.color.a < 1.0f;
+        // A blended picture with a clear middle (a frame around a tile) is drawn as a frame: its middle
+        // would change no pixel.
+        GpuMesh& m = mesh(r->mesh, r->size,
+                          blends && texture && r->mesh == MeshKind::Quad ? textures_.clearMiddle(mat.texture)
+                                                                         : Vec4(0.0f));
         const Mat4& model = r->transform().localToWorld();
         const float depth = (view * model[3]).z;
         const float groupDepth = (view * Vec4(rootOf(r->gameObject()).transform().position(), 1.0f)).z;
@@ -904,7 +912,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
                              board ? board->transform().localToWorld() : Mat4(1.0f)});
             tileInstances.push_back(index);
         }
-        if (r->overlay || mat.transparent || mat.color.a < 1.0f) {
+        if (blends) {
             blended.push_back({r->overlay, r->order, depth, groupDepth, sequence++, &m, texture, mat.unlit,
                                tile, index, nullptr});
             continue;
@@ -1028,6 +1036,42 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
                 instances_.push_back(instances_[index]);
         batchRanges.emplace_back(first, static_cast<GLsizei>(instances_.size() - first));
     }
+    // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
+    // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover
+    // its buttons.
+    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.overlay && a.order != b.order) return a.order < b.order;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth > b.groupDepth;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+    // Blended meshes in a row with the same mesh, picture and shading are one instanced draw: its
+    // instances are drawn in their order, so every pixel blends as it would draw by draw. A label
+    // stands alone.
+    struct BlendedRun {
+        const Blended* first;
+        std::size_t instance; // of the run's first, in the laid-out instances
+        GLsizei count;
+    };
+    std::vector<BlendedRun> blendedRuns;
+    for (const Blended& b : blended) {
+        if (scissor && outside(b.label ? labelRects_[b.label] : instanceRects_[b.instance])) continue;
+        if (b.label) {
+            blendedRuns.push_back({&b, 0, 0});
+            continue;
+        }
+        const Blended* last = blendedRuns.empty() ? nullptr : blendedRuns.back().first;
+        if (last && !last->label && last->mesh == b.mesh && last->texture == b.texture &&
+            last->unlit == b.unlit && last->tile == b.tile && last->overlay == b.overlay) {
+            ++blendedRuns.back().count;
+        } else {
+            blendedRuns.push_back({&b, instances_.size(), 1});
+        }
+        instances_.push_back(instances_[b.instance]);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -1062,33 +1106,21 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
                           batchRanges[i].first, batchRanges[i].second);
     if (sky && !skyCopied) drawSky();
 
-    // Blended: the 3D ones back to front by object tree, within a tree by order; then overlays by
-    // order. Sorting stacked quads of one tilted panel by their own centres would let the panel cover
-    // its buttons.
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-        if (a.overlay != b.overlay) return !a.overlay;
-        if (a.overlay && a.order != b.order) return a.order < b.order;
-        if (a.groupDepth != b.groupDepth) return a.groupDepth > b.groupDepth;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.order != b.order) return a.order < b.order;
-        return a.sequence < b.sequence;
-    });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) {
+    for (const BlendedRun& run : blendedRuns) {
+        const Blended& b = *run.first;
         if (b.overlay)
             glDisable(GL_DEPTH_TEST);
         else
             glEnable(GL_DEPTH_TEST);
-        if (scissor && outside(b.label ? labelRects_[b.label] : instanceRects_[b.instance])) continue;
         if (b.label) {
             drawLabel(*b.label, viewProjection);
             bound_ = nullptr;
             continue;
         }
-        drawInstances(*b.mesh, b.texture, b.unlit, b.tile, b.instance, 1);
+        drawInstances(*b.mesh, b.texture, b.unlit, b.tile, run.instance, run.count);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

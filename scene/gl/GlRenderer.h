@@ -102,7 +102,8 @@ private:
         GLuint texture;
         int flags;
     };
-    using MeshKey = std::tuple<int, int, int, int>;
+    // Kind, size and, for a quad left open in the middle, the open part (all quantized).
+    using MeshKey = std::tuple<int, int, int, int, int, int, int, int>;
     // One blended draw: a mesh instance or a label, sorted before drawing.
     struct Blended {
         bool overlay;
@@ -118,7 +119,7 @@ private:
         const TextLabel* label;
     };
 
-    GpuMesh& mesh(MeshKind kind, Vec3 size);
+    GpuMesh& mesh(MeshKind kind, Vec3 size, Vec4 open = Vec4(0.0f));
     GpuMesh upload(const MeshData& data, bool cull);
     void setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewProjection);
     // Brings the sky's picture of the screen up to date; false when the scene has no sky.

@@ -63,4 +63,20 @@ MeshData MeshData::quad(Vec2 size) {
     return m;
 }
 
+MeshData MeshData::frame(Vec2 size, Vec4 open) {
+    MeshData m;
+    const Vec3 n(0.0f, 0.0f, -1.0f);
+    // Outer corners, then inner ones, each from the bottom left, counter-clockwise seen from -z.
+    const Vec2 uvs[8] = {{0, 1},           {0, 0},           {1, 0},           {1, 1},
+                         {open.x, open.w}, {open.x, open.y}, {open.z, open.y}, {open.z, open.w}};
+    for (const Vec2& uv : uvs)
+        m.vertices.push_back({{(uv.x - 0.5f) * size.x, (0.5f - uv.y) * size.y, 0.0f}, n, uv, 1.0f});
+    // Four bands between the outer edge and the inner one.
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::uint32_t next = (k + 1) % 4;
+        addQuad(m, k, next, 4 + next, 4 + k);
+    }
+    return m;
+}
+
 } // namespace scene

@@ -24,6 +24,8 @@ struct MeshData {
     static MeshData box(Vec3 size);
     // A rectangle in the x-y plane, facing -z, picture upright.
     static MeshData quad(Vec2 size);
+    // The same rectangle without its middle: the picture's part (u0, v0, u1, v1) is left open.
+    static MeshData frame(Vec2 size, Vec4 open);
 };
 
 } // namespace scene

@@ -5,6 +5,7 @@
 #include "scene/gl/PngFile.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace scene {
 
@@ -42,8 +43,8 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_.emplace(path,
-                      Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height))});
+    textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height)),
+                                  findClearMiddle(image)});
     return id;
 }
 
@@ -56,6 +57,48 @@ void TextureCache::takeContextLimits() {
 Vec2 TextureCache::size(const std::string& path) const {
     const auto it = textures_.find(path);
     return it == textures_.end() ? Vec2(0.0f) : it->second.size;
+}
+
+Vec4 TextureCache::clearMiddle(const std::string& path) const {
+    const auto it = textures_.find(path);
+    return it == textures_.end() ? Vec4(0.0f) : it->second.clearMiddle;
+}
+
+Vec4 TextureCache::findClearMiddle(const Image& image) {
+    const int w = image.width, h = image.height;
+    if (w < 16 || h < 16 || image.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+        return Vec4(0.0f);
+    // Counts of texels with any alpha, summed over the rectangle from the corner: any rectangle's in four reads.
+    std::vector<int> sums(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0);
+    auto at = [&](int x, int y) -> int& {
+        return sums[static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) +
+                    static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t texel =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            const bool seen = image.rgba[texel * 4 + 3] != 0;
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (seen ? 1 : 0);
+        }
+    auto seenIn = [&](int x0, int y0, int x1, int y1) {
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    };
+    // The narrowest border, the same on all four sides, around a wholly clear middle.
+    const int shorter = std::min(w, h);
+    int border = 0;
+    while (border < shorter / 2 && seenIn(border, border, w - border, h - border) > 0) ++border;
+    // A coarser mipmap level mixes the border's texels into the middle: left out is only what the
+    // levels the picture is drawn at (down to a sixteenth of its size) still read as clear.
+    border += std::max(2, shorter / 16);
+    const int clearWidth = w - 2 * border, clearHeight = h - 2 * border;
+    // A small hole saves less than its extra triangles cost.
+    if (clearWidth <= 0 || clearHeight <= 0 || 4L * clearWidth * clearHeight < static_cast<long>(w) * h)
+        return Vec4(0.0f);
+    return Vec4(static_cast<float>(border) / static_cast<float>(w),
+                static_cast<float>(border) / static_cast<float>(h),
+                static_cast<float>(w - border) / static_cast<float>(w),
+                static_cast<float>(h - border) / static_cast<float>(h));
 }
 
 } // namespace scene

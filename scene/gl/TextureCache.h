@@ -27,12 +27,19 @@ public:
     void takeContextLimits();
     // Pixels of a loaded picture; zero when it is not loaded.
     Vec2 size(const std::string& path) const;
+    // The clear middle of a loaded picture (a frame, a ring), in picture coordinates (u0, v0, u1, v1):
+    // every texel there, and every texel the filtering reads for it, is wholly transparent, so a
+    // blended quad need not cover it. Zero when the picture has no such middle worth leaving out.
+    Vec4 clearMiddle(const std::string& path) const;
+    // The same, worked out from the picture's pixels.
+    static Vec4 findClearMiddle(const Image& image);
     void clear();
 
 private:
     struct Entry {
         GLuint id = 0;
         Vec2 size{0.0f};
+        Vec4 clearMiddle{0.0f};
     };
     std::unordered_map<std::string, Entry> textures_;
     PictureLimits limits_;
