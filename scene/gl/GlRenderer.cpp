@@ -148,8 +148,10 @@ layout(location = 11) in vec4 aBottom01;
 layout(location = 12) in vec4 aBottom23;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
+uniform vec3 uHalfSize;
 invariant gl_Position; // the depth pass below lays down the very same depths
 out vec3 vLocal;
+out vec2 vUv;
 out vec3 vLight;
 out vec3 vSpecular;
 out vec3 vHalf;
@@ -163,6 +165,10 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vLocal = aPosition;
+    // Picture top towards +z on both faces; the bottom is mirrored in x so that it reads upright once
+    // the tile is turned about z. Linear on each face, so a plain varying.
+    float s = aNormal.y >= 0.0 ? 1.0 : -1.0;
+    vUv = vec2(0.5 + 0.5 * s * aPosition.x / uHalfSize.x, 0.5 - 0.5 * aPosition.z / uHalfSize.z);
     vColor = aColor;
     bool top = aNormal.y >= 0.0;
     vOccluders01 = top ? aTop01 : aBottom01;
@@ -200,6 +206,7 @@ uniform vec3 uBody;
 uniform vec3 uCore;
 uniform vec2 uShadowOffset;
 in vec3 vLocal;
+in vec2 vUv;
 in vec3 vLight;
 in vec3 vSpecular;
 in vec3 vHalf;
@@ -227,13 +234,12 @@ void main() {
     float bend = clamp((length(d) / max(uEdgeRadius, 1e-4) - 1.0) * 2.414, 0.0, 1.0);
     vec4 base = vColor;
     float shade = 0.0;
+    // Read outside the branch below: a software rasterizer reads a picture inside a branch at about
+    // twice the cost.
+    vec4 picture = texture(uTexture, vUv);
     if (vTextured > 0.5) {
-        // Picture top towards +z on both faces; the bottom is mirrored in x so that it reads upright
-        // once the tile is turned about z.
-        float s = vLocal.y >= 0.0 ? 1.0 : -1.0;
-        vec2 uv = vec2(0.5 + 0.5 * s * vLocal.x / uHalfSize.x, 0.5 - 0.5 * vLocal.z / uHalfSize.z);
-        if (uHasTexture) base *= texture(uTexture, uv);
-        shade = max(cover(uv, vOccluders01), cover(uv, vOccluders23));
+        if (uHasTexture) base *= picture;
+        shade = max(cover(vUv, vOccluders01), cover(vUv, vOccluders23));
     } else {
         // The body: ivory faces around a coloured core, so a tile's side reads as its thickness.
         base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vLocal.y / uHalfSize.y)));
@@ -400,7 +406,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
     }
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (instanceVbos_[0]) glDeleteBuffers(kInstanceBuffers, instanceVbos_);
 }
 
 bool GlRenderer::init(std::string& error) {
@@ -414,7 +420,8 @@ bool GlRenderer::init(std::string& error) {
         !text_.build(kTextVertex, kTextFragment, error) ||
         !depth_.build(kDepthVertex, kDepthFragment, error) || !cache_.init(error))
         return false;
-    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(kInstanceBuffers, instanceVbos_);
+    instanceVbo_ = instanceVbos_[0];
     glGenVertexArrays(1, &emptyVao_);
     textures_.takeContextLimits();
     return true;
@@ -1072,11 +1079,15 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         }
         instances_.push_back(instances_[b.instance]);
     }
+    instanceTurn_ = (instanceTurn_ + 1) % kInstanceBuffers;
+    instanceVbo_ = instanceVbos_[instanceTurn_];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    // Orphaning keeps the driver from waiting on the previous frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    std::size_t& capacity = instanceCapacity_[instanceTurn_];
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     setLights(world, eye, viewProjection);

@@ -146,8 +146,14 @@ private:
     GLuint emptyVao_ = 0; // the sky's triangle has no vertex data
     GLuint skyFramebuffer_ = 0, skyTexture_ = 0;
     std::uint64_t skyDrawn_ = 0; // what the sky's picture shows
-    GLuint instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    // The frame's instances go into one of a few buffers by turns, rewritten in place: a frame's
+    // data never waits for the draws of the frame before, and a driver never makes and frees the
+    // storage of a new buffer every frame (an idle window's main cost after its drawing).
+    static constexpr int kInstanceBuffers = 3;
+    GLuint instanceVbos_[kInstanceBuffers] = {};
+    std::size_t instanceCapacity_[kInstanceBuffers] = {};
+    int instanceTurn_ = 0;
+    GLuint instanceVbo_ = 0; // this frame's
     std::vector<Instance> instances_;
     std::unordered_map<const TextLabel*, LabelMesh> labels_;
     FrameCache cache_;

@@ -11,7 +11,8 @@
 //   node tests/web/frames.mjs [--runs N] [--against DIR]
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { statSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { readFileSync, statSync } from "node:fs";
 
 import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
@@ -34,6 +35,23 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const fmt = (x, digits = 2) => (Number.isFinite(x) ? x.toFixed(digits) : "n/a");
+
+const ticks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+// Processor seconds all of a browser's processes have spent: beside the wall time of a frame, what
+// it cost, which other work on a busy machine moves far less.
+function cpuSeconds(browser) {
+  let total = 0;
+  for (const pid of browser.processes()) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      total += (Number(fields[11]) + Number(fields[12])) / ticks;
+    } catch {
+      // the process ended
+    }
+  }
+  return total;
+}
 
 const PHONE = { width: 412, height: 915, scale: 2.625 };
 const DESKTOP = { width: 540, height: 960, scale: 1 };
@@ -78,16 +96,15 @@ async function openYardstick(origin, metrics) {
   return { browser, page, canvas: await page.evaluate("window.canvasSize") };
 }
 
-const gameFrame = async (page) => median([
-  await page.evaluate("window.tessora.benchFrames(10)"),
-  await page.evaluate("window.tessora.benchFrames(10)"),
-  await page.evaluate("window.tessora.benchFrames(10)"),
-]);
-const yardstickFrame = async (page) => median([
-  await page.evaluate("window.benchFrames(10)"),
-  await page.evaluate("window.benchFrames(10)"),
-  await page.evaluate("window.benchFrames(10)"),
-]);
+// Wall milliseconds of a frame (the median of three samples of ten) and processor milliseconds (over
+// all thirty).
+async function frames(browser, page, hook) {
+  const wall = [], cpu0 = cpuSeconds(browser);
+  for (let i = 0; i < 3; ++i) wall.push(await page.evaluate(`${hook}(10)`));
+  return { wall: median(wall), cpu: ((cpuSeconds(browser) - cpu0) * 1000) / 30 };
+}
+const gameFrame = ({ browser, page }) => frames(browser, page, "window.tessora.benchFrames");
+const yardstickFrame = ({ browser, page }) => frames(browser, page, "window.benchFrames");
 
 // Frames presented from the start of a swipe until the turn is over and the page at rest again.
 async function turnFrames(page) {
@@ -106,9 +123,9 @@ async function main() {
       "/": folder, "/yardstick/": join(here, "yardstick"), "/yardstick/faces/": join(root, "assets/textures/faces"),
     })]);
   }
-  const samples = Object.fromEntries(builds.map(([name]) => [name, { phone: [], turn: [], desktop: [], ratio: [] }]));
+  const samples = Object.fromEntries(builds.map(([name]) => [name, { phone: [], phoneCpu: [], turn: [], desktop: [], desktopCpu: [], ratio: [], ratioCpu: [] }]));
   const canvases = {};
-  const yardstickPhone = [];
+  const yardstickPhone = [], yardstickPhoneCpu = [];
   try {
     for (let run = 0; run < runs; ++run) {
       // By turns, the order alternating, so that a change of the machine's load moves all alike.
@@ -117,7 +134,9 @@ async function main() {
         const s = samples[name];
         const phone = await openLastLevel(server.origin, PHONE);
         try {
-          s.phone.push(await gameFrame(phone.page));
+          const f = await gameFrame(phone);
+          s.phone.push(f.wall);
+          s.phoneCpu.push(f.cpu);
           s.turn.push(await turnFrames(phone.page));
           canvases[`${name} phone`] = phone.canvas;
         } finally {
@@ -127,11 +146,13 @@ async function main() {
         const yard = await openYardstick(server.origin, DESKTOP);
         try {
           for (let i = 0; i < 3; ++i) {
-            const first = i % 2 ? await yardstickFrame(yard.page) : await gameFrame(game.page);
-            const second = i % 2 ? await gameFrame(game.page) : await yardstickFrame(yard.page);
+            const first = i % 2 ? await yardstickFrame(yard) : await gameFrame(game);
+            const second = i % 2 ? await gameFrame(game) : await yardstickFrame(yard);
             const [g, y] = i % 2 ? [second, first] : [first, second];
-            s.desktop.push(g);
-            s.ratio.push(g / y);
+            s.desktop.push(g.wall);
+            s.desktopCpu.push(g.cpu);
+            s.ratio.push(g.wall / y.wall);
+            s.ratioCpu.push(g.cpu / y.cpu);
           }
           canvases[`${name} 540`] = game.canvas;
         } finally {
@@ -141,7 +162,9 @@ async function main() {
       }
       const yard = await openYardstick(servers[0][1].origin, PHONE);
       try {
-        yardstickPhone.push(await yardstickFrame(yard.page));
+        const f = await yardstickFrame(yard);
+        yardstickPhone.push(f.wall);
+        yardstickPhoneCpu.push(f.cpu);
         canvases["yardstick phone"] = yard.canvas;
       } finally {
         await yard.browser.close();
@@ -151,18 +174,22 @@ async function main() {
     for (const [, server] of servers) await server.stop();
   }
   const rows = [];
+  const row = (name, wall, cpu, unit, note) =>
+    rows.push(`  ${name.padEnd(40)} ${fmt(median(wall)).padStart(8)} ${unit.padEnd(3)} ${cpu ? `(processor ${fmt(median(cpu))})`.padEnd(20) : "".padEnd(20)} ${note}`);
   for (const [name, folder] of builds) {
     const s = samples[name];
     rows.push(`${name}: ${folder}`);
-    rows.push(`  largest level frame at 412x915x2.625   ${fmt(median(s.phone)).padStart(7)} ms  canvas ${canvases[`${name} phone`]}, ${runs} runs`);
-    rows.push(`  frames presented by one turn there     ${fmt(median(s.turn), 0).padStart(7)}     [${s.turn.join(", ")}]`);
-    rows.push(`  largest level frame at 540x960x1       ${fmt(median(s.desktop)).padStart(7)} ms  canvas ${canvases[`${name} 540`]}`);
-    rows.push(`  ... / yardstick page, same canvas      ${fmt(median(s.ratio)).padStart(7)} x   ${s.desktop.length} pairs`);
+    row("largest level frame at 412x915x2.625", s.phone, s.phoneCpu, "ms", `canvas ${canvases[`${name} phone`]}, ${runs} runs`);
+    row("frames presented by one turn there", s.turn, null, "", `[${s.turn.join(", ")}]`);
+    row("largest level frame at 540x960x1", s.desktop, s.desktopCpu, "ms", `canvas ${canvases[`${name} 540`]}`);
+    row("... / yardstick page, same canvas", s.ratio, s.ratioCpu, "x", `${s.desktop.length} pairs`);
   }
-  rows.push(`yardstick page at 412x915x2.625          ${fmt(median(yardstickPhone)).padStart(7)} ms  canvas ${canvases["yardstick phone"]}`);
+  rows.push("yardstick page");
+  row("at 412x915x2.625", yardstickPhone, yardstickPhoneCpu, "ms", `canvas ${canvases["yardstick phone"]}`);
   if (builds.length > 1) {
     const [a, b] = builds.map(([name]) => samples[name]);
-    rows.push(`this / against: phone frame ${fmt(median(a.phone) / median(b.phone))} x, turn frames ${fmt(median(a.turn) / median(b.turn))} x, 540 frame ${fmt(median(a.desktop) / median(b.desktop))} x`);
+    const r = (key) => fmt(median(a[key]) / median(b[key]));
+    rows.push(`this / against: phone frame ${r("phone")} x (processor ${r("phoneCpu")} x), turn frames ${r("turn")} x, 540 frame ${r("desktop")} x (processor ${r("desktopCpu")} x)`);
   }
   console.log(rows.join("\n"));
 }
