@@ -2,6 +2,7 @@
 
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
+#include "play/KeyboardControl.h"
 #include "play/LevelController.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
@@ -16,6 +17,7 @@
 #include "ui/LevelExitMessage.h"
 #include "ui/LossMessage.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuKeys.h"
 #include "ui/RateMessage.h"
 #include "ui/SplashScreen.h"
 #include "ui/WinMessage.h"
@@ -40,6 +42,8 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     registry.add<TileShake>("TileShake");
     registry.add<HintTurn>("HintTurn");
     registry.add<GestureShow>("GestureShow");
+    registry.add<KeyboardControl>("KeyboardControl");
+    registry.add<MenuKeys>("MenuKeys");
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);
