@@ -64,7 +64,12 @@ void KeyboardControl::update() {
         frontUp_ = frontUp;
         sideKnown_ = true;
     }
-    if (handleKeys()) shown_ = true;
+    if (handleKeys()) {
+        shown_ = true;
+        // The gesture tutorial goes at the first tap or swipe anywhere; at the first key too.
+        if (scene::GameObject* overlay = scene().findAny("Gestures"); overlay && overlay->activeSelf())
+            scene::setShown(overlay, false);
+    }
     placeRing();
 }
 

@@ -6,7 +6,7 @@
 // and Page Down turn the pyramid. Each key does what its tap or swipe does, through the same pick: a key is
 // ignored wherever the touch would be. While a dialog is open or a shuffle runs, every key here is ignored
 // (the dialog's buttons take the focus, see MenuKeys). The ring appears at the first key and goes away at
-// the next touch; when its tile is taken, blocked or turned away it moves to the free tile nearest to where
+// the next touch, and the first key hides the gesture tutorial as the first tap does; when its tile is taken, blocked or turned away it moves to the free tile nearest to where
 // it was.
 #include "scene/Api.h"
 

@@ -5,7 +5,8 @@
 // button as a click at its centre would, through the screen's own picks: same sounds, same dialogs, same
 // locks. Only buttons a click could reach now take the focus, so while a dialog or the rules panel covers
 // the screen, the focus moves among the buttons of what covers it. The frame appears at the first key and
-// goes away at the next touch or click. Escape stays the back key of each screen.
+// goes away at the next touch or click; a dialog that opens while the player is on the keys (the keys of the
+// level included) shows it on its first button at once. Escape stays the back key of each screen.
 #include "scene/Api.h"
 
 #include <string>
