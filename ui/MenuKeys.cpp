@@ -3,6 +3,8 @@
 #include "play/FocusStep.h"
 #include "scene/Camera.h"
 #include "scene/Collider.h"
+#include "scene/MeshRenderer.h"
+#include "scene/RenderWorld.h"
 
 #include <algorithm>
 
@@ -128,9 +130,15 @@ void MenuKeys::showFrame(scene::GameObject* button) {
         frame_ = frame->handle();
         // The bars of the template frame a unit square; here they frame the button's collider.
         const scene::Vec2 size = sizeOf(*button) + scene::Vec2(2.0f * kMargin);
+        // Drawn over the button, whatever layer of the screen or dialog it is drawn in.
+        const auto* look = button->getComponent<scene::MeshRenderer>();
         for (scene::GameObject* bar : frame->children()) {
             auto* mesh = bar->getComponent<scene::MeshRenderer>();
             if (!mesh) continue;
+            if (look) {
+                mesh->order = std::max(mesh->order, look->order + 1);
+                mesh->overlay = look->overlay;
+            }
             const bool across = bar->name() == "n" || bar->name() == "s";
             const float t = across ? mesh->size.y : mesh->size.x;
             const scene::Vec3 p = bar->transform().localPosition();
@@ -143,6 +151,7 @@ void MenuKeys::showFrame(scene::GameObject* button) {
                 bar->transform().setLocalPosition({sign * (size.x + t) * 0.5f, 0.0f, p.z});
             }
         }
+        engine().world().touchVisuals();
     }
     if (frame) frame->setActive(true);
 }

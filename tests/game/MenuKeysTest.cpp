@@ -3,6 +3,7 @@
 // goes only to buttons a tap could reach; Left and Right stay the carousel's on the new-game screen.
 #include "game/MenuFixture.h"
 
+#include "scene/MeshRenderer.h"
 #include "scene/Preferences.h"
 #include "selection/NewGameScreen.h"
 #include "ui/MenuKeys.h"
@@ -147,6 +148,12 @@ TEST_F(MenuKeysTest, TheFocusReachesOnlyWhatATapCouldAndArrowsGoTheirWayOnScreen
     run.driver().frame();
     EXPECT_EQ(reachable(), (std::vector<std::string>{"messageNoButton", "messageOkButton"}));
     EXPECT_EQ(focusedName(run), "messageNoButton");
+    // The frame is drawn over the dialog's button, not under its panel.
+    const scene::GameObject* frame = keysOf(run).focused()->child(MenuKeys::kFrameName);
+    ASSERT_NE(frame, nullptr);
+    for (const scene::GameObject* bar : frame->children())
+        EXPECT_GT(bar->getComponent<scene::MeshRenderer>()->order,
+                  keysOf(run).focused()->getComponent<scene::MeshRenderer>()->order);
     run.key(Key::Back); // the back key over the quit dialog does nothing, as before
     EXPECT_EQ(run.roots("gameExitMessage"), 1);
     run.key(Key::Enter);
