@@ -180,8 +180,11 @@ void KeyboardControl::placeRing() {
     if (!ring) return;
     // A sibling of the tiles with the tile's own placing: it turns, zooms and pans with the board, and a
     // tile that goes does not take the ring with it.
-    ring->transform().setLocalPosition(tile->transform().localPosition());
-    ring->transform().setLocalRotation(tile->transform().localRotation());
-    ring->transform().setLocalScale(tile->transform().localScale());
+    // Written only when it moves: an idle level must not draw again for a ring standing still.
+    scene::Transform& to = ring->transform();
+    const scene::Transform& from = tile->transform();
+    if (to.localPosition() != from.localPosition()) to.setLocalPosition(from.localPosition());
+    if (to.localRotation() != from.localRotation()) to.setLocalRotation(from.localRotation());
+    if (to.localScale() != from.localScale()) to.setLocalScale(from.localScale());
     ring->setActive(true);
 }

@@ -93,6 +93,12 @@ TEST_F(KeyboardPlayTest, TheRingAppearsAtTheFirstKeyFollowsTheArrowsOnScreenAndG
     EXPECT_EQ(selectionCount(), 0);
     EXPECT_EQ(sounds("BlockSelectSound"), 0); // arrows select nothing
 
+    // A ring standing still changes nothing to draw: the idle level stays idle.
+    driver().wait(0.5f);
+    const auto settled = engine().world().visualVersion();
+    driver().frames(5);
+    EXPECT_EQ(engine().world().visualVersion(), settled);
+
     driver().tapAt({5.0f, 5.0f}); // a touch anywhere: back to touch
     EXPECT_EQ(keys().focusedTile(), -1);
     EXPECT_FALSE(active(KeyboardControl::kRingName));
