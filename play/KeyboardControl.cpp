@@ -6,14 +6,6 @@
 #include "play/LevelController.h"
 #include "scene/Camera.h"
 
-namespace {
-
-bool pressed(const scene::Input& input, scene::Key k) {
-    return input.keyPressed(k);
-}
-
-} // namespace
-
 void KeyboardControl::configure(scene::ComponentConfig& config) {
     config.tmpl("ring", ringTemplate_);
 }
@@ -76,20 +68,20 @@ void KeyboardControl::update() {
 bool KeyboardControl::handleKeys() {
     const scene::Input& in = input();
     using scene::Key;
+    const auto pressed = [&in](Key k) { return in.keyPressed(k); };
     const bool control = in.keyHeld(Key::Control);
     const bool shift = in.keyHeld(Key::Shift);
-    const bool arrow = pressed(in, Key::Left) || pressed(in, Key::Right) || pressed(in, Key::Up) ||
-                       pressed(in, Key::Down);
-    const bool choose = pressed(in, Key::Enter) || pressed(in, Key::Space);
-    const bool turnKey = pressed(in, Key::Tab) || pressed(in, Key::PageUp) || pressed(in, Key::PageDown);
-    const bool hint = !control && pressed(in, Key::H);
-    const bool undo = (!control && pressed(in, Key::U)) || (control && pressed(in, Key::Z));
-    const bool shuffle = !control && pressed(in, Key::S);
+    const bool arrow = pressed(Key::Left) || pressed(Key::Right) || pressed(Key::Up) || pressed(Key::Down);
+    const bool choose = pressed(Key::Enter) || pressed(Key::Space);
+    const bool turnKey = pressed(Key::Tab) || pressed(Key::PageUp) || pressed(Key::PageDown);
+    const bool hint = !control && pressed(Key::H);
+    const bool undo = (!control && pressed(Key::U)) || (control && pressed(Key::Z));
+    const bool shuffle = !control && pressed(Key::S);
     if (!arrow && !choose && !turnKey && !hint && !undo && !shuffle) return false;
     // Under the lock every tap and button is held back; the dialog's own keys are MenuKeys'.
     if (controller_->boardLocked()) return true;
 
-    if (turnKey) controller_->turnByKey(pressed(in, Key::PageUp) || (pressed(in, Key::Tab) && !shift));
+    if (turnKey) controller_->turnByKey(pressed(Key::PageUp) || (pressed(Key::Tab) && !shift));
     if (hint) controller_->pressButtonByKey("help_button");
     if (undo) controller_->pressButtonByKey("undo_button");
     if (shuffle) controller_->pressButtonByKey("shuffle_button");
@@ -103,7 +95,7 @@ bool KeyboardControl::handleKeys() {
             controller_->pressTileByKey(controller_->view().tile(focused_));
         } else {
             for (int a = 0; a < 4; ++a)
-                if (pressed(in, static_cast<Key>(static_cast<int>(Key::Left) + a)))
+                if (pressed(static_cast<Key>(static_cast<int>(Key::Left) + a)))
                     moveFocus(focus::arrowDirection(a));
         }
     }
@@ -160,7 +152,10 @@ void KeyboardControl::placeRing() {
                 stillFree = true;
                 lastPoint_ = s.point;
             }
-        if (!stillFree || !visible_) focusNearest(lastPoint_);
+        if (focused_ < 0)
+            startFocus();
+        else if (!stillFree || !visible_)
+            focusNearest(lastPoint_);
         if (visible_) tile = controller_->view().tile(focused_);
     }
     visible_ = visible_ && tile;

@@ -250,7 +250,8 @@ void LevelController::pressTileByKey(scene::GameObject* tile) {
     if (!tile || !boardReady_) return;
     // The middle of the face on the side up, where a finger would tap it.
     const float up = model_->side() == Side::Front ? 0.5f : -0.5f;
-    scene::GameObject* hit = pickAt(tile->transform().transformPoint({0.0f, up * BoardGeometry::kYSize, 0.0f}));
+    scene::GameObject* hit =
+        pickAt(tile->transform().transformPoint({0.0f, up * BoardGeometry::kYSize, 0.0f}));
     // A neighbour standing higher may reach over the middle of the face; the key still means this tile.
     if (!hit || hit->tag() == BoardView::kTileTag) hit = tile;
     answerPick(hit, model_->turning());

@@ -19,7 +19,25 @@ struct Touch {
 
 // The keys the game answers. Back is the device's back key (Escape on a desktop); Control and Shift are held
 // with another key (Control+Z, Shift+Tab); the letters are the level's shortcuts.
-enum class Key { Left, Right, Up, Down, Back, Enter, Space, Tab, PageUp, PageDown, H, U, S, Z, Control, Shift, Count };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Back,
+    Enter,
+    Space,
+    Tab,
+    PageUp,
+    PageDown,
+    H,
+    U,
+    S,
+    Z,
+    Control,
+    Shift,
+    Count
+};
 
 // "left", "enter", "pageup", "h" ...: the words of scripts; nullopt for a word that names no key.
 std::optional<Key> keyNamed(std::string_view word);

@@ -123,7 +123,9 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
         for (std::size_t from = 0; from <= rest.size();) {
             const std::size_t plus = std::min(rest.find('+', from), rest.size());
             const auto k = keyNamed(std::string_view(rest).substr(from, plus - from));
-            if (!k) return fail("key needs a key name (back, left, enter, tab, h, control+z ...), got '" + rest + "'");
+            if (!k)
+                return fail("key needs a key name (back, left, enter, tab, h, control+z ...), got '" + rest +
+                            "'");
             keys.push_back(*k);
             from = plus + 1;
         }

@@ -66,10 +66,10 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     // Keys by what they mean ("key"), except the letters: by their place ("code"), so that they stay
     // where they are on every layout and under Shift or Caps Lock.
     static constexpr std::pair<const char*, Key> kByKey[] = {
-        {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right},    {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down},   {"Escape", Key::Back},         {"GoBack", Key::Back},
-        {"BrowserBack", Key::Back}, {"Enter", Key::Enter},         {" ", Key::Space},
-        {"Tab", Key::Tab},          {"PageUp", Key::PageUp},       {"PageDown", Key::PageDown},
+        {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},   {"Escape", Key::Back},      {"GoBack", Key::Back},
+        {"BrowserBack", Key::Back}, {"Enter", Key::Enter},      {" ", Key::Space},
+        {"Tab", Key::Tab},          {"PageUp", Key::PageUp},    {"PageDown", Key::PageDown},
     };
     static constexpr std::pair<const char*, Key> kByCode[] = {
         {"KeyH", Key::H}, {"KeyU", Key::U}, {"KeyS", Key::S}, {"KeyZ", Key::Z}};

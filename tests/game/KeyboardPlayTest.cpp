@@ -50,8 +50,18 @@ protected:
     // The faces of the twelve-tile board that need a turn: the front's two ends pair with the back's.
     void arrangeCrossSides() {
         // Layer 1 is the top row T0..T3; layer 0 the bottom rows B0..B3 (under the top) and B10..B13.
-        arrangeFaces({{1, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 3, 2}, {0, 0, 3, 2}, {0, 1, 0, 3}, {0, 1, 3, 3},
-                      {0, 1, 1, 4}, {0, 1, 2, 4}, {1, 0, 1, 5}, {1, 0, 2, 5}, {0, 0, 1, 6}, {0, 0, 2, 6}});
+        arrangeFaces({{1, 0, 0, 1},
+                      {0, 0, 0, 1},
+                      {1, 0, 3, 2},
+                      {0, 0, 3, 2},
+                      {0, 1, 0, 3},
+                      {0, 1, 3, 3},
+                      {0, 1, 1, 4},
+                      {0, 1, 2, 4},
+                      {1, 0, 1, 5},
+                      {1, 0, 2, 5},
+                      {0, 0, 1, 6},
+                      {0, 0, 2, 6}});
         model().recount();
     }
 };
@@ -87,7 +97,8 @@ TEST_F(KeyboardPlayTest, TheRingAppearsAtTheFirstKeyFollowsTheArrowsOnScreenAndG
             ++moves;
             const scene::Vec2 d = *spotOf(after) - from;
             EXPECT_GT(d.x * direction.x + d.y * direction.y, 0.0f);
-            EXPECT_EQ(keys().ring()->transform().localPosition(), view().tile(after)->transform().localPosition());
+            EXPECT_EQ(keys().ring()->transform().localPosition(),
+                      view().tile(after)->transform().localPosition());
         }
     EXPECT_GE(moves, 2); // four free tiles on the front: the arrows reach more than one
     EXPECT_EQ(selectionCount(), 0);
@@ -119,7 +130,8 @@ TEST_F(KeyboardPlayTest, AWholeLevelByKeysAloneTurnsWhereItMustAndEndsInTheWinDi
         const LevelModel::FreeTile* b = nullptr;
         for (const auto& x : paired)
             for (const auto& y : paired)
-                if (!a && x.number != y.number && x.face == y.face && (up == Side::Front ? x.front : x.back)) {
+                if (!a && x.number != y.number && x.face == y.face &&
+                    (up == Side::Front ? x.front : x.back)) {
                     a = &x;
                     b = &y;
                 }
@@ -225,8 +237,14 @@ TEST_F(KeyboardPlayTest, EachShortcutDoesWhatItsButtonOrSwipeDoesAndNothingUnder
             if (way == Way::Touch && c.swipe) swipe(c.swipe);
             if (way == Way::Key || way == Way::KeyUnderDialog) driver().keys(c.keys);
             driver().frames(3); // the touch's second frame; the shuffle's wait
-            Outcome o{sounds("ButtonClickSound") - clicksBefore, sounds("RotateSound") - turnsBefore, side(),
-                      label("shuffleCountText"), label("blockCountText"), "", 0, active("shuffleIcon")};
+            Outcome o{sounds("ButtonClickSound") - clicksBefore,
+                      sounds("RotateSound") - turnsBefore,
+                      side(),
+                      label("shuffleCountText"),
+                      label("blockCountText"),
+                      "",
+                      0,
+                      active("shuffleIcon")};
             auto& turner = animationOf("LevelContainer");
             o.clip = turner.isPlaying() ? turner.currentClip() : "";
             for (scene::GameObject* t : view().tiles())

@@ -43,8 +43,8 @@ void PrintTo(const Outcome& o, std::ostream* os) {
 
 struct Press {
     const char* name;
-    const char* screen;  // "mainmenu" or "newGame"
-    const char* before;  // what opens first: "rules", "quit" or nothing
+    const char* screen; // "mainmenu" or "newGame"
+    const char* before; // what opens first: "rules", "quit" or nothing
     const char* button;
 };
 const Press kPresses[] = {
@@ -131,7 +131,7 @@ TEST_F(MenuKeysTest, TheFocusReachesOnlyWhatATapCouldAndArrowsGoTheirWayOnScreen
         return names;
     };
     EXPECT_EQ(reachable(), (std::vector<std::string>{"mainmenu_playbutton", "mainmenu_soundbutton",
-                                                      "mainmenu_helpbutton", "mainmenu_moregames"}));
+                                                     "mainmenu_helpbutton", "mainmenu_moregames"}));
     run.key(Key::Down); // shows the frame on the first button
     EXPECT_EQ(focusedName(run), "mainmenu_playbutton");
     run.key(Key::Down);

@@ -126,14 +126,14 @@ TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
         SDL_Keycode key;
         scene::Key mapped;
     };
-    const Case cases[] = {{SDLK_LEFT, scene::Key::Left},   {SDLK_RIGHT, scene::Key::Right},
-                          {SDLK_UP, scene::Key::Up},       {SDLK_DOWN, scene::Key::Down},
-                          {SDLK_ESCAPE, scene::Key::Back}, {SDLK_AC_BACK, scene::Key::Back},
-                          {SDLK_RETURN, scene::Key::Enter}, {SDLK_KP_ENTER, scene::Key::Enter},
-                          {SDLK_SPACE, scene::Key::Space}, {SDLK_TAB, scene::Key::Tab},
+    const Case cases[] = {{SDLK_LEFT, scene::Key::Left},     {SDLK_RIGHT, scene::Key::Right},
+                          {SDLK_UP, scene::Key::Up},         {SDLK_DOWN, scene::Key::Down},
+                          {SDLK_ESCAPE, scene::Key::Back},   {SDLK_AC_BACK, scene::Key::Back},
+                          {SDLK_RETURN, scene::Key::Enter},  {SDLK_KP_ENTER, scene::Key::Enter},
+                          {SDLK_SPACE, scene::Key::Space},   {SDLK_TAB, scene::Key::Tab},
                           {SDLK_PAGEUP, scene::Key::PageUp}, {SDLK_PAGEDOWN, scene::Key::PageDown},
-                          {SDLK_h, scene::Key::H},         {SDLK_u, scene::Key::U},
-                          {SDLK_s, scene::Key::S},         {SDLK_z, scene::Key::Z}};
+                          {SDLK_h, scene::Key::H},           {SDLK_u, scene::Key::U},
+                          {SDLK_s, scene::Key::S},           {SDLK_z, scene::Key::Z}};
     for (const Case& c : cases) {
         const int k = static_cast<int>(c.mapped);
         pushKey(SDL_KEYDOWN, c.key);

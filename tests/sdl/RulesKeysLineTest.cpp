@@ -53,9 +53,9 @@ TEST(RulesKeysLine, IsOneLineInEveryLanguage) {
         ASSERT_TRUE(parsed.ok());
         const auto entry = parsed->find("rulesKeys");
         ASSERT_NE(entry, parsed->end());
-        const auto lines = scene::TextLayout::breakLines(
-            scene::TextLayout::decode(entry->second), wrap / scale,
-            [&](char32_t c) { return atlas.glyph(c, false).advance; });
+        const auto lines =
+            scene::TextLayout::breakLines(scene::TextLayout::decode(entry->second), wrap / scale,
+                                          [&](char32_t c) { return atlas.glyph(c, false).advance; });
         EXPECT_EQ(lines.size(), 1u) << entry->second;
         ++languages;
     }

@@ -27,9 +27,10 @@ namespace {
 const std::vector<std::string> keys{
     "loading",           "exitFromGame", "likeApp",       "rateAppPleaseText", "exitToMenu",
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
-    "gameRules",         "rulesPart1",   "rulesPart2",    "rulesKeys",         "newGame",           "doubleSide",
-    "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
-    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork"};
+    "gameRules",         "rulesPart1",   "rulesPart2",    "rulesKeys",         "newGame",
+    "doubleSide",        "singleSide",   "bambooWoods",   "summerNignt",       "backText",
+    "playText",          "bestTime",     "newBestTime",   "winsCount",         "savesFailed",
+    "savesWork"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
