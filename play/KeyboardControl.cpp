@@ -82,7 +82,15 @@ bool KeyboardControl::handleKeys() {
     if (controller_->boardLocked()) return true;
 
     if (turnKey) controller_->turnByKey(pressed(Key::PageUp) || (pressed(Key::Tab) && !shift));
-    if (hint) controller_->pressButtonByKey("help_button");
+    if (hint) {
+        const auto before = controller_->lastHint();
+        controller_->pressButtonByKey("help_button");
+        // The ring goes to the pair shown, once the board stands (the hint may turn it first).
+        if (controller_->lastHint() != before && controller_->lastHint()[0] >= 0) {
+            wanted_ = controller_->lastHint()[0];
+            visible_ = false;
+        }
+    }
     if (undo) controller_->pressButtonByKey("undo_button");
     if (shuffle) controller_->pressButtonByKey("shuffle_button");
 
@@ -152,6 +160,15 @@ void KeyboardControl::placeRing() {
                 stillFree = true;
                 lastPoint_ = s.point;
             }
+        if (wanted_ >= 0) {
+            for (const Spot& s : spots())
+                if (s.number == wanted_) {
+                    focused_ = s.number;
+                    lastPoint_ = s.point;
+                    visible_ = stillFree = true;
+                }
+            wanted_ = -1;
+        }
         if (focused_ < 0)
             startFocus();
         else if (!stillFree || !visible_)

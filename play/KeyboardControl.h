@@ -7,7 +7,7 @@
 // ignored wherever the touch would be. While a dialog is open or a shuffle runs, every key here is ignored
 // (the dialog's buttons take the focus, see MenuKeys). The ring appears at the first key and goes away at
 // the next touch, and the first key hides the gesture tutorial as the first tap does; when its tile is taken, blocked or turned away it moves to the free tile nearest to where
-// it was.
+// it was; after a hint it goes to the first tile of the pair shown.
 #include "scene/Api.h"
 
 #include <vector>
@@ -47,6 +47,7 @@ private:
     const scene::Template* ringTemplate_ = nullptr;
     scene::ObjectHandle ring_;
     int focused_ = -1;
+    int wanted_ = -1;      // a tile the ring goes to once the board stands (the hint's)
     bool shown_ = false;   // the player is on the keys: the ring is wanted
     bool visible_ = false; // the ring stands on a tile this frame
     bool sideKnown_ = false;

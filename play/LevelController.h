@@ -71,6 +71,8 @@ public:
     // A dialog is open or a shuffle runs.
     bool boardLocked() const { return dialogs_.lockShown(); }
     scene::Camera* camera() const { return camera_; }
+    // The tile numbers of the last hint; -1 before the first.
+    const std::array<int, 2>& lastHint() const { return hintTiles_; }
 
     // The timer's text for t seconds: hours, minutes and seconds, each at least two digits.
     static std::string formatTime(float t);

@@ -304,3 +304,28 @@ TEST_F(KeyboardPlayTest, KeysAreHeldBackWhereTheTouchIsTurningShufflingOrUnderTh
     driver().key(Key::Enter); // the board takes keys again
     EXPECT_EQ(selectionCount(), 1);
 }
+
+TEST_F(KeyboardPlayTest, AfterAHintTheRingStandsOnThePairShownOnWhicheverSide) {
+    for (bool otherSide : {false, true}) {
+        SCOPED_TRACE(otherSide);
+        start({.layout = kTwelveTiles});
+        driver().frame();
+        // Only one pair: on the front (the ends of the second row), or on the back (the ends of the first).
+        arrangeFaces(otherSide ? std::initializer_list<std::array<int, 4>>{{0, 0, 0, 30}, {0, 0, 3, 30}}
+                               : std::initializer_list<std::array<int, 4>>{{0, 1, 0, 30}, {0, 1, 3, 30}});
+        model().recount();
+        driver().key(Key::Down);
+        driver().key(Key::H);
+        settle();
+        driver().wait(0.6f);
+        const auto hint = controller().lastHint();
+        EXPECT_EQ(side(), otherSide ? "back" : "front");
+        EXPECT_EQ(keys().focusedTile(), hint[0]);
+        driver().key(Key::Enter);
+        ASSERT_TRUE(ringTo(hint[1]));
+        driver().key(Key::Enter);
+        driver().frame();
+        EXPECT_EQ(model().tilesLeft(), 10);
+        TearDown();
+    }
+}
