@@ -22,5 +22,7 @@ void HelpScreen::setup() {
     };
     fill(helpHeader, "gameRules");
     fill(helpText1, "rulesPart1");
-    fill(helpText2, "rulesPart2");
+    // The count beside the level's bulb is told with the helps it goes with.
+    if (helpText2)
+        helpText2->setText(session_.strings.get("rulesPart2") + "\n" + session_.strings.get("rulesPairsCount"));
 }
