@@ -41,7 +41,8 @@ void SideBadge::follow() {
     if (!board_) return;
     const float f = facing(*board_);
     const bool front = f >= 0.0f;
-    const float width = std::max(kSliver, std::abs(f));
+    // The turn's last step lands after this one; within a hair of whole is whole.
+    const float width = std::abs(f) > 0.999f ? 1.0f : std::max(kSliver, std::abs(f));
     if (front != showsFront_ || width_ < 0.0f) {
         showsFront_ = front;
         scene::setShown(front_, front);

@@ -31,7 +31,7 @@ private:
     void follow();
 
     game::GameSession& session_;
-    scene::GameObject* board_ = nullptr; // the board container whose turn the badge follows
+    scene::GameObject* board_ = nullptr; // what carries the board's turns ("LevelContainer")
     scene::GameObject* front_ = nullptr;
     scene::GameObject* back_ = nullptr;
     scene::TextLabel* frontText_ = nullptr;
