@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kGravity = 6.0f;  // world units a second squared, down the screen
-constexpr float kRise = 1.6f;     // every spark starts a little up the screen
+constexpr float kGravity = 4.5f; // world units a second squared, down the screen
+constexpr float kRise = 2.4f;    // every spark starts a little up the screen
 constexpr float kFadeFrom = 0.55f; // share of the burst after which the sparks fade out
 const scene::Vec2 kSparkSize{0.2f, 0.28f};
 
@@ -25,6 +25,9 @@ float spread(int i) {
 WinBurst* WinBurst::start(const scene::Component& owner, const std::vector<scene::Vec3>& from) {
     if (from.empty()) return nullptr;
     scene::GameObject& root = owner.scene().createObject(kName);
+    // Where the burst stands decides where it is drawn among the see-through things: over the dialogs.
+    const scene::Vec3 centre(0.0f, kHeight, 0.0f);
+    root.transform().setLocalPosition(centre);
     auto& burst = root.addComponent<WinBurst>();
     const scene::Camera* camera = owner.mainCamera();
     const scene::Vec3 eye = camera ? camera->transform().position() : scene::Vec3(0.0f, 11.0f, 0.0f);
@@ -34,9 +37,9 @@ WinBurst* WinBurst::start(const scene::Component& owner, const std::vector<scene
         const float k = eye.y > tile.y ? (eye.y - kHeight) / (eye.y - tile.y) : 1.0f;
         const scene::Vec3 start(eye.x + (tile.x - eye.x) * k, kHeight, eye.z + (tile.z - eye.z) * k);
         const float angle = static_cast<float>(i) * 2.3999632f; // the golden angle
-        const float speed = 1.6f + 2.2f * spread(i + 1);
+        const float speed = 2.0f + 2.6f * spread(i + 1);
         Spark spark;
-        spark.from = start;
+        spark.from = start - centre;
         spark.velocity = {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed + kRise};
         spark.spin = (i % 2 ? 1.0f : -1.0f) * (200.0f + 240.0f * spread(i + 7));
         scene::GameObject& o = owner.scene().createObject("spark", &root);
