@@ -40,5 +40,6 @@ void TileAppear::update() {
 
 void TileAppear::place(float share) {
     const float s = kFrom + (1.0f - kFrom) * share;
-    transform().setLocalScale(kind_ == Kind::GrowBack ? rest_ * s : scene::Vec3(rest_.x * s, rest_.y, rest_.z));
+    transform().setLocalScale(kind_ == Kind::GrowBack ? rest_ * s
+                                                      : scene::Vec3(rest_.x * s, rest_.y, rest_.z));
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kGravity = 4.5f; // world units a second squared, down the screen
-constexpr float kRise = 2.4f;    // every spark starts a little up the screen
+constexpr float kGravity = 4.5f;   // world units a second squared, down the screen
+constexpr float kRise = 2.4f;      // every spark starts a little up the screen
 constexpr float kFadeFrom = 0.55f; // share of the burst after which the sparks fade out
 const scene::Vec2 kSparkSize{0.2f, 0.28f};
 
@@ -68,7 +68,8 @@ void WinBurst::update() {
 
 void WinBurst::place(float t) {
     const float share = t / kSeconds;
-    const float alpha = share < kFadeFrom ? 1.0f : std::max(0.0f, 1.0f - (share - kFadeFrom) / (1.0f - kFadeFrom));
+    const float alpha =
+        share < kFadeFrom ? 1.0f : std::max(0.0f, 1.0f - (share - kFadeFrom) / (1.0f - kFadeFrom));
     // Out of nothing in the first tenth of a second.
     const float grow = std::min(1.0f, 0.3f + 7.0f * t);
     for (const Spark& s : sparks_) {

@@ -24,5 +24,6 @@ void HelpScreen::setup() {
     fill(helpText1, "rulesPart1");
     // The count beside the level's bulb is told with the helps it goes with.
     if (helpText2)
-        helpText2->setText(session_.strings.get("rulesPart2") + "\n" + session_.strings.get("rulesPairsCount"));
+        helpText2->setText(session_.strings.get("rulesPart2") + "\n" +
+                           session_.strings.get("rulesPairsCount"));
 }

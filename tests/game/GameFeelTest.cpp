@@ -49,8 +49,10 @@ protected:
             scene::GameObject* t = tileAt(n.layer, n.row, n.column);
             if (!t) continue;
             const scene::Vec4 c = t->getComponent<scene::MeshRenderer>()->material.color;
-            if (c == FarSideHaze::kHaze) out.insert(n.name);
-            else EXPECT_EQ(c, FarSideHaze::kClear) << n.name;
+            if (c == FarSideHaze::kHaze)
+                out.insert(n.name);
+            else
+                EXPECT_EQ(c, FarSideHaze::kClear) << n.name;
         }
         return out;
     }

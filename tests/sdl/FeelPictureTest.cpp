@@ -111,7 +111,8 @@ TEST_P(FeelPicture, FarTilesDrawDarkerTheBadgeShowsEachSideAndTheEffectsDraw) {
         for (scene::GameObject* t : tiles)
             if (t && isHazed(t) && engine.world().pick(screenOf(t)) == t) far.push_back(t);
         if (far.empty()) continue;
-        for (scene::GameObject* t : far) t->getComponent<scene::MeshRenderer>()->setColor(FarSideHaze::kClear);
+        for (scene::GameObject* t : far)
+            t->getComponent<scene::MeshRenderer>()->setColor(FarSideHaze::kClear);
         const std::string clearShot = temp.str() + "/clear.png";
         ASSERT_TRUE(platform->screenshot(engine.world(), clearShot));
         for (scene::GameObject* t : far) t->getComponent<scene::MeshRenderer>()->setColor(FarSideHaze::kHaze);
@@ -173,7 +174,8 @@ TEST_P(FeelPicture, FarTilesDrawDarkerTheBadgeShowsEachSideAndTheEffectsDraw) {
 
 INSTANTIATE_TEST_SUITE_P(, FeelPicture,
                          ::testing::Values(Case{"bambooLotus", false, "d1"}, Case{"nightLotus", true, "d1"},
-                                           Case{"bambooFrost", false, "d23"}, Case{"nightFrost", true, "d23"}),
+                                           Case{"bambooFrost", false, "d23"},
+                                           Case{"nightFrost", true, "d23"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
