@@ -46,6 +46,7 @@ struct Case {
     const char* name;
     bool nightSkin;
     const char* level;
+    const char* language = "English";
 };
 
 class FeelPicture : public ::testing::TestWithParam<Case> {};
@@ -59,7 +60,7 @@ TEST_P(FeelPicture, FarTilesDrawDarkerTheBadgeShowsEachSideAndTheEffectsDraw) {
     const std::string folder = keep ? std::string(keep) : temp.str();
     const std::string prefix = folder + "/" + c.name;
     std::string error;
-    auto platform = scene::makeSdlPlatform(data.str(), std::string("English"), error);
+    auto platform = scene::makeSdlPlatform(data.str(), std::string(c.language), error);
     ASSERT_TRUE(platform) << error;
     scene::Engine engine(*platform);
     scene::Driver driver(engine);
@@ -174,8 +175,10 @@ TEST_P(FeelPicture, FarTilesDrawDarkerTheBadgeShowsEachSideAndTheEffectsDraw) {
 
 INSTANTIATE_TEST_SUITE_P(, FeelPicture,
                          ::testing::Values(Case{"bambooLotus", false, "d1"}, Case{"nightLotus", true, "d1"},
-                                           Case{"bambooFrost", false, "d23"},
-                                           Case{"nightFrost", true, "d23"}),
+                                           Case{"bambooFrost", false, "d23"}, Case{"nightFrost", true, "d23"},
+                                           // The badge's and the caption's words in longer languages.
+                                           Case{"germanLotus", false, "d1", "German"},
+                                           Case{"russianFrost", true, "d23", "Russian"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
