@@ -262,6 +262,8 @@ TEST_F(GameFeelTest, AShufflesNewFacesTurnUpAndEndWhole) {
         EXPECT_EQ(t->transform().localScale(), restScale);
     }
     EXPECT_EQ(label("shuffleCountText"), "2");
+    // The new tiles are hazed as the old ones stood: the cells did not change.
+    EXPECT_EQ(hazed(), (std::set<std::string>{"B0", "B1", "B2", "B3", "B11", "B12"}));
 }
 
 TEST_F(GameFeelTest, ClearingTheBoardBurstsAtOnceWithoutMovingTheWinDialogOrTakingItsTaps) {
