@@ -4,6 +4,7 @@
 #include "play/HintTurn.h"
 #include "play/KeyboardControl.h"
 #include "play/LevelController.h"
+#include "play/SideBadge.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
 #include "play/TouchControl.h"
@@ -20,6 +21,7 @@
 #include "ui/MenuKeys.h"
 #include "ui/RateMessage.h"
 #include "ui/SplashScreen.h"
+#include "ui/StringLabel.h"
 #include "ui/WinMessage.h"
 
 #include <memory>
@@ -42,6 +44,8 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     registry.add<TileShake>("TileShake");
     registry.add<HintTurn>("HintTurn");
     registry.add<GestureShow>("GestureShow");
+    addWithSession<SideBadge>(registry, "SideBadge", session);
+    addWithSession<StringLabel>(registry, "StringLabel", session);
     registry.add<KeyboardControl>("KeyboardControl");
     registry.add<MenuKeys>("MenuKeys");
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
