@@ -11,7 +11,7 @@
 namespace {
 
 // Between the button's edge and the frame, in the button's own units.
-constexpr float kMargin = 0.06f;
+constexpr float kMargin = 0.03f;
 
 bool isWithin(const scene::GameObject* hit, const scene::GameObject* button) {
     for (const scene::GameObject* o = hit; o; o = o->parent())

@@ -134,7 +134,7 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
 TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
     // Rules texts come with their own line breaks; no line may outgrow a portrait screen.
     constexpr std::size_t longestLine = 44; // characters
-    // The keys line under the rules is one line set smaller (0.25 of the rules' 0.33), so it holds more.
+    // The keys line under the rules is one line set smaller (0.22 of the rules' 0.33), so it holds more.
     constexpr std::size_t longestKeysLine = 53;
     constexpr std::size_t mostRulesLines = 8;
     constexpr std::size_t longestButton = 12;
