@@ -34,6 +34,9 @@ public:
     virtual Vec2 screenSize() const = 0;
     // None on the desktop and headless (a test may set them there); the page's safe area in a browser.
     virtual SafeInsets safeInsets() const { return {}; }
+    // Pixels of screenSize() a point takes: a CSS pixel in a browser (the device pixel ratio the canvas
+    // renders at), one pixel on the desktop and headless.
+    virtual float pixelsPerPoint() const { return 1.0f; }
     // Fills the next frame's input; returns false when the platform asks the loop to end.
     virtual bool pollInput(InputFrame& frame) = 0;
     // The engine that runs on this platform, from its start to its end (then nullptr): sound clips

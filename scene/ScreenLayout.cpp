@@ -56,6 +56,7 @@ template <class Get, class Fail> void readRule(LayoutRule& r, bool camera, Get g
     }
     pair("center", r.center, -1e9f);
     number("maxScale", r.maxScale, 0.0f);
+    number("minHeight", r.minHeight, 0.0f);
     if (const nlohmann::json* v = get("anchor")) {
         const auto* it = v->is_string() ? std::find_if(std::begin(kAnchors), std::end(kAnchors),
                                                        [&](const Named& n) { return *v == n.name; })
@@ -164,15 +165,24 @@ void ScreenLayout::apply(const Camera& camera) {
 
     Vec2 target;
     if (r.fill != Fill::None) {
-        // Stretched across the whole screen, safe area or not: a bar's panel runs under the notch.
-        if (width > 0.0f) scale.x *= whole.size().x / width;
-        if (r.fill == Fill::Both && height > 0.0f) scale.y *= whole.size().y / height;
+        // Stretched across the whole screen, safe area or not (a bar's panel runs under the notch), a
+        // little past its edges, and never made smaller than the file has it.
+        constexpr float kBleed = 1.02f;
+        if (width > 0.0f) scale.x *= std::max(1.0f, kBleed * whole.size().x / width);
+        if (r.fill == Fill::Both && height > 0.0f) scale.y *= std::max(1.0f, kBleed * whole.size().y / height);
         target = Vec2(whole.centre().x, r.fill == Fill::Both ? whole.centre().y : centre.y);
     } else {
         const float margin = r.margin * std::abs(world.x);
-        float k = r.maxScale;
-        if (width > 0.0f) k = std::min(k, safe.size().x / (width + 2.0f * margin));
-        if (height > 0.0f) k = std::min(k, safe.size().y / (height + 2.0f * margin));
+        float room = INFINITY; // the largest scale the safe area holds
+        if (width > 0.0f) room = std::min(room, safe.size().x / (width + 2.0f * margin));
+        if (height > 0.0f) room = std::min(room, safe.size().y / (height + 2.0f * margin));
+        float k = std::min(r.maxScale, room);
+        if (r.minHeight > 0.0f && height > 0.0f) {
+            // A thumb's size is the same on every screen: so many points, however many pixels a point is.
+            const float pixels = height / whole.size().y * camera.screenSize().y;
+            const float wanted = r.minHeight * engine().platform().pixelsPerPoint();
+            if (pixels > 0.0f) k = std::min(std::max(k, wanted / pixels), room);
+        }
         k = std::max(k, 0.0f);
         scale *= k;
         const float halfW = (width * 0.5f + margin) * k, halfH = (height * 0.5f + margin) * k;
@@ -215,11 +225,11 @@ void ViewFit::apply() {
     const float high = std::max(0.1f, 1.0f - (in.top + in.bottom) / screen.y);
     const LayoutRule& r = current();
     const float aspect = screen.x / screen.y;
+    // The design rectangle fills the safe area's height or its width, whichever it meets first.
     float half = std::tan(glm::radians(baseFieldOfView_) * 0.5f);
-    if (r.distance > 0.0f) {
-        half = std::max(half, (r.size.y + 2.0f * r.margin) / (2.0f * r.distance * high));
-        half = std::max(half, (r.size.x + 2.0f * r.margin) / (2.0f * r.distance * aspect * wide));
-    }
+    if (r.distance > 0.0f && (r.size.x > 0.0f || r.size.y > 0.0f))
+        half = std::max((r.size.y + 2.0f * r.margin) / (2.0f * r.distance * high),
+                        (r.size.x + 2.0f * r.margin) / (2.0f * r.distance * aspect * wide));
     camera->fieldOfView = glm::degrees(2.0f * std::atan(half));
     camera->lensShift = Vec2((in.left - in.right) / screen.x, (in.bottom - in.top) / screen.y);
 }

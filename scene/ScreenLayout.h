@@ -5,8 +5,9 @@
 //   ScreenLayout  on a group: fits the group's design rectangle into the safe area at its depth (one
 //                 scale, never above maxScale) and puts it against an edge or in the middle; or
 //                 stretches an object (a bar's panel, a tap blocker) across the whole screen.
-//   ViewFit       on a camera: widens the view (never narrows it below the file's) until a design
-//                 rectangle at a distance fits the safe area, and centres the view on the safe area.
+//   ViewFit       on a camera: sets the view's angle so that a design rectangle at a distance fills the
+//                 safe area's height or width (whichever it meets first), and centres the view on the
+//                 safe area.
 //   LayoutPass    the engine part that runs them: after a scene is built, whenever the window changes
 //                 shape or safe area (at the start of the next frame), and at the end of a frame in which
 //                 a placement joined (a dialog copy), so that nothing is drawn before it is laid out.
@@ -36,6 +37,7 @@ struct LayoutRule {
     Anchor anchor = Anchor::Center;
     float margin = 0.0f;   // local units kept clear around the rectangle, inside the safe area
     float maxScale = 1.0f; // of the file's scale
+    float minHeight = 0.0f; // points (CSS pixels on the web) the rectangle is grown to, room permitting
     float distance = 0.0f; // ViewFit: how far in front of the camera the rectangle stands
     Fill fill = Fill::None;
 };
