@@ -24,12 +24,13 @@ function skipReason() {
 }
 const skip = skipReason();
 
+// Width, height and device pixel ratio: the layout is in CSS pixels whatever the canvas renders at.
 const SIZES = [
-  [360, 640],
-  [390, 844],
-  [412, 915],
-  [768, 1024],
-  [915, 412],
+  [360, 640, 2],
+  [390, 844, 3],
+  [412, 915, 2.625],
+  [768, 1024, 2],
+  [915, 412, 2.625],
 ];
 const NOT_BUTTONS = new Set(["backdrop", "transparentLock", "TouchZone"]);
 const THUMB = 44; // CSS pixels
@@ -42,7 +43,9 @@ const box = (r) => `[${Math.round(r.x)},${Math.round(r.y)} ${Math.round(r.w)}x${
 async function faults(page, width, height, screen) {
   const viewport = { x: 0, y: 0, w: width, h: height };
   const found = [];
-  for (const item of await page.evaluate("window.tessora.layout()")) {
+  const items = await page.evaluate("window.tessora.layout()");
+  if (!items.some((item) => item.kind === "control")) found.push(`${width}x${height} ${screen}: nothing to tap`);
+  for (const item of items) {
     const where = `${width}x${height} ${screen}: ${item.name} ${box(item)}`;
     if (item.kind === "control") {
       if (NOT_BUTTONS.has(item.name)) continue;
@@ -66,11 +69,11 @@ describe("every screen fits the phone", { skip, timeout: 600000 }, () => {
     await server?.stop();
   });
 
-  for (const [width, height] of SIZES) {
-    test(`${width} x ${height}: menu, rules, new game, level bars and the leave dialog`, async () => {
+  for (const [width, height, scale] of SIZES) {
+    test(`${width} x ${height} at ${scale}: menu, rules, new game, level bars and the leave dialog`, async () => {
       const browser = await Browser.launch({ width, height });
       try {
-        const page = await browser.newPage({ width, height });
+        const page = await browser.newPage({ width, height, scale });
         const all = [];
         await openGame(page, server.origin, "language=German");
         await sleep(800);
