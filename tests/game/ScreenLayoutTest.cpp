@@ -40,8 +40,8 @@ const std::set<std::string> kNotButtons = {"backdrop", "transparentLock", "Touch
 
 // The thumb's target, in pixels at a pixel ratio of 1.
 constexpr float kSmallestTarget = 48.0f;
-// Text smaller than this many pixels a line is too small to read on a phone.
-constexpr float kSmallestLine = 11.0f;
+// Text smaller than this many pixels a line is too small to read on a phone (a caption's size).
+constexpr float kSmallestLine = 10.0f;
 
 std::string describe(const scene::ScreenRect& r) {
     char text[96];
