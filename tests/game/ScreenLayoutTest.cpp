@@ -22,6 +22,7 @@ struct Window {
 // Phones both ways up (20:9, 19.5:9, 16:9 and a 9:21), tablets (3:4 both ways), and phones whose
 // notch and home bar take part of the screen.
 const Window kWindows[] = {
+    {"540x960 (the desktop's window)", {540, 960}},
     {"360x640", {360, 640}},
     {"390x844", {390, 844}},
     {"412x915", {412, 915}},
@@ -163,7 +164,7 @@ TEST_F(ScreenLayoutTest, TurningTheWindowLaysTheScreenOutAgain) {
     run.driver().wait(1.0f);
     run.tap("Gestures");
     run.driver().wait(1.0f);
-    for (const Window& window : {kWindows[2], kWindows[4], kWindows[8], kWindows[0]}) {
+    for (const Window& window : {kWindows[3], kWindows[5], kWindows[9], kWindows[1]}) {
         resize(run, window);
         run.driver().frame();
         checkScreen(run, window, std::string("turned to ") + window.name);
