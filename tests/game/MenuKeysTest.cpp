@@ -5,6 +5,7 @@
 
 #include "scene/MeshRenderer.h"
 #include "scene/Preferences.h"
+#include "scene/TextLabel.h"
 #include "selection/NewGameScreen.h"
 #include "ui/MenuKeys.h"
 
@@ -195,4 +196,27 @@ TEST_F(MenuKeysTest, OnTheNewGameScreenLeftAndRightTurnTheCarouselWhileUpAndDown
     EXPECT_TRUE(below == "gui_pushBackButton" || below == "gui_pushGameButton") << below;
     run.key(Key::Up);
     EXPECT_EQ(focusedName(run), "gui_switcher2");
+}
+
+TEST_F(MenuKeysTest, TheKeysLineUnderTheRulesIsOneLineAtItsOwnSizeInEveryLanguage) {
+    for (const char* language : {"English", "French", "German", "Italian", "Polish", "Portuguese", "Russian",
+                                 "Spanish", "Turkish", "Ukrainian"}) {
+        SCOPED_TRACE(language);
+        run_.reset();
+        data_ = std::make_unique<TempDir>();
+        run_ = std::make_unique<GameRun>(data_->str(), scene::Resources::defaultRoot(), language);
+        GameRun& run = *run_;
+        run.toMainMenu();
+        run.tap("mainmenu_helpbutton");
+        run.driver().wait(0.5f);
+        const scene::GameObject* o = run.engine().tree().findAny("helpKeysText");
+        ASSERT_NE(o, nullptr);
+        const auto* label = o->getComponent<scene::TextLabel>();
+        EXPECT_NE(label->text(), "Unknown string");
+        const auto bounds = label->localBounds();
+        EXPECT_EQ(bounds.lines, 1) << label->text();
+        // Not shrunk to fit its box: it reads at the size the rules screen gives it.
+        EXPECT_FLOAT_EQ(label->fittedCharacterSize(), label->characterSize) << label->text();
+        EXPECT_LE(bounds.max.x - bounds.min.x, label->box.x);
+    }
 }
