@@ -2,7 +2,9 @@
 
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
+#include "play/KeyboardControl.h"
 #include "play/LevelController.h"
+#include "play/SideBadge.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
 #include "play/TouchControl.h"
@@ -16,8 +18,10 @@
 #include "ui/LevelExitMessage.h"
 #include "ui/LossMessage.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuKeys.h"
 #include "ui/RateMessage.h"
 #include "ui/SplashScreen.h"
+#include "ui/StringLabel.h"
 #include "ui/WinMessage.h"
 
 #include <memory>
@@ -40,6 +44,10 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     registry.add<TileShake>("TileShake");
     registry.add<HintTurn>("HintTurn");
     registry.add<GestureShow>("GestureShow");
+    addWithSession<SideBadge>(registry, "SideBadge", session);
+    addWithSession<StringLabel>(registry, "StringLabel", session);
+    registry.add<KeyboardControl>("KeyboardControl");
+    registry.add<MenuKeys>("MenuKeys");
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);

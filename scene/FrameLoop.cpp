@@ -2,6 +2,7 @@
 
 #include "scene/Animation.h"
 #include "scene/Engine.h"
+#include "scene/ScreenLayout.h"
 
 namespace scene {
 
@@ -64,6 +65,7 @@ void FrameLoop::applyDestroys() {
     engine_.world().dropDead();
     engine_.routines().dropDead();
     engine_.loader().dropDead();
+    engine_.layout().dropDead();
     engine_.tree().sweep(deadComponents);
     engine_.world().touchVisuals();
 }
@@ -90,13 +92,17 @@ void FrameLoop::frame(float dt) {
     wakeAt_ = std::numeric_limits<double>::infinity();
     time_.sceneTime += dt;
     ++time_.frameCount;
+    engine_.input().applyQueuedPress();
     engine_.loader().updateLayout();
+    engine_.layout().update();
     runSetups();
     runUpdates();
     runAnimations();
     engine_.routines().run();
     runSetups();
     applyDestroys();
+    // Copies made in this frame (a dialog) stand where they belong before anything is drawn.
+    engine_.layout().update();
     inFrame_ = false;
     engine_.loader().endFrame();
 }
@@ -156,7 +162,7 @@ bool FrameLoop::step() {
 std::optional<double> FrameLoop::idleWait() const {
     if (engine_.loader().sceneLoadPending()) return std::nullopt;
     const InputFrame& in = engine_.input().frame();
-    if (in.primaryPressed || !in.touches.empty() ||
+    if (in.primaryPressed || engine_.input().pressQueued() || !in.touches.empty() ||
         std::any_of(std::begin(in.held), std::end(in.held), [](bool held) { return held; }))
         return std::nullopt;
     double until = std::min(time_.sceneTime + kMaxIdleWait, wakeAt_);

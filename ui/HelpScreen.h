@@ -18,4 +18,6 @@ private:
     scene::TextLabel* helpHeader = nullptr;
     scene::TextLabel* helpText1 = nullptr;
     scene::TextLabel* helpText2 = nullptr;
+    scene::TextLabel* helpPairsText = nullptr;
+    scene::TextLabel* helpKeysText = nullptr; // the keyboard's keys, one line
 };
