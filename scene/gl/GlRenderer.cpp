@@ -234,8 +234,7 @@ void main() {
     float bend = clamp((length(d) / max(uEdgeRadius, 1e-4) - 1.0) * 2.414, 0.0, 1.0);
     vec4 base = vColor;
     float shade = 0.0;
-    // Read outside the branch below: a software rasterizer reads a picture inside a branch at about
-    // twice the cost.
+    // Read outside the branch below, at a place interpolated as it is, not worked out per pixel.
     vec4 picture = texture(uTexture, vUv);
     if (vTextured > 0.5) {
         if (uHasTexture) base *= picture;

@@ -148,7 +148,7 @@ private:
     std::uint64_t skyDrawn_ = 0; // what the sky's picture shows
     // The frame's instances go into one of a few buffers by turns, rewritten in place: a frame's
     // data never waits for the draws of the frame before, and a driver never makes and frees the
-    // storage of a new buffer every frame (an idle window's main cost after its drawing).
+    // storage of a new buffer every frame.
     static constexpr int kInstanceBuffers = 3;
     GLuint instanceVbos_[kInstanceBuffers] = {};
     std::size_t instanceCapacity_[kInstanceBuffers] = {};
