@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "play/BoardZoom.h"
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
 #include "play/LevelController.h"
@@ -35,6 +36,7 @@ void addWithSession(scene::ComponentRegistry& registry, const char* name, game::
 
 void registerGameComponents(scene::ComponentRegistry& registry, game::GameSession& session) {
     registry.add<TouchControl>("TouchControl");
+    registry.add<BoardZoom>("BoardZoom");
     addWithSession<LevelController>(registry, "LevelController", session);
     registry.add<TileRemoval>("TileRemoval");
     registry.add<TileShake>("TileShake");

@@ -1,6 +1,7 @@
 #include "play/LevelController.h"
 
 #include "board/LayoutFile.h"
+#include "play/BoardZoom.h"
 #include "play/HintTurn.h"
 #include "play/TileIdentity.h"
 #include "play/TilePlacer.h"
@@ -68,7 +69,10 @@ void LevelController::setup() {
         session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
     camera_ = mainCamera();
-    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) {
+        gestures_ = camera->getComponent<TouchControl>();
+        zoom_ = camera->getComponent<BoardZoom>();
+    }
 
     const std::optional<std::string>& file = choices.chosen().file;
     const std::string path = "Levels/" + file.value_or("");
@@ -133,31 +137,7 @@ void LevelController::showCounts() {
 }
 
 void LevelController::fitBoard() {
-    fittedScreen_ = engine().platform().screenSize();
-    if (view_->container())
-        view_->container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
-}
-
-float LevelController::landscapeFit() const {
-    const scene::Vec2 screen = engine().platform().screenSize();
-    if (!engine().loader().landscape() || !camera_ || screen.y <= 0.0f) return 1.0f;
-    const BoardGeometry& board = model_->board().geometry();
-    const float halfZ = board.levelSizeZ * levelSize_, halfX = board.levelSizeX * levelSize_;
-    if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
-    const float eye = camera_->transform().position().y;
-    // The board's rest tilt brings one edge nearer the eye.
-    const float tilt = std::sqrt(std::max(
-        0.0f,
-        1.0f - std::pow((view_->container()->transform().localRotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y,
-                        2.0f)));
-    const float toTop = eye - (board.levelSizeY + board.levelSizeX * tilt) * levelSize_;
-    const float halfHigh = toTop * std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-    const float halfWide = halfHigh * screen.x / screen.y;
-    float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
-    // A turn stands the board on its edge: that edge must stay under the bars.
-    if (const scene::GameObject* bar = find("topBar"))
-        fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
-    return std::max(1.0f, fit);
+    if (zoom_ && model_) zoom_->fit(*model_);
 }
 
 void LevelController::showBoardProblem(const std::string& text) {
@@ -179,7 +159,6 @@ int LevelController::census() {
 void LevelController::update() {
     const bool turning = turner_ && engine().loop().anyAnimationPlaying(*turner_);
     model_->setTurning(turning);
-    if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
 
     if (model_->won() && !dialogs_.winShown()) dialogs_.showWin(*this);
     if (model_->lost() && !dialogs_.loseShown()) {
@@ -212,7 +191,8 @@ void LevelController::update() {
             const std::string& name = hit->name();
             if (name == "Gestures") {
                 scene::setShown(gestureOverlay_, false);
-            } else if (hit->tag() == BoardView::kTileTag && !turning) {
+            } else if (hit->tag() == BoardView::kTileTag && !turning &&
+                       (!zoom_ || zoom_->onBoardArea(input().touch(0).position))) {
                 tapTile(hit);
                 hud_.showFreePairs(census());
             } else if (name == "menu_button") {
@@ -350,7 +330,7 @@ void LevelController::drawSelection(int number) {
     scene::GameObject* marker =
         instantiate(*selectMarker_, tile->transform().position(), tile->transform().rotation());
     if (!marker) return;
-    // The tile's own scale carries the level's size (and the landscape fit).
+    // The tile's own scale carries the board's fit and zoom.
     const scene::Vec3 own = marker->transform().localScale();
     marker->setParent(tile, true);
     marker->transform().setLocalScale(own);

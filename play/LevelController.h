@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class BoardZoom;
 class TouchControl;
 
 namespace game {
@@ -27,11 +28,6 @@ public:
     explicit LevelController(game::GameSession& session) : session_(session) {}
 
     static constexpr int kDealLimit = LevelModel::kDealLimit;
-    // Of the view's half height and half width at the board's top, what a landscape board may fill.
-    static constexpr float kBoardHeightShare = 0.73f;
-    static constexpr float kBoardWidthShare = 0.9f;
-    // Kept between a turning board's edge and the bars, in world units.
-    static constexpr float kBarClearance = 0.4f;
 
     void configure(scene::ComponentConfig& config) override;
     void setup() override;
@@ -83,9 +79,8 @@ private:
     void finishShuffle();
     // The view of a deal the model has made: the tiles built anew, fitted and counted.
     void showDeal(LevelModel::DealOutcome outcome);
-    // The board's scale: the level's size, grown in a landscape window to fill the height it can.
+    // The board between the bars, at one scale for both sides (the zoom's fit).
     void fitBoard();
-    float landscapeFit() const;
     void playTurn(bool left, bool withSound);
     int census();
     void drawSelection(int number);
@@ -109,13 +104,13 @@ private:
     const scene::Template* selectMarker_ = nullptr;
     game::GameSession& session_;
     TouchControl* gestures_ = nullptr;
+    BoardZoom* zoom_ = nullptr;
 
     std::unique_ptr<LevelModel> model_;
     std::optional<BoardView> view_;
     LevelHud hud_;
     LevelDialogs dialogs_;
     float levelSize_ = 1.0f;
-    scene::Vec2 fittedScreen_{0.0f};
     bool boardReady_ = false;
     bool recountPending_ = false;
     bool menuShown_ = true;

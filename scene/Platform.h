@@ -25,6 +25,9 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual Vec2 screenSize() const = 0;
+    // Drawable pixels per CSS pixel on the web, per window point on the desktop: sizes meant for a
+    // finger are given in those points.
+    virtual float pixelsPerPoint() const { return 1.0f; }
     // Fills the next frame's input; returns false when the platform asks the loop to end.
     virtual bool pollInput(InputFrame& frame) = 0;
     // The engine that runs on this platform, from its start to its end (then nullptr): sound clips

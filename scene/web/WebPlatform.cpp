@@ -164,6 +164,10 @@ Vec2 WebPlatform::screenSize() const {
     return s_->drawable;
 }
 
+float WebPlatform::pixelsPerPoint() const {
+    return s_->css.x > 0.0f ? s_->drawable.x / s_->css.x : 1.0f;
+}
+
 Vec2 WebPlatform::toCss(Vec2 p) const {
     return Vec2(p.x * s_->css.x / s_->drawable.x, (s_->drawable.y - p.y) * s_->css.y / s_->drawable.y);
 }

@@ -22,6 +22,7 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     Vec2 screenSize() const override;
+    float pixelsPerPoint() const override;
     bool pollInput(InputFrame& frame) override;
     void attach(const Engine* engine) override;
     void render(const RenderWorld& world, bool changed) override;

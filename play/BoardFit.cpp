@@ -1,0 +1,188 @@
+#include "play/BoardFit.h"
+
+#include "play/LevelModel.h"
+#include "scene/Camera.h"
+#include "scene/GameObject.h"
+#include "scene/MeshRenderer.h"
+#include "scene/SceneTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A turn is sampled every this many degrees over the whole circle (either way, from either side).
+constexpr int kTurnStep = 10;
+
+// The camera's own frame: points are kept there so that a scale and a place are a multiply-add.
+struct View {
+    scene::Quat toCamera;
+    scene::Vec3 eye;
+    float tanHalf;
+    scene::Vec2 screen;
+
+    explicit View(const scene::Camera& camera)
+        : toCamera(glm::inverse(camera.transform().rotation())), eye(camera.transform().position()),
+          tanHalf(std::tan(glm::radians(camera.fieldOfView) * 0.5f)), screen(camera.screenSize()) {}
+
+    // Pixels from a camera-space point; false behind (or at) the eye.
+    bool pixel(scene::Vec3 c, scene::Vec2& out) const {
+        if (c.z <= 1e-4f || screen.y <= 0.0f) return false;
+        const float aspect = screen.x / screen.y;
+        out = {(c.x / (c.z * tanHalf * aspect) + 1.0f) * 0.5f * screen.x,
+               (c.y / (c.z * tanHalf) + 1.0f) * 0.5f * screen.y};
+        return true;
+    }
+};
+
+scene::Quat turnBy(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), scene::Vec3(0.0f, 0.0f, 1.0f));
+}
+
+float highest(const std::vector<scene::Vec3>& points, scene::Quat q) {
+    float top = -1e30f;
+    for (const scene::Vec3& p : points) top = std::max(top, (q * p).y);
+    return top;
+}
+
+// The points of every sampled turn angle, turned, tilted and receded, in camera space at scale 1.
+std::vector<scene::Vec3> sweep(const View& view, const std::vector<scene::Vec3>& points, scene::Quat tilt) {
+    std::vector<scene::Vec3> out;
+    out.reserve(points.size() * static_cast<std::size_t>(360 / kTurnStep));
+    for (int a = -180; a < 180; a += kTurnStep) {
+        const scene::Quat turn = turnBy(static_cast<float>(a));
+        const scene::Vec3 drop(0.0f, BoardFit::rise(points, turn, tilt), 0.0f);
+        const scene::Quat q = turn * tilt;
+        for (const scene::Vec3& p : points) out.push_back(view.toCamera * (q * p - drop));
+    }
+    return out;
+}
+
+// Bounds of base + scale * v over the swept points; nullopt when one is behind the eye.
+std::optional<ScreenRect> boundsOf(const View& view, const std::vector<scene::Vec3>& swept, scene::Vec3 base,
+                                   float scale) {
+    ScreenRect r = ScreenRect::empty();
+    scene::Vec2 px;
+    for (const scene::Vec3& v : swept) {
+        if (!view.pixel(base + scale * v, px)) return std::nullopt;
+        r.add(px);
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<ScreenRect> BoardFit::quadBounds(const scene::Camera& camera, const scene::GameObject& object) {
+    const auto* mesh = object.getComponent<scene::MeshRenderer>();
+    if (!mesh) return std::nullopt;
+    ScreenRect r = ScreenRect::empty();
+    const float hx = mesh->size.x * 0.5f, hy = mesh->size.y * 0.5f;
+    for (float x : {-hx, hx})
+        for (float y : {-hy, hy}) {
+            const scene::Vec3 p = camera.worldToScreenPoint(object.transform().transformPoint({x, y, 0.0f}));
+            if (p.z <= 0.0f) return std::nullopt;
+            r.add({p.x, p.y});
+        }
+    return r;
+}
+
+ScreenRect BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin) {
+    const scene::Vec2 screen = camera.screenSize();
+    ScreenRect r{{0.0f, 0.0f}, screen};
+    // Each bar takes the side of the screen it stands on: of the four ways to cut it off, the one
+    // that leaves the most.
+    for (const char* name : {kTopPanel, kBottomPanel}) {
+        const scene::GameObject* panel = tree.find(name);
+        const auto b = panel ? quadBounds(camera, *panel) : std::nullopt;
+        if (!b || b->max.x <= r.min.x || b->min.x >= r.max.x || b->max.y <= r.min.y || b->min.y >= r.max.y)
+            continue;
+        ScreenRect best = r, cut = r;
+        float bestArea = -1.0f;
+        auto consider = [&](const ScreenRect& c) {
+            const float area = std::max(0.0f, c.width()) * std::max(0.0f, c.height());
+            if (area > bestArea) bestArea = area, best = c;
+        };
+        cut = r, cut.max.y = std::min(r.max.y, b->min.y), consider(cut);
+        cut = r, cut.min.y = std::max(r.min.y, b->max.y), consider(cut);
+        cut = r, cut.min.x = std::max(r.min.x, b->max.x), consider(cut);
+        cut = r, cut.max.x = std::min(r.max.x, b->min.x), consider(cut);
+        r = best;
+    }
+    r.min += scene::Vec2(margin);
+    r.max -= scene::Vec2(margin);
+    if (r.max.y < r.min.y) r.min.y = r.max.y = (r.min.y + r.max.y) * 0.5f;
+    if (r.max.x < r.min.x) r.min.x = r.max.x = (r.min.x + r.max.x) * 0.5f;
+    return r;
+}
+
+std::vector<scene::Vec3> BoardFit::corners(const LevelModel& model) {
+    const Board& board = model.board();
+    const BoardGeometry& g = board.geometry();
+    const scene::Vec3 half(g.xSize * 0.5f, g.ySize * 0.5f, g.zSize * 0.5f);
+    std::vector<scene::Vec3> out;
+    out.reserve(model.tiles().size() * 8);
+    for (const LevelModel::Tile& t : model.tiles()) {
+        const TilePosition p = board.position(t.cell);
+        for (float x : {-half.x, half.x})
+            for (float y : {-half.y, half.y})
+                for (float z : {-half.z, half.z}) out.push_back({p.x + x, p.y + y, p.z + z});
+    }
+    return out;
+}
+
+float BoardFit::rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt) {
+    if (points.empty()) return 0.0f;
+    const float rest = std::max(highest(points, tilt), highest(points, turnBy(180.0f) * tilt));
+    return std::max(0.0f, highest(points, turn * tilt) - rest);
+}
+
+ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scene::Vec3>& points, scene::Quat turn,
+                             scene::Quat tilt, float scale, scene::Vec3 place) {
+    ScreenRect r = ScreenRect::empty();
+    for (const scene::Vec3& p : points) {
+        const scene::Vec3 s = camera.worldToScreenPoint(place + turn * (tilt * (p * scale)));
+        r.add({s.x, s.y});
+    }
+    return r;
+}
+
+std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
+                                                 scene::Quat tilt, scene::Vec3 base, const ScreenRect& rect) {
+    if (points.empty() || rect.width() <= 0.0f || rect.height() <= 0.0f) return std::nullopt;
+    const View view(camera);
+    const std::vector<scene::Vec3> swept = sweep(view, points, tilt);
+    const scene::Quat toWorld = camera.transform().rotation();
+
+    // The place that centres the swept board in the rectangle at this scale, and whether it fits there.
+    // A move across the view shifts every point by nearly the same pixels: two corrections suffice.
+    auto placed = [&](float scale, scene::Vec3& place) {
+        place = base;
+        for (int i = 0; i < 3; ++i) {
+            const scene::Vec3 c = view.toCamera * (place - view.eye);
+            const auto b = boundsOf(view, swept, c, scale);
+            if (!b) return false;
+            if (i == 2) return rect.holds(*b);
+            const scene::Vec2 miss = rect.centre() - b->centre();
+            const float perPixel = 2.0f * c.z * view.tanHalf / view.screen.y;
+            place += toWorld * scene::Vec3(miss.x * perPixel, miss.y * perPixel, 0.0f);
+        }
+        return false;
+    };
+
+    scene::Vec3 place;
+    float lo = 0.0f, hi = 1.0f;
+    while (placed(hi, place) && hi < 1e4f) {
+        lo = hi;
+        hi *= 2.0f;
+    }
+    for (int i = 0; i < 30; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        if (placed(mid, place))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (lo <= 0.0f) lo = hi * 1e-3f;
+    placed(lo, place);
+    return Placement{place, lo};
+}
