@@ -22,6 +22,7 @@ struct Window {
 };
 const Window kWindows[] = {{"360x640", {360, 640}},
                            {"412x915", {412, 915}},
+                           {"540x960", {540, 960}},
                            {"768x1024", {768, 1024}},
                            {"915x412", {915, 412}}};
 // Level 1, the widest layout (9 x 9 at the bottom, 144 tiles) and the thickest (7 layers).
