@@ -14,27 +14,6 @@ namespace {
 // A turn is sampled every this many degrees over the whole circle (either way, from either side).
 constexpr int kTurnStep = 10;
 
-// The camera's own frame: points are kept there so that a scale and a place are a multiply-add.
-struct View {
-    scene::Quat toCamera;
-    scene::Vec3 eye;
-    float tanHalf;
-    scene::Vec2 screen;
-
-    explicit View(const scene::Camera& camera)
-        : toCamera(glm::inverse(camera.transform().rotation())), eye(camera.transform().position()),
-          tanHalf(std::tan(glm::radians(camera.fieldOfView) * 0.5f)), screen(camera.screenSize()) {}
-
-    // Pixels from a camera-space point; false behind (or at) the eye.
-    bool pixel(scene::Vec3 c, scene::Vec2& out) const {
-        if (c.z <= 1e-4f || screen.y <= 0.0f) return false;
-        const float aspect = screen.x / screen.y;
-        out = {(c.x / (c.z * tanHalf * aspect) + 1.0f) * 0.5f * screen.x,
-               (c.y / (c.z * tanHalf) + 1.0f) * 0.5f * screen.y};
-        return true;
-    }
-};
-
 scene::Quat turnBy(float degrees) {
     return glm::angleAxis(glm::radians(degrees), scene::Vec3(0.0f, 0.0f, 1.0f));
 }
@@ -46,7 +25,7 @@ float highest(const std::vector<scene::Vec3>& points, scene::Quat q) {
 }
 
 // The points of every sampled turn angle, turned, tilted and receded, in camera space at scale 1.
-std::vector<scene::Vec3> sweep(const View& view, const std::vector<scene::Vec3>& points, scene::Quat tilt) {
+std::vector<scene::Vec3> sweep(const Lens& view, const std::vector<scene::Vec3>& points, scene::Quat tilt) {
     std::vector<scene::Vec3> out;
     out.reserve(points.size() * static_cast<std::size_t>(360 / kTurnStep));
     for (int a = -180; a < 180; a += kTurnStep) {
@@ -59,7 +38,7 @@ std::vector<scene::Vec3> sweep(const View& view, const std::vector<scene::Vec3>&
 }
 
 // Bounds of base + scale * v over the swept points; nullopt when one is behind the eye.
-std::optional<ScreenRect> boundsOf(const View& view, const std::vector<scene::Vec3>& swept, scene::Vec3 base,
+std::optional<ScreenRect> boundsOf(const Lens& view, const std::vector<scene::Vec3>& swept, scene::Vec3 base,
                                    float scale) {
     ScreenRect r = ScreenRect::empty();
     scene::Vec2 px;
@@ -71,6 +50,17 @@ std::optional<ScreenRect> boundsOf(const View& view, const std::vector<scene::Ve
 }
 
 } // namespace
+
+Lens::Lens(const scene::Camera& camera)
+    : toCamera(glm::inverse(camera.transform().rotation())), toWorld(camera.transform().rotation()),
+      eye(camera.transform().position()) {
+    const scene::Vec3 middle = camera.worldToScreenPoint(eye + toWorld * scene::Vec3(0.0f, 0.0f, 1.0f));
+    const scene::Vec3 corner = camera.worldToScreenPoint(eye + toWorld * scene::Vec3(1.0f, 1.0f, 1.0f));
+    centre = {middle.x, middle.y};
+    focal = scene::Vec2(corner.x, corner.y) - centre;
+    if (std::abs(focal.x) < 1e-6f) focal.x = 1.0f;
+    if (std::abs(focal.y) < 1e-6f) focal.y = 1.0f;
+}
 
 std::optional<ScreenRect> BoardFit::quadBounds(const scene::Camera& camera, const scene::GameObject& object) {
     const auto* mesh = object.getComponent<scene::MeshRenderer>();
@@ -149,22 +139,20 @@ ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scen
 std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
                                                  scene::Quat tilt, scene::Vec3 base, const ScreenRect& rect) {
     if (points.empty() || rect.width() <= 0.0f || rect.height() <= 0.0f) return std::nullopt;
-    const View view(camera);
+    const Lens view(camera);
     const std::vector<scene::Vec3> swept = sweep(view, points, tilt);
-    const scene::Quat toWorld = camera.transform().rotation();
 
     // The place that centres the swept board in the rectangle at this scale, and whether it fits there.
     // A move across the view shifts every point by nearly the same pixels: two corrections suffice.
     auto placed = [&](float scale, scene::Vec3& place) {
         place = base;
         for (int i = 0; i < 3; ++i) {
-            const scene::Vec3 c = view.toCamera * (place - view.eye);
+            const scene::Vec3 c = view.local(place);
             const auto b = boundsOf(view, swept, c, scale);
             if (!b) return false;
             if (i == 2) return rect.holds(*b);
-            const scene::Vec2 miss = rect.centre() - b->centre();
-            const float perPixel = 2.0f * c.z * view.tanHalf / view.screen.y;
-            place += toWorld * scene::Vec3(miss.x * perPixel, miss.y * perPixel, 0.0f);
+            const scene::Vec2 miss = (rect.centre() - b->centre()) * view.perPixel(c.z);
+            place += view.toWorld * scene::Vec3(miss, 0.0f);
         }
         return false;
     };

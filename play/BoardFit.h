@@ -33,6 +33,25 @@ struct ScreenRect {
     static ScreenRect empty() { return {scene::Vec2(1e30f), scene::Vec2(-1e30f)}; }
 };
 
+// The camera's projection as a pinhole, measured from the camera itself (whatever its field of
+// view or lens shift): a point of the camera's own space at depth z shows at centre + focal * xy / z.
+struct Lens {
+    scene::Quat toCamera{1.0f, 0.0f, 0.0f, 0.0f}, toWorld{1.0f, 0.0f, 0.0f, 0.0f};
+    scene::Vec3 eye{0.0f};
+    scene::Vec2 centre{0.0f}, focal{1.0f};
+
+    explicit Lens(const scene::Camera& camera);
+    scene::Vec3 local(scene::Vec3 world) const { return toCamera * (world - eye); }
+    // Pixels of a point of the camera's space; false behind (or at) the eye.
+    bool pixel(scene::Vec3 c, scene::Vec2& out) const {
+        if (c.z <= 1e-4f) return false;
+        out = centre + focal * scene::Vec2(c.x, c.y) / c.z;
+        return true;
+    }
+    // World units across the view per pixel at a depth.
+    scene::Vec2 perPixel(float depth) const { return scene::Vec2(depth) / focal; }
+};
+
 class BoardFit {
 public:
     static constexpr const char* kTopPanel = "topBarPanel";

@@ -54,6 +54,8 @@ void BoardZoom::fit(const LevelModel& model) {
 void BoardZoom::refit(const ScreenRect& rect) {
     rect_ = rect;
     fittedScreen_ = engine().platform().screenSize();
+    const Lens lens(*camera_);
+    fittedLens_ = {lens.centre, lens.focal};
     animation_.reset();
     factor_ = 1.0f;
     pan_ = scene::Vec3(0.0f);
@@ -63,12 +65,8 @@ void BoardZoom::refit(const ScreenRect& rect) {
     if (!placement_) return;
     apply();
     // The face width at the height of the outer face, at rest.
-    const scene::Quat toCamera = glm::inverse(camera_->transform().rotation());
-    const float depth = (toCamera * (placement_->place - camera_->transform().position())).z -
-                        faceHeight_ * placement_->scale;
-    const float tanHalf = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-    if (depth > 0.0f && fittedScreen_.y > 0.0f)
-        tilePoints_ = tileWidth_ * placement_->scale * fittedScreen_.y / (2.0f * depth * tanHalf) / pixelsPerPoint();
+    const float depth = lens.local(placement_->place).z - faceHeight_ * placement_->scale;
+    if (depth > 0.0f) tilePoints_ = tileWidth_ * placement_->scale / lens.perPixel(depth).x / pixelsPerPoint();
 }
 
 float BoardZoom::maxFactor() const {
@@ -116,13 +114,10 @@ std::optional<scene::Vec3> BoardZoom::boardPointUnder(scene::Vec2 screenPoint) c
 }
 
 scene::Vec3 BoardZoom::worldPerPixel(scene::Vec2 pixels, scene::Vec3 at) const {
-    const scene::Quat toCamera = glm::inverse(camera_->transform().rotation());
-    const float depth = (toCamera * (at - camera_->transform().position())).z;
-    const float tanHalf = std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-    const float h = camera_->screenSize().y;
-    if (depth <= 0.0f || h <= 0.0f) return scene::Vec3(0.0f);
-    const float perPixel = 2.0f * depth * tanHalf / h;
-    scene::Vec3 world = camera_->transform().rotation() * scene::Vec3(pixels * perPixel, 0.0f);
+    const Lens lens(*camera_);
+    const float depth = lens.local(at).z;
+    if (depth <= 0.0f) return scene::Vec3(0.0f);
+    scene::Vec3 world = lens.toWorld * scene::Vec3(pixels * lens.perPixel(depth), 0.0f);
     world.y = 0.0f; // the board moves across the view, never nearer
     return world;
 }
@@ -258,7 +253,10 @@ void BoardZoom::update() {
         return glm::any(glm::greaterThan(glm::abs(a.min - b.min), scene::Vec2(1.0f))) ||
                glm::any(glm::greaterThan(glm::abs(a.max - b.max), scene::Vec2(1.0f)));
     };
-    if (screen != fittedScreen_ || moved(now, rect_)) refit(now);
+    const Lens lens(*camera_);
+    const bool newLens = glm::any(glm::greaterThan(glm::abs(lens.centre - fittedLens_[0]), scene::Vec2(0.5f))) ||
+                         glm::any(glm::greaterThan(glm::abs(lens.focal - fittedLens_[1]), scene::Vec2(0.5f)));
+    if (screen != fittedScreen_ || newLens || moved(now, rect_)) refit(now);
 }
 
 void BoardZoom::observe() {

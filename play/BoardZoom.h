@@ -4,7 +4,7 @@
 //
 // The fit: every tile of the level, at every angle of a turn, inside the rectangle the bars leave
 // free (read from their panels' real screen bounds, a margin in from them), refitted whenever that
-// rectangle or the window changes. The zoom multiplies the fitted scale of the board container
+// rectangle, the window or the camera's view changes. The zoom multiplies the fitted scale of the board container
 // "pyramid" and the pan moves the turner "LevelContainer"; the camera and the bars never move.
 //
 // Gestures (the gesture reader hands the board no tap or swipe for a touch the zoom owns):
@@ -19,6 +19,7 @@
 #include "play/BoardFit.h"
 #include "scene/Api.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -107,6 +108,7 @@ private:
     std::optional<BoardFit::Placement> placement_;
     ScreenRect rect_;
     scene::Vec2 fittedScreen_{0.0f};
+    std::array<scene::Vec2, 2> fittedLens_{}; // the camera's projection then (its centre and focal)
     float tilePoints_ = 0.0f;
 
     float factor_ = 1.0f;
