@@ -47,7 +47,7 @@ void BoardZoom::fit(const LevelModel& model) {
     corners_ = BoardFit::corners(model);
     const BoardGeometry& g = model.board().geometry();
     faceHeight_ = g.levelSizeY;
-    tileWidth_ = g.xSize;
+    tileHalf_ = scene::Vec3(g.xSize, g.ySize, g.zSize) * 0.5f;
     refit(BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint()));
 }
 
@@ -66,7 +66,7 @@ void BoardZoom::refit(const ScreenRect& rect) {
     apply();
     // The face width at the height of the outer face, at rest.
     const float depth = lens.local(placement_->place).z - faceHeight_ * placement_->scale;
-    if (depth > 0.0f) tilePoints_ = tileWidth_ * placement_->scale / lens.perPixel(depth).x / pixelsPerPoint();
+    if (depth > 0.0f) tilePoints_ = 2.0f * tileHalf_.x * placement_->scale / lens.perPixel(depth).x / pixelsPerPoint();
 }
 
 float BoardZoom::maxFactor() const {
@@ -204,17 +204,23 @@ void BoardZoom::animateTo(State target) {
 
 void BoardZoom::reveal(const scene::GameObject& tile) {
     if (!placement_ || !zoomed() || !camera_) return;
-    const float margin = kMargin * pixelsPerPoint();
-    const scene::Vec3 p = camera_->worldToScreenPoint(tile.transform().position());
-    if (p.z <= 0.0f) return;
-    // The tile's own half size on screen, roughly: a face at this zoom.
-    const float half = tilePoints_ * factor_ * pixelsPerPoint() * 0.8f + margin;
-    scene::Vec2 move(0.0f);
-    for (int axis = 0; axis < 2; ++axis) {
-        if (p[axis] - half < rect_.min[axis]) move[axis] = rect_.min[axis] - (p[axis] - half);
-        if (p[axis] + half > rect_.max[axis]) move[axis] = rect_.max[axis] - (p[axis] + half);
+    for (int i = 0; i < 3; ++i) {
+        ScreenRect box = ScreenRect::empty();
+        for (float x : {-tileHalf_.x, tileHalf_.x})
+            for (float y : {-tileHalf_.y, tileHalf_.y})
+                for (float z : {-tileHalf_.z, tileHalf_.z}) {
+                    const scene::Vec3 p = camera_->worldToScreenPoint(tile.transform().transformPoint({x, y, z}));
+                    if (p.z <= 0.0f) return;
+                    box.add({p.x, p.y});
+                }
+        scene::Vec2 move(0.0f);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (box.min[axis] < rect_.min[axis]) move[axis] = rect_.min[axis] - box.min[axis];
+            if (box.max[axis] > rect_.max[axis]) move[axis] = rect_.max[axis] - box.max[axis];
+        }
+        if (std::abs(move.x) < 0.25f && std::abs(move.y) < 0.25f) return;
+        panBy(move);
     }
-    if (move != scene::Vec2(0.0f)) panBy(move);
 }
 
 bool BoardZoom::onBoardArea(scene::Vec2 p) const {

@@ -104,7 +104,7 @@ private:
     scene::GameObject* container_ = nullptr;
     std::vector<scene::Vec3> corners_;
     float faceHeight_ = 0.0f; // the outer face of the board, in the container's own space
-    float tileWidth_ = 0.0f;
+    scene::Vec3 tileHalf_{0.0f}; // a tile's half size, in its own space
     std::optional<BoardFit::Placement> placement_;
     ScreenRect rect_;
     scene::Vec2 fittedScreen_{0.0f};

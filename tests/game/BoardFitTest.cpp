@@ -384,3 +384,26 @@ TEST_F(BoardFitTest, AFingerLeftFromAPinchNeitherTapsNorSwipes) {
     EXPECT_EQ(side(), "front");
     EXPECT_FALSE(model().selected());
 }
+
+TEST_F(BoardFitTest, RevealPansAZoomedBoardUntilATileIsInsideTheRoom) {
+    open(kLevels[1], {412, 915});
+    driver().pinch(driver().screenCenter(), 80.0f, 240.0f);
+    ASSERT_TRUE(zoom().zoomed());
+    const float factor = zoom().factor();
+    const Box free = freeRect();
+    auto inside = [&](scene::GameObject* t) {
+        const scene::Vec2 p = screenPointOf(t);
+        return p.x > free.left && p.x < free.right && p.y > free.bottom && p.y < free.top;
+    };
+    // The tiles farthest out in each direction, hidden under the bars or past the sides.
+    std::vector<scene::GameObject*> hidden;
+    for (scene::GameObject* t : view().tiles())
+        if (t && !inside(t)) hidden.push_back(t);
+    ASSERT_FALSE(hidden.empty());
+    for (scene::GameObject* t : {hidden.front(), hidden.back()}) {
+        zoom().reveal(*t);
+        EXPECT_TRUE(inside(t)) << t->name();
+        EXPECT_TRUE(tileBox(t).inside(free)) << t->name();
+        EXPECT_FLOAT_EQ(zoom().factor(), factor);
+    }
+}
