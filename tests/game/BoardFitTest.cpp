@@ -119,14 +119,15 @@ protected:
             if (t && t->getComponent<TileIdentity>()->cell.layer == outer) sum += faceWidth(t), ++n;
         return n ? sum / static_cast<float>(n) : 0.0f;
     }
-    // The screen distance between neighbouring tile centres of the outer layer (x: columns, y: rows).
+    // The screen distance between neighbouring tile centres of the front's outer layer (x: columns,
+    // y: rows), the first pair found.
     scene::Vec2 tilePitch() {
         std::map<std::pair<int, int>, scene::Vec3> at;
         int outer = -1;
         for (const scene::GameObject* t : view().tiles())
             if (t) outer = std::max(outer, t->getComponent<TileIdentity>()->cell.layer);
         for (const scene::GameObject* t : view().tiles())
-            if (t && t->getComponent<TileIdentity>()->cell.layer == 0) {
+            if (t && t->getComponent<TileIdentity>()->cell.layer == outer) {
                 const BoardCell c = t->getComponent<TileIdentity>()->cell;
                 at[{c.row, c.column}] = camera().worldToScreenPoint(t->transform().position());
             }
