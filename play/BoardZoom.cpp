@@ -273,6 +273,11 @@ void BoardZoom::observe() {
 
     const scene::Input& in = input();
     const float ppp = pixelsPerPoint();
+    // A dialog (or a shuffle) holds the board under its lock: no gesture reaches it.
+    if (scene::Component::find(kLock)) {
+        pinching_ = panning_ = mayPan_ = lastTapValid_ = false;
+        return;
+    }
 
     // The wheel zooms about the pointer.
     if (in.wheel() != 0.0f && !turning() && rect_.contains(in.pointerPosition()))

@@ -38,6 +38,8 @@ public:
     static constexpr float kDoubleTapReach = 24.0f;
     static constexpr float kAnimationSeconds = 0.2f;
     static constexpr float kWheelStep = 1.2f; // zoom factor of one wheel notch
+    // Shown over the board while a dialog is open: the zoom takes no gesture then.
+    static constexpr const char* kLock = "transparentLock";
 
     void setup() override;
     void update() override;

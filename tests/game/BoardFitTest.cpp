@@ -367,6 +367,12 @@ TEST_F(BoardFitTest, WheelZoomsAboutThePointerAndATurnBringsTheWholeBoardBack) {
     EXPECT_TRUE(boardBox().inside(freeRect()));
     driver().wheel(-3.0f, at);
     EXPECT_FLOAT_EQ(zoom().factor(), 1.0f);
+    // Under the leave-level dialog the board takes no wheel or pinch.
+    driver().key(scene::Key::Back);
+    ASSERT_TRUE(controller().exitDialogShown());
+    driver().wheel(2.0f, at);
+    driver().pinch(at, 100.0f, 250.0f);
+    EXPECT_FALSE(zoom().zoomed());
 }
 
 TEST_F(BoardFitTest, AFingerLeftFromAPinchNeitherTapsNorSwipes) {
