@@ -8,11 +8,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
 // A turn is sampled every this many degrees over the whole circle (either way, from either side).
 constexpr int kTurnStep = 10;
+
+// The convex outline of points in a plane (monotone chain), corners only.
+std::vector<scene::Vec2> outline(std::vector<scene::Vec2> p) {
+    std::sort(p.begin(), p.end(), [](scene::Vec2 a, scene::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return p;
+    const auto cross = [](scene::Vec2 o, scene::Vec2 a, scene::Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<scene::Vec2> hull(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+        hull[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0.0f) --k;
+        hull[k++] = p[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
 
 scene::Quat turnBy(float degrees) {
     return glm::angleAxis(glm::radians(degrees), scene::Vec3(0.0f, 0.0f, 1.0f));
@@ -28,9 +51,10 @@ float highest(const std::vector<scene::Vec3>& points, scene::Quat q) {
 std::vector<scene::Vec3> sweep(const Lens& view, const std::vector<scene::Vec3>& points, scene::Quat tilt) {
     std::vector<scene::Vec3> out;
     out.reserve(points.size() * static_cast<std::size_t>(360 / kTurnStep));
+    const float rest = BoardFit::restTop(points, tilt);
     for (int a = -180; a < 180; a += kTurnStep) {
         const scene::Quat turn = turnBy(static_cast<float>(a));
-        const scene::Vec3 drop(0.0f, BoardFit::rise(points, turn, tilt), 0.0f);
+        const scene::Vec3 drop(0.0f, BoardFit::rise(points, turn, tilt, rest), 0.0f);
         const scene::Quat q = turn * tilt;
         for (const scene::Vec3& p : points) out.push_back(view.toCamera * (q * p - drop));
     }
@@ -109,20 +133,33 @@ std::vector<scene::Vec3> BoardFit::corners(const LevelModel& model) {
     const Board& board = model.board();
     const BoardGeometry& g = board.geometry();
     const scene::Vec3 half(g.xSize * 0.5f, g.ySize * 0.5f, g.zSize * 0.5f);
-    std::vector<scene::Vec3> out;
-    out.reserve(model.tiles().size() * 8);
+    // Every corner, grouped by depth along the turn's axis (to a tenth of a millimetre of board).
+    std::map<long, std::vector<scene::Vec2>> slices;
+    std::map<long, float> depthOf;
     for (const LevelModel::Tile& t : model.tiles()) {
         const TilePosition p = board.position(t.cell);
-        for (float x : {-half.x, half.x})
-            for (float y : {-half.y, half.y})
-                for (float z : {-half.z, half.z}) out.push_back({p.x + x, p.y + y, p.z + z});
+        for (float z : {p.z - half.z, p.z + half.z}) {
+            const long key = std::lround(z * 1e4f);
+            depthOf.emplace(key, z);
+            for (float x : {-half.x, half.x})
+                for (float y : {-half.y, half.y}) slices[key].push_back({p.x + x, p.y + y});
+        }
     }
+    // A point that stands out of the board's hull stands out of its own slice's outline too: the
+    // outlines keep every point a projection can be bounded by, for any camera and any turn.
+    std::vector<scene::Vec3> out;
+    for (auto& [key, points] : slices)
+        for (const scene::Vec2& p : outline(points)) out.push_back({p.x, p.y, depthOf[key]});
     return out;
 }
 
-float BoardFit::rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt) {
+float BoardFit::restTop(const std::vector<scene::Vec3>& points, scene::Quat tilt) {
     if (points.empty()) return 0.0f;
-    const float rest = std::max(highest(points, tilt), highest(points, turnBy(180.0f) * tilt));
+    return std::max(highest(points, tilt), highest(points, turnBy(180.0f) * tilt));
+}
+
+float BoardFit::rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt, float rest) {
+    if (points.empty()) return 0.0f;
     return std::max(0.0f, highest(points, turn * tilt) - rest);
 }
 
@@ -150,9 +187,9 @@ std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera, co
             const scene::Vec3 c = view.local(place);
             const auto b = boundsOf(view, swept, c, scale);
             if (!b) return false;
-            if (i == 2) return rect.holds(*b);
-            const scene::Vec2 miss = (rect.centre() - b->centre()) * view.perPixel(c.z);
-            place += view.toWorld * scene::Vec3(miss, 0.0f);
+            const scene::Vec2 off = rect.centre() - b->centre();
+            if (i == 2 || (std::abs(off.x) < 0.05f && std::abs(off.y) < 0.05f)) return rect.holds(*b);
+            place += view.toWorld * scene::Vec3(off * view.perPixel(c.z), 0.0f);
         }
         return false;
     };
@@ -163,7 +200,7 @@ std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera, co
         lo = hi;
         hi *= 2.0f;
     }
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const float mid = (lo + hi) * 0.5f;
         if (placed(mid, place))
             lo = mid;

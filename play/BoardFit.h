@@ -66,7 +66,8 @@ public:
     static ScreenRect freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin);
 
     // The corners of every tile the level ever has (standing or removed), in the board container's
-    // own space: what the board covers for as long as the level lasts.
+    // own space: what the board covers for as long as the level lasts. Only the corners on the outline
+    // of their slice across the turn's axis are kept: no projection is bounded by the others.
     static std::vector<scene::Vec3> corners(const LevelModel& model);
 
     // The turner's world place and the board container's scale.
@@ -80,9 +81,11 @@ public:
     // kept). Nullopt when there are no points.
     static std::optional<Placement> fit(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
                                         scene::Quat tilt, scene::Vec3 base, const ScreenRect& rect);
-    // How far the points (container space, scale 1) rise over the highest of the two rests when the
-    // turner is turned by `turn`: what a turning board recedes by, times its scale.
-    static float rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt);
+    // The height of the highest point (container space, scale 1) at the higher of the two rests.
+    static float restTop(const std::vector<scene::Vec3>& points, scene::Quat tilt);
+    // How far the points rise over `rest` when the turner is turned by `turn`: what a turning board
+    // recedes by, times its scale.
+    static float rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt, float rest);
     // The screen bounds of the points under the turner at `place` turned by `turn`, with the container
     // at `tilt` and `scale`.
     static ScreenRect project(const scene::Camera& camera, const std::vector<scene::Vec3>& points, scene::Quat turn,

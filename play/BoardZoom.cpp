@@ -61,6 +61,7 @@ void BoardZoom::refit(const ScreenRect& rect) {
     pan_ = scene::Vec3(0.0f);
     const scene::Vec3 base(0.0f, turner_->transform().localPosition().y, 0.0f);
     placement_ = BoardFit::fit(*camera_, corners_, container_->transform().localRotation(), base, rect_);
+    restTop_ = BoardFit::restTop(corners_, container_->transform().localRotation());
     tilePoints_ = 0.0f;
     if (!placement_) return;
     apply();
@@ -83,7 +84,8 @@ void BoardZoom::apply() {
 void BoardZoom::recede() {
     if (!placement_ || !turner_ || !container_) return;
     drop_ = placement_->scale * factor_ *
-            BoardFit::rise(corners_, turner_->transform().localRotation(), container_->transform().localRotation());
+            BoardFit::rise(corners_, turner_->transform().localRotation(), container_->transform().localRotation(),
+                           restTop_);
     apply();
 }
 

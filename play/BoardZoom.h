@@ -116,6 +116,7 @@ private:
     float factor_ = 1.0f;
     scene::Vec3 pan_{0.0f};
     float drop_ = 0.0f;
+    float restTop_ = 0.0f; // BoardFit::restTop of the corners
     bool following_ = false;
     struct Animation {
         State from, to;
