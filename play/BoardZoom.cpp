@@ -247,13 +247,14 @@ void BoardZoom::update() {
         if (animation_->t >= 1.0f) animation_.reset();
     }
 
-    if (!placement_) return;
+    if (corners_.empty()) return;
     // A turn shows the whole board (the fit holds for the whole board only).
     const bool zoomingOut = animation_ && animation_->to.factor <= 1.0f;
-    if (turning() && (zoomed() || animation_) && !zoomingOut) reset(true);
-    if (turning() && !following_) startRoutine(followTurn());
+    if (placement_ && turning() && (zoomed() || animation_) && !zoomingOut) reset(true);
+    if (placement_ && turning() && !following_) startRoutine(followTurn());
 
-    // The window or the bars changed shape: fit again, once nothing moves.
+    // The window, the view or the bars changed shape (or there was no room before): fit again, once
+    // nothing moves.
     const scene::Vec2 screen = engine().platform().screenSize();
     if (turning() || barsMoving() || pinching_ || panning_) return;
     const ScreenRect now = BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint());

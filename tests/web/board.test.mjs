@@ -169,4 +169,32 @@ describe("the level board in the browser", { skip, timeout: 600000 }, () => {
       keep("level25-412x915-zoomed-selected.png", await page.screenshot());
     });
   });
+
+  test("at 915 x 412 a double tap zooms level 25 in about the finger and a second one back out", async () => {
+    await withPage([915, 412], async (page) => {
+      await level25(page, server.origin);
+      const whole = await board(page);
+      const layer = outerLayer(whole, false);
+      const before = pitch(whole, layer);
+      const target = whole.filter((t) => t.layer === layer && t.point)
+        .sort((a, b) => Math.hypot(a.point.x - 400, a.point.y - 180) - Math.hypot(b.point.x - 400, b.point.y - 180))[0];
+      const doubleTap = async (x, y) => {
+        await page.tap(x, y, 40);
+        await sleep(90);
+        await page.tap(x, y, 40);
+        await sleep(600);
+      };
+      await doubleTap(target.point.x, target.point.y);
+      const zoomed = await board(page);
+      const after = pitch(zoomed, layer);
+      assert.ok(after.x > before.x * 1.4, `zoomed: pitch ${before.x.toFixed(1)} -> ${after.x.toFixed(1)} CSS px`);
+      const moved = zoomed.find((t) => t.name === target.name).point;
+      assert.ok(Math.hypot(moved.x - target.point.x, moved.y - target.point.y) < 8, `${target.name} stays under the finger`);
+      console.log(`# double tap: tile pitch ${before.x.toFixed(1)} -> ${after.x.toFixed(1)} CSS px`);
+      keep("level25-915x412-zoomed.png", await page.screenshot());
+      await doubleTap(moved.x, moved.y);
+      const back = pitch(await board(page), layer);
+      assert.ok(Math.abs(back.x / before.x - 1) < 0.02, `whole again: pitch ${back.x.toFixed(1)}`);
+    });
+  });
 });
