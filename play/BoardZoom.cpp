@@ -59,7 +59,7 @@ void BoardZoom::refit(const ScreenRect& rect) {
     animation_.reset();
     factor_ = 1.0f;
     pan_ = scene::Vec3(0.0f);
-    const scene::Vec3 base(0.0f, turner_->transform().localPosition().y, 0.0f);
+    const scene::Vec3 base(0.0f, turner_->transform().localPosition().y + drop_, 0.0f); // its height at rest
     placement_ = BoardFit::fit(*camera_, corners_, container_->transform().localRotation(), base, rect_);
     restTop_ = BoardFit::restTop(corners_, container_->transform().localRotation());
     tilePoints_ = 0.0f;
