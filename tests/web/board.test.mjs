@@ -188,8 +188,12 @@ describe("the level board in the browser", { skip, timeout: 600000 }, () => {
       const zoomed = await board(page);
       const after = pitch(zoomed, layer);
       assert.ok(after.x > before.x * 1.4, `zoomed: pitch ${before.x.toFixed(1)} -> ${after.x.toFixed(1)} CSS px`);
+      // The zoomed board is taller than the room, so the tapped row stays under the finger; it is still
+      // narrower than the landscape screen, so it stands in the middle across.
       const moved = zoomed.find((t) => t.name === target.name).point;
-      assert.ok(Math.hypot(moved.x - target.point.x, moved.y - target.point.y) < 8, `${target.name} stays under the finger`);
+      assert.ok(Math.abs(moved.y - target.point.y) < 8, `${target.name} stays under the finger: ${JSON.stringify(target.point)} -> ${JSON.stringify(moved)}`);
+      const xs = zoomed.filter((t) => t.point).map((t) => t.point.x);
+      assert.ok(Math.abs((Math.min(...xs) + Math.max(...xs)) / 2 - page.width / 2) < 4, "the zoomed board stands in the middle across");
       console.log(`# double tap: tile pitch ${before.x.toFixed(1)} -> ${after.x.toFixed(1)} CSS px`);
       keep("level25-915x412-zoomed.png", await page.screenshot());
       await doubleTap(moved.x, moved.y);
