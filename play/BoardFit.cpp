@@ -17,7 +17,8 @@ constexpr int kTurnStep = 10;
 
 // The convex outline of points in a plane (monotone chain), corners only.
 std::vector<scene::Vec2> outline(std::vector<scene::Vec2> p) {
-    std::sort(p.begin(), p.end(), [](scene::Vec2 a, scene::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(p.begin(), p.end(),
+              [](scene::Vec2 a, scene::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     p.erase(std::unique(p.begin(), p.end()), p.end());
     if (p.size() < 3) return p;
     const auto cross = [](scene::Vec2 o, scene::Vec2 a, scene::Vec2 b) {
@@ -163,8 +164,8 @@ float BoardFit::rise(const std::vector<scene::Vec3>& points, scene::Quat turn, s
     return std::max(0.0f, highest(points, turn * tilt) - rest);
 }
 
-ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scene::Vec3>& points, scene::Quat turn,
-                             scene::Quat tilt, float scale, scene::Vec3 place) {
+ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
+                             scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place) {
     ScreenRect r = ScreenRect::empty();
     for (const scene::Vec3& p : points) {
         const scene::Vec3 s = camera.worldToScreenPoint(place + turn * (tilt * (p * scale)));
@@ -173,8 +174,9 @@ ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scen
     return r;
 }
 
-std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
-                                                 scene::Quat tilt, scene::Vec3 base, const ScreenRect& rect) {
+std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera,
+                                                 const std::vector<scene::Vec3>& points, scene::Quat tilt,
+                                                 scene::Vec3 base, const ScreenRect& rect) {
     if (points.empty() || rect.width() <= 0.0f || rect.height() <= 0.0f) return std::nullopt;
     const Lens view(camera);
     const std::vector<scene::Vec3> swept = sweep(view, points, tilt);

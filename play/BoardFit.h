@@ -24,8 +24,12 @@ struct ScreenRect {
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
     scene::Vec2 centre() const { return (min + max) * 0.5f; }
-    bool contains(scene::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    bool holds(const ScreenRect& r) const { return r.min.x >= min.x && r.max.x <= max.x && r.min.y >= min.y && r.max.y <= max.y; }
+    bool contains(scene::Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    bool holds(const ScreenRect& r) const {
+        return r.min.x >= min.x && r.max.x <= max.x && r.min.y >= min.y && r.max.y <= max.y;
+    }
     void add(scene::Vec2 p) {
         min = glm::min(min, p);
         max = glm::max(max, p);
@@ -88,6 +92,6 @@ public:
     static float rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt, float rest);
     // The screen bounds of the points under the turner at `place` turned by `turn`, with the container
     // at `tilt` and `scale`.
-    static ScreenRect project(const scene::Camera& camera, const std::vector<scene::Vec3>& points, scene::Quat turn,
-                              scene::Quat tilt, float scale, scene::Vec3 place);
+    static ScreenRect project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
+                              scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place);
 };

@@ -67,7 +67,8 @@ void BoardZoom::refit(const ScreenRect& rect) {
     apply();
     // The face width at the height of the outer face, at rest.
     const float depth = lens.local(placement_->place).z - faceHeight_ * placement_->scale;
-    if (depth > 0.0f) tilePoints_ = 2.0f * tileHalf_.x * placement_->scale / lens.perPixel(depth).x / pixelsPerPoint();
+    if (depth > 0.0f)
+        tilePoints_ = 2.0f * tileHalf_.x * placement_->scale / lens.perPixel(depth).x / pixelsPerPoint();
 }
 
 float BoardZoom::maxFactor() const {
@@ -84,8 +85,8 @@ void BoardZoom::apply() {
 void BoardZoom::recede() {
     if (!placement_ || !turner_ || !container_) return;
     drop_ = placement_->scale * factor_ *
-            BoardFit::rise(corners_, turner_->transform().localRotation(), container_->transform().localRotation(),
-                           restTop_);
+            BoardFit::rise(corners_, turner_->transform().localRotation(),
+                           container_->transform().localRotation(), restTop_);
     apply();
 }
 
@@ -145,10 +146,9 @@ void BoardZoom::clampPan() {
     }
     for (int i = 0; i < 6; ++i) {
         apply();
-        const ScreenRect b =
-            BoardFit::project(*camera_, corners_, turner_->transform().localRotation(),
-                              container_->transform().localRotation(), placement_->scale * factor_,
-                              turner_->transform().position());
+        const ScreenRect b = BoardFit::project(*camera_, corners_, turner_->transform().localRotation(),
+                                               container_->transform().localRotation(),
+                                               placement_->scale * factor_, turner_->transform().position());
         scene::Vec2 move(0.0f);
         for (int axis = 0; axis < 2; ++axis) {
             if (b.max[axis] - b.min[axis] <= rect_.max[axis] - rect_.min[axis])
@@ -211,7 +211,8 @@ void BoardZoom::reveal(const scene::GameObject& tile) {
         for (float x : {-tileHalf_.x, tileHalf_.x})
             for (float y : {-tileHalf_.y, tileHalf_.y})
                 for (float z : {-tileHalf_.z, tileHalf_.z}) {
-                    const scene::Vec3 p = camera_->worldToScreenPoint(tile.transform().transformPoint({x, y, z}));
+                    const scene::Vec3 p =
+                        camera_->worldToScreenPoint(tile.transform().transformPoint({x, y, z}));
                     if (p.z <= 0.0f) return;
                     box.add({p.x, p.y});
                 }
@@ -263,8 +264,9 @@ void BoardZoom::update() {
                glm::any(glm::greaterThan(glm::abs(a.max - b.max), scene::Vec2(1.0f)));
     };
     const Lens lens(*camera_);
-    const bool newLens = glm::any(glm::greaterThan(glm::abs(lens.centre - fittedLens_[0]), scene::Vec2(0.5f))) ||
-                         glm::any(glm::greaterThan(glm::abs(lens.focal - fittedLens_[1]), scene::Vec2(0.5f)));
+    const bool newLens =
+        glm::any(glm::greaterThan(glm::abs(lens.centre - fittedLens_[0]), scene::Vec2(0.5f))) ||
+        glm::any(glm::greaterThan(glm::abs(lens.focal - fittedLens_[1]), scene::Vec2(0.5f)));
     if (screen != fittedScreen_ || newLens || moved(now, rect_)) refit(now);
 }
 

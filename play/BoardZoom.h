@@ -29,11 +29,11 @@ class LevelModel;
 class BoardZoom : public scene::Component {
 public:
     // Sizes in points (CSS pixels on the web).
-    static constexpr float kMargin = 8.0f;      // between the board and the bars or screen sides
-    static constexpr float kSmallTile = 48.0f;  // fitted tiles narrower than this may be zoomed
-    static constexpr float kTapTile = 64.0f;    // the tile width a double tap zooms to
+    static constexpr float kMargin = 8.0f;        // between the board and the bars or screen sides
+    static constexpr float kSmallTile = 48.0f;    // fitted tiles narrower than this may be zoomed
+    static constexpr float kTapTile = 64.0f;      // the tile width a double tap zooms to
     static constexpr float kLargestTile = 110.0f; // the zoom stops here
-    static constexpr float kSlop = 10.0f;       // a finger moving less is still a tap
+    static constexpr float kSlop = 10.0f;         // a finger moving less is still a tap
     static constexpr double kDoubleTapSeconds = 0.35;
     static constexpr float kDoubleTapReach = 24.0f;
     static constexpr float kAnimationSeconds = 0.2f;
@@ -105,7 +105,7 @@ private:
     scene::GameObject* turner_ = nullptr;
     scene::GameObject* container_ = nullptr;
     std::vector<scene::Vec3> corners_;
-    float faceHeight_ = 0.0f; // the outer face of the board, in the container's own space
+    float faceHeight_ = 0.0f;    // the outer face of the board, in the container's own space
     scene::Vec3 tileHalf_{0.0f}; // a tile's half size, in its own space
     std::optional<BoardFit::Placement> placement_;
     ScreenRect rect_;
@@ -126,7 +126,7 @@ private:
 
     // The touch under way, as seen once per frame.
     unsigned long long observedFrame_ = ~0ull;
-    bool multi_ = false;      // a second finger came down since the first
+    bool multi_ = false; // a second finger came down since the first
     bool panning_ = false;
     bool secondTap_ = false;
     bool mayPan_ = false;

@@ -84,7 +84,8 @@ protected:
                     d = BoardGeometry::kZSize * 0.5f;
         for (float x : {-w, w})
             for (float y : {-h, h})
-                for (float z : {-d, d}) b.add(camera().worldToScreenPoint(t->transform().transformPoint({x, y, z})));
+                for (float z : {-d, d})
+                    b.add(camera().worldToScreenPoint(t->transform().transformPoint({x, y, z})));
         return b;
     }
     Box boardBox() {
@@ -144,9 +145,9 @@ protected:
         swipe(direction);
         for (int i = 0; i < 120 && animationOf("LevelContainer").isPlaying(); ++i) {
             const Box b = boardBox();
-            EXPECT_TRUE(b.inside(free)) << "frame " << i << ": " << b.left << ".." << b.right << " x " << b.bottom
-                                        << ".." << b.top << " in " << free.left << ".." << free.right << " x "
-                                        << free.bottom << ".." << free.top;
+            EXPECT_TRUE(b.inside(free))
+                << "frame " << i << ": " << b.left << ".." << b.right << " x " << b.bottom << ".." << b.top
+                << " in " << free.left << ".." << free.right << " x " << free.bottom << ".." << free.top;
             // The turn recedes the board: it grows no more than a thick stack's near layer is larger
             // than its far one (about 15% for seven layers), and smoothly.
             EXPECT_LT(b.height(), restHeight * 1.2f) << "frame " << i;
@@ -158,8 +159,9 @@ protected:
         scene::GameObject* best = nullptr;
         float bestDistance = 1e9f;
         for (scene::GameObject* t : view().tiles())
-            if (t && t != other && model().board().playable(t->getComponent<TileIdentity>()->cell, model().side(),
-                                              PlayMode::DoubleSided)) {
+            if (t && t != other &&
+                model().board().playable(t->getComponent<TileIdentity>()->cell, model().side(),
+                                         PlayMode::DoubleSided)) {
                 const float d = glm::length(screenPointOf(t) - p);
                 if (d < bestDistance) bestDistance = d, best = t;
             }
@@ -183,9 +185,10 @@ TEST_F(BoardFitTest, EveryTileOfBothSidesStaysBetweenTheBarsAtOneScaleThroughATu
             EXPECT_GT(std::max(front.width() / free.width(), front.height() / free.height()), 0.8f);
             const float frontFace = outerFaceWidth();
             const scene::Vec2 pitch = tilePitch();
-            std::printf("[ tiles    ] %s %s: face %.1f px, pitch %.1f x %.1f px, board %.0f x %.0f of %.0f x %.0f\n",
-                        window.name, level.file, frontFace, pitch.x, pitch.y, front.width(), front.height(),
-                        free.width(), free.height());
+            std::printf(
+                "[ tiles    ] %s %s: face %.1f px, pitch %.1f x %.1f px, board %.0f x %.0f of %.0f x %.0f\n",
+                window.name, level.file, frontFace, pitch.x, pitch.y, front.width(), front.height(),
+                free.width(), free.height());
 
             turnChecking("left", free, front.height());
             ASSERT_EQ(side(), "back");
@@ -259,7 +262,8 @@ TEST_F(BoardFitTest, PinchZoomsAboutTheFingersAndTapsPickTheTileUnderTheFingerAt
         EXPECT_LT(glm::length(screenPointOf(anchor) - at), 6.0f);
         // A tap picks the tile drawn under it, anywhere on the free part of the board.
         const Box free = freeRect();
-        for (scene::Vec2 p : {at, scene::Vec2(free.left + 60, free.top - 60), scene::Vec2(free.right - 60, free.bottom + 60)}) {
+        for (scene::Vec2 p : {at, scene::Vec2(free.left + 60, free.top - 60),
+                              scene::Vec2(free.right - 60, free.bottom + 60)}) {
             scene::GameObject* tile = tileNear(p);
             ASSERT_NE(tile, nullptr);
             const scene::Vec2 q = screenPointOf(tile);
@@ -379,9 +383,11 @@ TEST_F(BoardFitTest, AFingerLeftFromAPinchNeitherTapsNorSwipes) {
     open(kLevels[0], {915, 412}); // big tiles: no zoom, the board whole
     scene::GameObject* tile = tileNear(driver().screenCenter());
     const scene::Vec2 p = screenPointOf(tile);
-    driver().touches({{1, scene::TouchPhase::Began, p}, {2, scene::TouchPhase::Began, p + scene::Vec2(200, 0)}});
+    driver().touches(
+        {{1, scene::TouchPhase::Began, p}, {2, scene::TouchPhase::Began, p + scene::Vec2(200, 0)}});
     driver().frame();
-    driver().touches({{1, scene::TouchPhase::Stationary, p}, {2, scene::TouchPhase::Ended, p + scene::Vec2(200, 0)}});
+    driver().touches(
+        {{1, scene::TouchPhase::Stationary, p}, {2, scene::TouchPhase::Ended, p + scene::Vec2(200, 0)}});
     driver().frame();
     driver().touches({{1, scene::TouchPhase::Moved, p + scene::Vec2(250, 0)}});
     driver().frame();

@@ -147,7 +147,8 @@ TEST_F(SdlInputTest, TwoFingersAreTwoTouchesAndTheWheelLastsOneFrame) {
     EXPECT_TRUE(poll().touches.empty());
 
     // Wheel notches, away from the player positive, a flipped wheel turned round; gone the frame after.
-    for (Uint32 direction : {static_cast<Uint32>(SDL_MOUSEWHEEL_NORMAL), static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED)}) {
+    for (Uint32 direction :
+         {static_cast<Uint32>(SDL_MOUSEWHEEL_NORMAL), static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED)}) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.which = 0;
