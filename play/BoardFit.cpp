@@ -101,9 +101,11 @@ std::optional<ScreenRect> BoardFit::quadBounds(const scene::Camera& camera, cons
     return r;
 }
 
-ScreenRect BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin) {
+ScreenRect BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
+                              const scene::SafeInsets& insets) {
     const scene::Vec2 screen = camera.screenSize();
-    ScreenRect r{{0.0f, 0.0f}, screen};
+    // Pixels y up: the top inset comes off the top.
+    ScreenRect r{{insets.left, insets.bottom}, {screen.x - insets.right, screen.y - insets.top}};
     // Each bar takes the side of the screen it stands on: of the four ways to cut it off, the one
     // that leaves the most.
     for (const char* name : {kTopPanel, kBottomPanel}) {

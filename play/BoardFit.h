@@ -6,6 +6,7 @@
 // by as much as its nearest point rises over where it was at rest, so that it is drawn at nearly
 // the same size through the turn (and the fit is the rest's, not the turn's edge).
 #include "scene/Math.h"
+#include "scene/Platform.h"
 
 #include <optional>
 #include <vector>
@@ -64,10 +65,11 @@ public:
     // The screen bounds of a quad mesh object (its MeshRenderer's size, through its whole transform);
     // nullopt without a mesh or when a corner is behind the camera.
     static std::optional<ScreenRect> quadBounds(const scene::Camera& camera, const scene::GameObject& object);
-    // The screen left by the two bars' panels (each cut off on the side it stands on: below the top
-    // bar, above the bottom one, or beside a bar standing at a side), `margin` pixels in from them and
-    // from the screen's edges. A missing or hidden panel takes nothing.
-    static ScreenRect freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin);
+    // The safe area of the screen less the two bars' panels (each cut off on the side it stands on:
+    // below the top bar, above the bottom one, or beside a bar standing at a side), `margin` pixels in
+    // from them and from the safe area's edges. A missing or hidden panel takes nothing.
+    static ScreenRect freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
+                               const scene::SafeInsets& insets = {});
 
     // The corners of every tile the level ever has (standing or removed), in the board container's
     // own space: what the board covers for as long as the level lasts. Only the corners on the outline

@@ -48,7 +48,8 @@ void BoardZoom::fit(const LevelModel& model) {
     const BoardGeometry& g = model.board().geometry();
     faceHeight_ = g.levelSizeY;
     tileHalf_ = scene::Vec3(g.xSize, g.ySize, g.zSize) * 0.5f;
-    refit(BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint()));
+    refit(
+        BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint(), engine().platform().safeInsets()));
 }
 
 void BoardZoom::refit(const ScreenRect& rect) {
@@ -258,7 +259,8 @@ void BoardZoom::update() {
     // nothing moves.
     const scene::Vec2 screen = engine().platform().screenSize();
     if (turning() || barsMoving() || pinching_ || panning_) return;
-    const ScreenRect now = BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint());
+    const ScreenRect now =
+        BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint(), engine().platform().safeInsets());
     const auto moved = [](const ScreenRect& a, const ScreenRect& b) {
         return glm::any(glm::greaterThan(glm::abs(a.min - b.min), scene::Vec2(1.0f))) ||
                glm::any(glm::greaterThan(glm::abs(a.max - b.max), scene::Vec2(1.0f)));

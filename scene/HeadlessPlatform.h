@@ -56,6 +56,7 @@ public:
                               Vec2 screen = {540, 960});
     Vec2 screenSize() const override { return screen_; }
     float pixelsPerPoint() const override { return pixelsPerPoint_; }
+    SafeInsets safeInsets() const override { return insets_; }
     bool pollInput(InputFrame&) override { return true; }
     void attach(const Engine* engine) override { audio_.engine = engine; }
     void render(const RenderWorld&, bool) override {}
@@ -68,10 +69,12 @@ public:
     HeadlessDevice& headlessDevice() { return device_; }
     void setScreenSize(Vec2 size) { screen_ = size; }
     void setPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio; }
+    void setSafeInsets(SafeInsets insets) { insets_ = insets; }
 
 private:
     Vec2 screen_;
     float pixelsPerPoint_ = 1.0f;
+    SafeInsets insets_;
     HeadlessAudio audio_;
     HeadlessDevice device_;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 using testing_support::LevelSceneTest;
@@ -223,6 +224,32 @@ TEST_F(BoardFitTest, TheBoardRefitsWhenTheWindowOrTheBarsChangeShape) {
     EXPECT_NEAR(zoom().fitScale(), portrait, 1e-4f);
 }
 
+TEST_F(BoardFitTest, TheBoardStaysInsideTheSafeArea) {
+    // Rounded corners or a notch at either side of an upright phone, where the widest board is bound
+    // by the width; and a notch at the side of one held sideways.
+    struct Case {
+        scene::Vec2 window;
+        scene::SafeInsets insets;
+    };
+    for (const Case& c : {Case{{412, 915}, {.left = 40.0f, .top = 30.0f, .right = 40.0f, .bottom = 20.0f}},
+                          Case{{915, 412}, {.left = 60.0f, .top = 0.0f, .right = 30.0f, .bottom = 20.0f}}}) {
+        SCOPED_TRACE(c.window.x);
+        start({.file = "d25", .number = 24});
+        game().platform().setSafeInsets(c.insets);
+        game().platform().setScreenSize(c.window);
+        driver().wait(0.6f);
+        Box safe = freeRect();
+        safe.left = std::max(safe.left, c.insets.left),
+        safe.right = std::min(safe.right, c.window.x - c.insets.right);
+        safe.bottom = std::max(safe.bottom, c.insets.bottom),
+        safe.top = std::min(safe.top, c.window.y - c.insets.top);
+        EXPECT_TRUE(boardBox().inside(safe));
+        EXPECT_GT(boardBox().width(),
+                  0.9f * (safe.width() - 2 * BoardZoom::kMargin) * (c.window.x < c.window.y));
+        TearDown();
+    }
+}
+
 TEST_F(BoardFitTest, ZoomIsOfferedWhereTilesAreSmall) {
     for (const Window& window : kWindows)
         for (const Level& level : kLevels) {
@@ -374,8 +401,18 @@ TEST_F(BoardFitTest, WheelZoomsAboutThePointerAndATurnBringsTheWholeBoardBack) {
     // Under the leave-level dialog the board takes no wheel or pinch.
     driver().key(scene::Key::Back);
     ASSERT_TRUE(controller().exitDialogShown());
-    driver().wheel(2.0f, at);
-    driver().pinch(at, 100.0f, 250.0f);
+    // (On the lock itself, clear of the dialog, whose buttons answer a finger going down.)
+    std::optional<scene::Vec2> onLock;
+    const Box free = freeRect();
+    for (float y = free.bottom + 40.0f; y < free.top && !onLock; y += 30.0f)
+        for (float x : {free.left + 60.0f, free.right - 60.0f}) {
+            const scene::GameObject* hit = engine().world().pick(camera(), {x, y});
+            if (hit && hit->name() == "transparentLock") onLock = scene::Vec2(x, y);
+        }
+    ASSERT_TRUE(onLock);
+    driver().wheel(2.0f, *onLock);
+    driver().pinch(*onLock, 100.0f, 250.0f);
+    EXPECT_TRUE(controller().exitDialogShown());
     EXPECT_FALSE(zoom().zoomed());
 }
 
