@@ -5,6 +5,7 @@
 #include "scene/GameObject.h"
 #include "scene/MeshRenderer.h"
 #include "scene/SceneTree.h"
+#include "scene/ScreenBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,9 +64,9 @@ std::vector<scene::Vec3> sweep(const Lens& view, const std::vector<scene::Vec3>&
 }
 
 // Bounds of base + scale * v over the swept points; nullopt when one is behind the eye.
-std::optional<ScreenRect> boundsOf(const Lens& view, const std::vector<scene::Vec3>& swept, scene::Vec3 base,
-                                   float scale) {
-    ScreenRect r = ScreenRect::empty();
+std::optional<ScreenBox> boundsOf(const Lens& view, const std::vector<scene::Vec3>& swept, scene::Vec3 base,
+                                  float scale) {
+    ScreenBox r = ScreenBox::empty();
     scene::Vec2 px;
     for (const scene::Vec3& v : swept) {
         if (!view.pixel(base + scale * v, px)) return std::nullopt;
@@ -87,25 +88,18 @@ Lens::Lens(const scene::Camera& camera)
     if (std::abs(focal.y) < 1e-6f) focal.y = 1.0f;
 }
 
-std::optional<ScreenRect> BoardFit::quadBounds(const scene::Camera& camera, const scene::GameObject& object) {
+std::optional<ScreenBox> BoardFit::quadBounds(const scene::Camera& camera, const scene::GameObject& object) {
     const auto* mesh = object.getComponent<scene::MeshRenderer>();
-    if (!mesh) return std::nullopt;
-    ScreenRect r = ScreenRect::empty();
-    const float hx = mesh->size.x * 0.5f, hy = mesh->size.y * 0.5f;
-    for (float x : {-hx, hx})
-        for (float y : {-hy, hy}) {
-            const scene::Vec3 p = camera.worldToScreenPoint(object.transform().transformPoint({x, y, 0.0f}));
-            if (p.z <= 0.0f) return std::nullopt;
-            r.add({p.x, p.y});
-        }
-    return r;
+    const auto r = mesh ? scene::screenRectOf(camera, *mesh) : std::nullopt;
+    if (!r) return std::nullopt;
+    return ScreenBox{r->min, r->max};
 }
 
-ScreenRect BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
-                              const scene::SafeInsets& insets) {
+ScreenBox BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
+                             const scene::SafeInsets& insets) {
     const scene::Vec2 screen = camera.screenSize();
     // Pixels y up: the top inset comes off the top.
-    ScreenRect r{{insets.left, insets.bottom}, {screen.x - insets.right, screen.y - insets.top}};
+    ScreenBox r{{insets.left, insets.bottom}, {screen.x - insets.right, screen.y - insets.top}};
     // Each bar takes the side of the screen it stands on: of the four ways to cut it off, the one
     // that leaves the most.
     for (const char* name : {kTopPanel, kBottomPanel}) {
@@ -113,9 +107,9 @@ ScreenRect BoardFit::freeRect(const scene::SceneTree& tree, const scene::Camera&
         const auto b = panel ? quadBounds(camera, *panel) : std::nullopt;
         if (!b || b->max.x <= r.min.x || b->min.x >= r.max.x || b->max.y <= r.min.y || b->min.y >= r.max.y)
             continue;
-        ScreenRect best = r, cut = r;
+        ScreenBox best = r, cut = r;
         float bestArea = -1.0f;
-        auto consider = [&](const ScreenRect& c) {
+        auto consider = [&](const ScreenBox& c) {
             const float area = std::max(0.0f, c.width()) * std::max(0.0f, c.height());
             if (area > bestArea) bestArea = area, best = c;
         };
@@ -166,9 +160,9 @@ float BoardFit::rise(const std::vector<scene::Vec3>& points, scene::Quat turn, s
     return std::max(0.0f, highest(points, turn * tilt) - rest);
 }
 
-ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
-                             scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place) {
-    ScreenRect r = ScreenRect::empty();
+ScreenBox BoardFit::project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
+                            scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place) {
+    ScreenBox r = ScreenBox::empty();
     for (const scene::Vec3& p : points) {
         const scene::Vec3 s = camera.worldToScreenPoint(place + turn * (tilt * (p * scale)));
         r.add({s.x, s.y});
@@ -178,7 +172,7 @@ ScreenRect BoardFit::project(const scene::Camera& camera, const std::vector<scen
 
 std::optional<BoardFit::Placement> BoardFit::fit(const scene::Camera& camera,
                                                  const std::vector<scene::Vec3>& points, scene::Quat tilt,
-                                                 scene::Vec3 base, const ScreenRect& rect) {
+                                                 scene::Vec3 base, const ScreenBox& rect) {
     if (points.empty() || rect.width() <= 0.0f || rect.height() <= 0.0f) return std::nullopt;
     const Lens view(camera);
     const std::vector<scene::Vec3> swept = sweep(view, points, tilt);

@@ -18,8 +18,8 @@ class SceneTree;
 } // namespace scene
 class LevelModel;
 
-// A screen rectangle in pixels, y up from the bottom.
-struct ScreenRect {
+// A screen rectangle in pixels, y up from the bottom, with what the fit asks of it.
+struct ScreenBox {
     scene::Vec2 min{0.0f}, max{0.0f};
 
     float width() const { return max.x - min.x; }
@@ -28,14 +28,14 @@ struct ScreenRect {
     bool contains(scene::Vec2 p) const {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
     }
-    bool holds(const ScreenRect& r) const {
+    bool holds(const ScreenBox& r) const {
         return r.min.x >= min.x && r.max.x <= max.x && r.min.y >= min.y && r.max.y <= max.y;
     }
     void add(scene::Vec2 p) {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
-    static ScreenRect empty() { return {scene::Vec2(1e30f), scene::Vec2(-1e30f)}; }
+    static ScreenBox empty() { return {scene::Vec2(1e30f), scene::Vec2(-1e30f)}; }
 };
 
 // The camera's projection as a pinhole, measured from the camera itself (whatever its field of
@@ -63,13 +63,13 @@ public:
     static constexpr const char* kBottomPanel = "buttonsPanel";
 
     // The screen bounds of a quad mesh object (its MeshRenderer's size, through its whole transform);
-    // nullopt without a mesh or when a corner is behind the camera.
-    static std::optional<ScreenRect> quadBounds(const scene::Camera& camera, const scene::GameObject& object);
+    // nullopt without a quad or when a corner is behind the camera.
+    static std::optional<ScreenBox> quadBounds(const scene::Camera& camera, const scene::GameObject& object);
     // The safe area of the screen less the two bars' panels (each cut off on the side it stands on:
     // below the top bar, above the bottom one, or beside a bar standing at a side), `margin` pixels in
     // from them and from the safe area's edges. A missing or hidden panel takes nothing.
-    static ScreenRect freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
-                               const scene::SafeInsets& insets = {});
+    static ScreenBox freeRect(const scene::SceneTree& tree, const scene::Camera& camera, float margin,
+                              const scene::SafeInsets& insets = {});
 
     // The corners of every tile the level ever has (standing or removed), in the board container's
     // own space: what the board covers for as long as the level lasts. Only the corners on the outline
@@ -86,7 +86,7 @@ public:
     // about the turner's z axis. `base` is the turner's place the offset is added to (its height is
     // kept). Nullopt when there are no points.
     static std::optional<Placement> fit(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
-                                        scene::Quat tilt, scene::Vec3 base, const ScreenRect& rect);
+                                        scene::Quat tilt, scene::Vec3 base, const ScreenBox& rect);
     // The height of the highest point (container space, scale 1) at the higher of the two rests.
     static float restTop(const std::vector<scene::Vec3>& points, scene::Quat tilt);
     // How far the points rise over `rest` when the turner is turned by `turn`: what a turning board
@@ -94,6 +94,6 @@ public:
     static float rise(const std::vector<scene::Vec3>& points, scene::Quat turn, scene::Quat tilt, float rest);
     // The screen bounds of the points under the turner at `place` turned by `turn`, with the container
     // at `tilt` and `scale`.
-    static ScreenRect project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
-                              scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place);
+    static ScreenBox project(const scene::Camera& camera, const std::vector<scene::Vec3>& points,
+                             scene::Quat turn, scene::Quat tilt, float scale, scene::Vec3 place);
 };

@@ -52,7 +52,7 @@ void BoardZoom::fit(const LevelModel& model) {
         BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint(), engine().platform().safeInsets()));
 }
 
-void BoardZoom::refit(const ScreenRect& rect) {
+void BoardZoom::refit(const ScreenBox& rect) {
     rect_ = rect;
     fittedScreen_ = engine().platform().screenSize();
     const Lens lens(*camera_);
@@ -147,9 +147,9 @@ void BoardZoom::clampPan() {
     }
     for (int i = 0; i < 6; ++i) {
         apply();
-        const ScreenRect b = BoardFit::project(*camera_, corners_, turner_->transform().localRotation(),
-                                               container_->transform().localRotation(),
-                                               placement_->scale * factor_, turner_->transform().position());
+        const ScreenBox b = BoardFit::project(*camera_, corners_, turner_->transform().localRotation(),
+                                              container_->transform().localRotation(),
+                                              placement_->scale * factor_, turner_->transform().position());
         scene::Vec2 move(0.0f);
         for (int axis = 0; axis < 2; ++axis) {
             if (b.max[axis] - b.min[axis] <= rect_.max[axis] - rect_.min[axis])
@@ -208,7 +208,7 @@ void BoardZoom::animateTo(State target) {
 void BoardZoom::reveal(const scene::GameObject& tile) {
     if (!placement_ || !zoomed() || !camera_) return;
     for (int i = 0; i < 3; ++i) {
-        ScreenRect box = ScreenRect::empty();
+        ScreenBox box = ScreenBox::empty();
         for (float x : {-tileHalf_.x, tileHalf_.x})
             for (float y : {-tileHalf_.y, tileHalf_.y})
                 for (float z : {-tileHalf_.z, tileHalf_.z}) {
@@ -259,9 +259,9 @@ void BoardZoom::update() {
     // nothing moves.
     const scene::Vec2 screen = engine().platform().screenSize();
     if (turning() || barsMoving() || pinching_ || panning_) return;
-    const ScreenRect now =
+    const ScreenBox now =
         BoardFit::freeRect(scene(), *camera_, kMargin * pixelsPerPoint(), engine().platform().safeInsets());
-    const auto moved = [](const ScreenRect& a, const ScreenRect& b) {
+    const auto moved = [](const ScreenBox& a, const ScreenBox& b) {
         return glm::any(glm::greaterThan(glm::abs(a.min - b.min), scene::Vec2(1.0f))) ||
                glm::any(glm::greaterThan(glm::abs(a.max - b.max), scene::Vec2(1.0f)));
     };

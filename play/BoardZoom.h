@@ -49,7 +49,7 @@ public:
     void fit(const LevelModel& model);
     bool fitted() const { return placement_.has_value(); }
     // The free rectangle between the bars the board was fitted into (pixels, y up).
-    const ScreenRect& freeRect() const { return rect_; }
+    const ScreenBox& freeRect() const { return rect_; }
     // The container's scale of the whole board, and the zoom over it (1 = the whole board).
     float fitScale() const { return placement_ ? placement_->scale : 1.0f; }
     float factor() const { return factor_; }
@@ -82,7 +82,7 @@ private:
         scene::Vec3 pan;
     };
     bool find();
-    void refit(const ScreenRect& rect);
+    void refit(const ScreenBox& rect);
     void observe();
     void apply();
     bool turning() const;
@@ -108,7 +108,7 @@ private:
     float faceHeight_ = 0.0f;    // the outer face of the board, in the container's own space
     scene::Vec3 tileHalf_{0.0f}; // a tile's half size, in its own space
     std::optional<BoardFit::Placement> placement_;
-    ScreenRect rect_;
+    ScreenBox rect_;
     scene::Vec2 fittedScreen_{0.0f};
     std::array<scene::Vec2, 2> fittedLens_{}; // the camera's projection then (its centre and focal)
     float tilePoints_ = 0.0f;
