@@ -1,6 +1,6 @@
 // The level board in the browser on phone, tablet and landscape screens: every tile of level 1 and of
-// level 25 (a 9 x 9 bottom layer, the smallest tiles) on screen between the bars at one scale on both
-// sides, and a board of small tiles zoomed by a two-finger pinch, then a tap that takes the tile under the
+// level 25 (a 9 x 9 bottom layer, the smallest tiles) on screen between the bars (as the page's layout
+// report places their panels) at one scale on both sides, and a board of small tiles zoomed by a two-finger pinch, then a tap that takes the tile under the
 // finger. Pictures go to build/web-test/board/ (or TESSORA_BOARD_SHOTS).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -75,14 +75,24 @@ function outerLayer(all, back) {
   return layers.find((l) => pitch(all, l).x > 0 && pitch(all, l).y > 0) ?? layers[0];
 }
 
-// Every tile's centre, half a pitch around it, on screen and between the bars' middles.
+// The bars' panels as the page's layout report gives them (labels name the panel they stand on): the
+// room between the bottom of the top bar and the top of the bottom one, in CSS pixels from the top.
+async function room(page) {
+  const items = await page.evaluate("window.tessora.layout()");
+  const panel = (name) => items.find((i) => i.panelName === name)?.panel;
+  const top = panel("topBarPanel"), bottom = panel("buttonsPanel");
+  assert.ok(top && bottom, "the layout report names both bars' panels");
+  return { top: top.y + top.h, bottom: bottom.y };
+}
+
+// Every tile's centre, half a pitch around it, on screen and between the bars.
 async function assertOnScreen(page, all, p, what) {
-  const top = await page.point("topBarPanel"), bottom = await page.point("buttonsPanel");
+  const { top, bottom } = await room(page);
   for (const t of all) {
     assert.ok(t.point, `${what}: ${t.name} is on screen`);
     assert.ok(t.point.x - p.x / 2 >= 0 && t.point.x + p.x / 2 <= page.width, `${what}: ${t.name} at x ${t.point.x.toFixed(1)} is inside the width ${page.width}`);
-    assert.ok(t.point.y - p.y / 2 >= (top?.y ?? 0) && t.point.y + p.y / 2 <= (bottom?.y ?? page.height),
-      `${what}: ${t.name} at y ${t.point.y.toFixed(1)} lies between the bars (${top?.y.toFixed(1)}..${bottom?.y.toFixed(1)})`);
+    assert.ok(t.point.y - p.y / 2 >= top && t.point.y + p.y / 2 <= bottom,
+      `${what}: ${t.name} at y ${t.point.y.toFixed(1)} lies between the bars (${top.toFixed(1)}..${bottom.toFixed(1)})`);
   }
 }
 
@@ -149,9 +159,9 @@ describe("the level board in the browser", { skip, timeout: 600000 }, () => {
       keep("level25-412x915-zoomed.png", await page.screenshot());
       // Tiles of the outer layer near the middle, one after the other, until one is taken: the selection
       // mark stands on the tile tapped.
-      const top = await page.point("topBarPanel"), bottom = await page.point("buttonsPanel");
+      const { top, bottom } = await room(page);
       const candidates = zoomed
-        .filter((t) => t.layer === layer && t.point && t.point.y > top.y + 60 && t.point.y < bottom.y - 60 && t.point.x > 40 && t.point.x < 372)
+        .filter((t) => t.layer === layer && t.point && t.point.y > top + 40 && t.point.y < bottom - 40 && t.point.x > 40 && t.point.x < 372)
         .sort((a, b) => Math.hypot(a.point.x - 206, a.point.y - 460) - Math.hypot(b.point.x - 206, b.point.y - 460));
       let taken = null;
       for (const t of candidates.slice(0, 12)) {
