@@ -36,6 +36,8 @@ public:
     void wheel(float notches, Vec2 at);
     // A key held for one frame.
     void key(Key k);
+    // Keys held together for one frame, each pressed in it (Control and Z).
+    void keys(const std::vector<Key>& held);
 
     // Low-level: a touch in a given phase for the next frame.
     void touch(TouchPhase phase, Vec2 position);

@@ -5,6 +5,7 @@
 #include "LevelSceneFixture.h"
 
 #include "play/BoardZoom.h"
+#include "play/KeyboardControl.h"
 #include "scene/Camera.h"
 
 #include <algorithm>
@@ -456,4 +457,21 @@ TEST_F(BoardFitTest, RevealPansAZoomedBoardUntilATileIsInsideTheRoom) {
         EXPECT_TRUE(tileBox(t).inside(free)) << t->name();
         EXPECT_FLOAT_EQ(zoom().factor(), factor);
     }
+}
+
+TEST_F(BoardFitTest, TheKeyboardFocusMovesAZoomedBoardToTheFocusedTile) {
+    open(kLevels[1], {412, 915});
+    driver().pinch(driver().screenCenter(), 80.0f, 240.0f);
+    ASSERT_TRUE(zoom().zoomed());
+    const auto& keys = *engine().tree().findAny("Main Camera")->getComponent<KeyboardControl>();
+    const Box free = freeRect();
+    for (scene::Key k : {scene::Key::Up, scene::Key::Left}) {
+        driver().key(k); // the first key shows the ring, the others move it
+        for (int i = 0; i < 10; ++i) {
+            driver().key(k);
+            ASSERT_GE(keys.focusedTile(), 0);
+            EXPECT_TRUE(tileBox(view().tile(keys.focusedTile())).inside(free)) << "after " << i + 1;
+        }
+    }
+    EXPECT_TRUE(zoom().zoomed());
 }
