@@ -186,7 +186,10 @@ base::Result<std::optional<SavedLevel>, SavedLevelFault> SavedLevelFile::read(co
 std::optional<std::string> SavedLevelFile::write(const std::string& dataFolder, const SavedLevel& level,
                                                  std::string* error) {
     std::string bytes = toJson(level);
-    if (!base::writeFileAtomic(pathIn(dataFolder), bytes, error)) return std::nullopt;
+    // Written after every move, without waiting for the disk (on this machine's disk the wait doubles
+    // a write, 0.8 to 1.9 ms; on a phone's flash it can take tens of milliseconds). A killed process
+    // leaves the file whole all the same; a power cut may lose the last moves.
+    if (!base::writeFileAtomic(pathIn(dataFolder), bytes, error, base::Durability::Cached)) return std::nullopt;
     return bytes;
 }
 
