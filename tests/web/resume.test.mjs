@@ -51,7 +51,11 @@ describe("the level in progress in the browser", { skip, timeout: 300000 }, () =
   const ends = [
     { how: "closed", end: (browser, page) => browser.send("Target.closeTarget", { targetId: page.targetId }) },
     // The renderer process dies as a phone reclaims a tab: nothing of the page runs after it.
-    { how: "killed", end: (browser, page) => page.send("Page.crash").catch(() => {}) },
+    // (The crash is never answered.)
+    { how: "killed", end: async (browser, page) => {
+      page.send("Page.crash").catch(() => {});
+      await sleep(1000);
+    } },
   ];
   for (const { how, end } of ends) {
     test(`a page ${how} a second after a move opens the level again after the splash`, async () => {
