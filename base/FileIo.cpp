@@ -142,7 +142,8 @@ std::optional<std::string> resolveLinks(const std::string& path) {
     return std::nullopt;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error, Durability durability) {
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     Durability durability) {
     auto fail = [&](const std::string& what) {
         if (error) *error = errnoText(what);
         return false;

@@ -41,8 +41,8 @@ void writeAMove(benchmark::State& state) {
         rig.keeper->keep(*rig.model);
     }
     state.counters["tiles"] = rig.model->tilesLeft();
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(
-        GameSettings::SavedLevelFile::pathIn(rig.game.session().dataFolder())));
+    state.counters["bytes"] = static_cast<double>(
+        std::filesystem::file_size(GameSettings::SavedLevelFile::pathIn(rig.game.session().dataFolder())));
 }
 
 void unchangedFrame(benchmark::State& state) {

@@ -79,7 +79,8 @@ void LevelController::setup() {
     const PlayMode mode = playModeOf(single);
     bool resumed = false;
     if (layout) {
-        resume_.emplace(session_.dataFolder(), choices, GameSettings::SavedLevelFile::layoutFingerprint(*layoutText));
+        resume_.emplace(session_.dataFolder(), choices,
+                        GameSettings::SavedLevelFile::layoutFingerprint(*layoutText));
         resumed = resumeSavedLevel(*layout, mode);
         if (!resumed) {
             model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
@@ -106,7 +107,8 @@ void LevelController::setup() {
     buttons_ = find("buttons");
     directLight_ = find("Directional light");
     menuShown_ = false;
-    if (boardReady_ && !resumed) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
+    if (boardReady_ && !resumed)
+        GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
 }
 
 bool LevelController::resumeSavedLevel(const Layout& layout, PlayMode mode) {

@@ -44,7 +44,8 @@ void setAside(const std::string& dataFolder, const std::string& why) {
 
 } // namespace
 
-std::optional<SavedLevel> LevelResume::find(const std::string& dataFolder, const levels::ResourceText& resources) {
+std::optional<SavedLevel> LevelResume::find(const std::string& dataFolder,
+                                            const levels::ResourceText& resources) {
     const std::string path = SavedLevelFile::pathIn(dataFolder);
     const base::SaveLock lock(path);
     auto read = SavedLevelFile::read(dataFolder);

@@ -40,8 +40,9 @@ public:
                                           LevelModel::Services services);
 
     static LevelSnapshot snapshotOf(const GameSettings::SavedLevel& saved);
-    // The model's level as it is saved; `layoutText` is the text of the layout file it was built on.
-    static GameSettings::SavedLevel savedOf(const LevelModel& model, const GameSettings::PlayerChoices& choices,
+    // The model's level as it is saved, with the fingerprint of the layout file it was built on.
+    static GameSettings::SavedLevel savedOf(const LevelModel& model,
+                                            const GameSettings::PlayerChoices& choices,
                                             const std::string& layoutFingerprint);
 
     // The keeper of the chosen level, built on the layout file of that text.

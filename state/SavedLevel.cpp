@@ -106,8 +106,8 @@ base::Result<SavedLevel, SavedLevelFault> SavedLevelFile::fromJson(std::string_v
     if (!doc.is_object() || !doc.contains(kFormatKey))
         return Answer::fail(SavedLevelFault::WrongFormat, "not a saved level");
     if (doc[kFormatKey] != kFormat)
-        return Answer::fail(SavedLevelFault::WrongFormat, "format " + doc[kFormatKey].dump() + ", not " +
-                                                              std::to_string(kFormat));
+        return Answer::fail(SavedLevelFault::WrongFormat,
+                            "format " + doc[kFormatKey].dump() + ", not " + std::to_string(kFormat));
     auto field = [&](const char* key) -> const json* {
         const auto it = doc.find(key);
         return it == doc.end() ? nullptr : &*it;
@@ -120,10 +120,12 @@ base::Result<SavedLevel, SavedLevelFault> SavedLevelFile::fromJson(std::string_v
     if (!number || !isInt(*number, 0, INT_MAX)) return bad("no level number");
     level.number = number->get<int>();
     const json* file = field(kFile);
-    if (!file || !file->is_string() || !isFileName(file->get<std::string>())) return bad("no layout file name");
+    if (!file || !file->is_string() || !isFileName(file->get<std::string>()))
+        return bad("no layout file name");
     level.file = file->get<std::string>();
     const json* skin = field(kSkin);
-    if (!skin || !skin->is_string() || (*skin != "bambooWoods" && *skin != "summerNight")) return bad("no skin");
+    if (!skin || !skin->is_string() || (*skin != "bambooWoods" && *skin != "summerNight"))
+        return bad("no skin");
     level.skin = *skin == "summerNight" ? Skin::SummerNight : Skin::BambooWoods;
     const json* layout = field(kLayout);
     if (!layout || !layout->is_string() || !isFingerprint(layout->get<std::string>()))
@@ -148,8 +150,10 @@ base::Result<SavedLevel, SavedLevelFault> SavedLevelFile::fromJson(std::string_v
     for (const json& t : *tiles) {
         if (!t.is_array() || t.size() != 5 || !isInt(t[0], 0, INT_MAX) || !isInt(t[1], 0, INT_MAX) ||
             !isInt(t[2], 0, INT_MAX) || !isInt(t[3], 0, INT_MAX) || !isInt(t[4], 0, 1))
-            return bad("tile " + std::to_string(level.tiles.size()) + " is not [layer, row, column, face, standing]");
-        level.tiles.push_back({{t[0].get<int>(), t[1].get<int>(), t[2].get<int>()}, t[3].get<int>(), t[4] == 1});
+            return bad("tile " + std::to_string(level.tiles.size()) +
+                       " is not [layer, row, column, face, standing]");
+        level.tiles.push_back(
+            {{t[0].get<int>(), t[1].get<int>(), t[2].get<int>()}, t[3].get<int>(), t[4] == 1});
     }
     const json* undo = field(kUndo);
     if (!undo || !undo->is_array()) return bad("no undo history");
@@ -189,7 +193,8 @@ std::optional<std::string> SavedLevelFile::write(const std::string& dataFolder, 
     // Written after every move, without waiting for the disk (on this machine's disk the wait doubles
     // a write, 0.8 to 1.9 ms; on a phone's flash it can take tens of milliseconds). A killed process
     // leaves the file whole all the same; a power cut may lose the last moves.
-    if (!base::writeFileAtomic(pathIn(dataFolder), bytes, error, base::Durability::Cached)) return std::nullopt;
+    if (!base::writeFileAtomic(pathIn(dataFolder), bytes, error, base::Durability::Cached))
+        return std::nullopt;
     return bytes;
 }
 

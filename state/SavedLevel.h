@@ -40,10 +40,10 @@ struct SavedLevel {
 
 // Why a saved level could not be read.
 enum class SavedLevelFault {
-    NotJson,       // the text is no JSON, or longer than the file can be
-    WrongFormat,   // JSON of another format or format version
-    BadField,      // a field missing, of the wrong type or out of range
-    Unreadable,    // the file is there but cannot be read: permissions, a folder, an I/O error
+    NotJson,     // the text is no JSON, or longer than the file can be
+    WrongFormat, // JSON of another format or format version
+    BadField,    // a field missing, of the wrong type or out of range
+    Unreadable,  // the file is there but cannot be read: permissions, a folder, an I/O error
 };
 
 class SavedLevelFile {

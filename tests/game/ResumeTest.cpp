@@ -233,8 +233,11 @@ TEST_F(ResumeTest, ASavedLevelThatDoesNotReadOrFitIsSetAsideAndTheGameStartsAsUs
     const Case cases[] = {
         {"not JSON", good.substr(0, good.size() / 2), "cannot be read ("},
         {"another format", edited([](nlohmann::json& d) { d["format"] = 2; }), "format 2, not 1"},
-        {"a path for a file name", edited([](nlohmann::json& d) { d["file"] = "../d1"; }), "no layout file name"},
-        {"a tile off the layout", edited([](nlohmann::json& d) { d["tiles"][0] = {9, 9, 9, 1, 1}; }),
+        {"a path for a file name", edited([](nlohmann::json& d) { d["file"] = "../d1"; }),
+         "no layout file name"},
+        {"a tile off the layout", edited([](nlohmann::json& d) {
+             d["tiles"][0] = {9, 9, 9, 1, 1};
+         }),
          "does not fit Levels/d1"},
         {"a layout file changed since", good, "no longer matches Levels/d1 (the layout file has changed)",
          [this] { std::ofstream(assets_.root() + "/Levels/d1.txt") << menu_tests::kTwoTiles; }},

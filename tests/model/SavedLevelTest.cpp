@@ -25,7 +25,8 @@ SavedLevel sample() {
     s.shufflesLeft = 1;
     s.undosUsed = 2;
     // As many tiles as the largest level, faces up to 38, every tenth taken.
-    for (int n = 0; n < 144; ++n) s.tiles.push_back({{n / 36, (n / 12) % 3, n % 12}, 1 + n % 38, n % 10 != 0});
+    for (int n = 0; n < 144; ++n)
+        s.tiles.push_back({{n / 36, (n / 12) % 3, n % 12}, 1 + n % 38, n % 10 != 0});
     s.undo = {{0, 10}, {20, 30}};
     return s;
 }
@@ -57,10 +58,15 @@ TEST(SavedLevel, TellsWhyATextIsNoSavedLevel) {
         {"a short fingerprint", [](nlohmann::json& d) { d["layout"] = "abc"; }, SavedLevelFault::BadField},
         {"a side of its own", [](nlohmann::json& d) { d["side"] = "left"; }, SavedLevelFault::BadField},
         {"a clock below zero", [](nlohmann::json& d) { d["seconds"] = -1; }, SavedLevelFault::BadField},
-        {"no tiles", [](nlohmann::json& d) { d["tiles"] = nlohmann::json::array(); }, SavedLevelFault::BadField},
-        {"a tile of four numbers", [](nlohmann::json& d) { d["tiles"][3] = {0, 0, 0, 1}; },
+        {"no tiles", [](nlohmann::json& d) { d["tiles"] = nlohmann::json::array(); },
          SavedLevelFault::BadField},
-        {"an undo past the tiles", [](nlohmann::json& d) { d["undo"][0][1] = 144; }, SavedLevelFault::BadField},
+        {"a tile of four numbers",
+         [](nlohmann::json& d) {
+             d["tiles"][3] = {0, 0, 0, 1};
+         },
+         SavedLevelFault::BadField},
+        {"an undo past the tiles", [](nlohmann::json& d) { d["undo"][0][1] = 144; },
+         SavedLevelFault::BadField},
     };
     for (const Case& c : cases) {
         nlohmann::json doc = good;
