@@ -25,27 +25,30 @@ float spread(int i) {
 WinBurst* WinBurst::start(const scene::Component& owner, const std::vector<scene::Vec3>& from) {
     if (from.empty()) return nullptr;
     scene::GameObject& root = owner.scene().createObject(kName);
-    // Where the burst stands decides where it is drawn among the see-through things: over the dialogs.
+    // Where the burst stands decides where it is drawn among the see-through things: before the
+    // lock and the dialogs, which are nearer the eye.
     const scene::Vec3 centre(0.0f, kHeight, 0.0f);
     root.transform().setLocalPosition(centre);
     auto& burst = root.addComponent<WinBurst>();
     const scene::Camera* camera = owner.mainCamera();
     const scene::Vec3 eye = camera ? camera->transform().position() : scene::Vec3(0.0f, 11.0f, 0.0f);
+    burst.reach_ = eye.y > kHeight ? (eye.y - kHeight) / kPatternDistance : 1.0f;
+    const float reach = burst.reach_;
     for (int i = 0; i < kSparks; ++i) {
         // Where the tile was, brought up the line of sight to the burst's height.
         const scene::Vec3 tile = from[static_cast<std::size_t>(i) % from.size()];
         const float k = eye.y > tile.y ? (eye.y - kHeight) / (eye.y - tile.y) : 1.0f;
         const scene::Vec3 start(eye.x + (tile.x - eye.x) * k, kHeight, eye.z + (tile.z - eye.z) * k);
         const float angle = static_cast<float>(i) * 2.3999632f; // the golden angle
-        const float speed = 2.0f + 2.6f * spread(i + 1);
+        const float speed = (2.0f + 2.6f * spread(i + 1)) * reach;
         Spark spark;
         spark.from = start - centre;
-        spark.velocity = {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed + kRise};
+        spark.velocity = {std::cos(angle) * speed, 0.0f, std::sin(angle) * speed + kRise * reach};
         spark.spin = (i % 2 ? 1.0f : -1.0f) * (200.0f + 240.0f * spread(i + 7));
         scene::GameObject& o = owner.scene().createObject("spark", &root);
         auto& look = o.addComponent<scene::MeshRenderer>();
         look.mesh = scene::MeshKind::Quad;
-        look.size = scene::Vec3(kSparkSize, 1.0f);
+        look.size = scene::Vec3(kSparkSize * reach, 1.0f);
         look.material.unlit = true;
         look.material.transparent = true;
         look.material.texture = "textures/faces/" + std::to_string(i % TilePlacer::kFaces + 1);
@@ -74,7 +77,8 @@ void WinBurst::place(float t) {
     const float grow = std::min(1.0f, 0.3f + 7.0f * t);
     for (const Spark& s : sparks_) {
         scene::Transform& tr = s.object->transform();
-        tr.setLocalPosition(s.from + s.velocity * t + scene::Vec3(0.0f, 0.0f, -0.5f * kGravity * t * t));
+        tr.setLocalPosition(s.from + s.velocity * t +
+                            scene::Vec3(0.0f, 0.0f, -0.5f * kGravity * reach_ * t * t));
         // Facing the eye, as the bars do, and spinning about the line of sight.
         tr.setLocalEulerAngles({90.0f, 0.0f, s.spin * t});
         tr.setLocalScale(scene::Vec3(grow));

@@ -1,7 +1,8 @@
 #pragma once
 // The moment a board is cleared: small copies of tile faces burst from where the last pair went,
-// spin, fall and fade between the board and the eye, then the burst removes itself. Timed by the
-// clock; nothing in it takes a pick, and it starts, moves and ends the same on every run.
+// spin, fall and fade over the board and the bars but under the dialogs and their lock, then the
+// burst removes itself. Timed by the clock; nothing in it takes a pick, and it starts, moves and
+// ends the same on every run.
 #include "scene/Api.h"
 
 #include <vector>
@@ -11,8 +12,12 @@ public:
     static constexpr const char* kName = "winBurst";
     static constexpr int kSparks = 28;
     static constexpr float kSeconds = 0.9f;
-    // Between the board and the dialogs' plane on one side and the eye on the other.
-    static constexpr float kHeight = 5.5f;
+    // The plane the sparks fly in: over the bars (3.5) and under the lock (3.9) and the dialogs
+    // (4.2), so that the win dialog, which comes while the burst plays, is drawn over it.
+    static constexpr float kHeight = 3.7f;
+    // The pattern's sizes, speeds and fall are those of a plane this far from the eye; they are
+    // scaled to the burst's real distance, so that it covers the same share of the screen.
+    static constexpr float kPatternDistance = 5.5f;
 
     // Starts a burst over each of the world points given (the tiles of the last pair).
     static WinBurst* start(const scene::Component& owner, const std::vector<scene::Vec3>& from);
@@ -31,4 +36,5 @@ private:
 
     std::vector<Spark> sparks_;
     float elapsed_ = 0.0f;
+    float reach_ = 1.0f; // the burst's distance from the eye over the pattern's
 };

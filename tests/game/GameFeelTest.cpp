@@ -10,8 +10,10 @@
 #include "play/TileShake.h"
 #include "play/WinBurst.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 using testing_support::kTwelveTiles;
 using testing_support::kTwoTiles;
@@ -295,8 +297,42 @@ TEST_F(GameFeelTest, ClearingTheBoardBurstsAtOnceWithoutMovingTheWinDialogOrTaki
         const scene::GameObject* hit = engine().world().pick(*camera, {at.x, at.y});
         EXPECT_TRUE(!hit || hit->name() != "spark");
     }
-    // Spread over the screen, and gone by itself.
-    driver().wait(WinBurst::kSeconds);
+
+    // The dialog stays readable over the whole burst: every spark flies farther from the eye than
+    // the lock and every corner of the dialog's panel, and the burst stands farther than both, which
+    // puts it first among the see-through things drawn.
+    scene::GameObject* panel = object("winMessage")->child("panel");
+    scene::GameObject* lock = object("transparentLock");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(lock && lock->activeInHierarchy());
+    auto depth = [&](scene::Vec3 world) { return camera->worldToScreenPoint(world).z; };
+    // Distances of a quad's corners from the eye, nearest and farthest.
+    auto span = [&](const scene::GameObject* o) {
+        const scene::Vec3 size = o->getComponent<scene::MeshRenderer>()->size;
+        float nearest = 1e9f, farthest = -1e9f;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f}) {
+                const float d = depth(o->transform().transformPoint({x * size.x, y * size.y, 0.0f}));
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+        return std::pair(nearest, farthest);
+    };
+    const float under = std::max(span(panel).second, span(lock).second);
+    float nearestSpark = 1e9f, nearestBurst = 1e9f;
+    int frames = 0;
+    for (; count(WinBurst::kName) == 1 && frames < 200; ++frames) {
+        const scene::GameObject* burst = object(WinBurst::kName);
+        nearestBurst = std::min(nearestBurst, depth(burst->transform().position()));
+        for (const scene::GameObject* spark : burst->children())
+            nearestSpark = std::min(nearestSpark, span(spark).first);
+        driver().frame();
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_GT(nearestSpark, under);
+    EXPECT_GT(nearestBurst, depth(object("winMessage")->transform().position()));
+    EXPECT_GT(nearestBurst, depth(lock->transform().position()));
+    // Gone by itself.
     EXPECT_EQ(count(WinBurst::kName), 0);
     EXPECT_EQ(count("winMessage"), 1);
     ASSERT_TRUE(driver().tap("messageNoButton"));

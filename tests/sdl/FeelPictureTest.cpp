@@ -1,6 +1,7 @@
 // The level's own looks drawn by the real renderer offscreen, in both skins: the far side's tiles
 // seen through gaps come out darker than the same tiles drawn clear, the badge shows each side, an
-// undone pair grows back, and a cleared board bursts. TESSORA_TEST_SHOTS=folder keeps the pictures.
+// undone pair grows back, and a cleared board bursts behind the win dialog. TESSORA_TEST_SHOTS=folder
+// keeps the pictures.
 #include "support/TempDir.h"
 
 #include "app/common/LevelBot.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -168,7 +171,51 @@ TEST_P(FeelPicture, FarTilesDrawDarkerTheBadgeShowsEachSideAndTheEffectsDraw) {
     if (result.result != "win") return;
     ASSERT_NE(engine.tree().find(WinBurst::kName), nullptr);
     driver.frames(12);
-    ASSERT_TRUE(platform->screenshot(engine.world(), prefix + "-win-burst.png"));
+    const std::string burstShot = prefix + "-win-burst.png";
+    ASSERT_TRUE(platform->screenshot(engine.world(), burstShot));
+
+    // The dialog reads as if there were no burst: its panel's pixels are those of the same frame
+    // drawn without the sparks, while the sparks show elsewhere.
+    scene::GameObject* burst = engine.tree().find(WinBurst::kName);
+    ASSERT_NE(burst, nullptr);
+    scene::GameObject* dialog = engine.tree().find("winMessage");
+    ASSERT_NE(dialog, nullptr);
+    const scene::GameObject* panel = dialog->child("panel");
+    ASSERT_NE(panel, nullptr);
+    burst->setActive(false);
+    const std::string plainShot = temp.str() + "/no-burst.png";
+    ASSERT_TRUE(platform->screenshot(engine.world(), plainShot));
+    burst->setActive(true);
+    const scene::Image withBurst = scene::PngFile::read(burstShot);
+    const scene::Image without = scene::PngFile::read(plainShot);
+    ASSERT_EQ(withBurst.rgba.size(), without.rgba.size());
+    // The panel's screen rectangle, a little inside its rounded corners (rows top first).
+    const scene::Vec3 size = panel->getComponent<scene::MeshRenderer>()->size;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (float x : {-0.45f, 0.45f})
+        for (float y : {-0.45f, 0.45f}) {
+            const scene::Vec3 p =
+                camera->worldToScreenPoint(panel->transform().transformPoint({x * size.x, y * size.y, 0.0f}));
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, static_cast<float>(withBurst.height) - 1.0f - p.y);
+            y1 = std::max(y1, static_cast<float>(withBurst.height) - 1.0f - p.y);
+        }
+    const int left = static_cast<int>(std::ceil(x0)), right = static_cast<int>(std::floor(x1));
+    const int top = static_cast<int>(std::ceil(y0)), bottom = static_cast<int>(std::floor(y1));
+    int changedInPanel = 0, changedOutside = 0;
+    for (int y = 0; y < withBurst.height; ++y)
+        for (int x = 0; x < withBurst.width; ++x) {
+            const auto at = static_cast<std::size_t>((y * withBurst.width + x) * 4);
+            int most = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                most = std::max(most, std::abs(int{withBurst.rgba[at + k]} - int{without.rgba[at + k]}));
+            if (most <= 2) continue;
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            ++(inside ? changedInPanel : changedOutside);
+        }
+    EXPECT_EQ(changedInPanel, 0) << "the burst is drawn over the win dialog";
+    EXPECT_GT(changedOutside, 1000) << "the burst does not show around the dialog";
     driver.wait(WinBurst::kSeconds);
     EXPECT_EQ(engine.tree().find(WinBurst::kName), nullptr);
 }
