@@ -117,7 +117,11 @@ TEST_F(ResumeTest, ALevelKilledMidPlayOpensAfterTheSplashAsItWas) {
     run().driver().wait(0.6f);
     run().tap("undo_button");
     run().driver().frame();
-    tapTile(model().census().free.front().number);
+    for (const LevelModel::FreeTile& t : model().census().free)
+        if (t.front) {
+            tapTile(t.number);
+            break;
+        }
     ASSERT_TRUE(model().selected());
     run().driver().swipe("left", run().driver().screenCenter());
     run().driver().wait(1.0f);
