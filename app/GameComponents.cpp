@@ -53,7 +53,7 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);
-    registry.add<SplashScreen>("SplashScreen");
+    addWithSession<SplashScreen>(registry, "SplashScreen", session);
     addWithSession<MainMenu>(registry, "MainMenu", session);
     addWithSession<GameExitMessage>(registry, "GameExitMessage", session);
     addWithSession<RateMessage>(registry, "RateMessage", session);

@@ -79,12 +79,19 @@ void LevelController::setup() {
 
     const std::optional<std::string>& file = choices.chosen().file;
     const std::string path = "Levels/" + file.value_or("");
-    auto layout = LayoutFile::load(path, file ? resources().text(path) : std::nullopt);
+    const std::optional<std::string> layoutText = file ? resources().text(path) : std::nullopt;
+    auto layout = LayoutFile::load(path, layoutText);
     const PlayMode mode = playModeOf(single);
+    bool resumed = false;
     if (layout) {
-        model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
-        boardReady_ = true;
-        dealBoard();
+        resume_.emplace(session_.dataFolder(), choices,
+                        GameSettings::SavedLevelFile::layoutFingerprint(*layoutText));
+        resumed = resumeSavedLevel(*layout, mode);
+        if (!resumed) {
+            model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
+            boardReady_ = true;
+            dealBoard();
+        }
     } else {
         scene::log("Layout " + path + ": " + layout.message());
         scene::log("Level scene: " + layout.message());
@@ -105,7 +112,26 @@ void LevelController::setup() {
     buttons_ = find("buttons");
     directLight_ = find("Directional light");
     menuShown_ = false;
-    if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
+    if (boardReady_ && !resumed)
+        GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
+}
+
+bool LevelController::resumeSavedLevel(const Layout& layout, PlayMode mode) {
+    auto restored = LevelResume::take(session_, layout, mode, sceneServices(random()));
+    if (!restored) return false;
+    model_ = std::make_unique<LevelModel>(std::move(*restored));
+    boardReady_ = true;
+    // The back up: the holder of the turns stands as a turn to the back leaves it.
+    if (scene::GameObject* holder = find("LevelContainer"); holder && model_->side() == Side::Back)
+        holder->transform().setLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    showDeal(LevelModel::DealOutcome::Dealt);
+    // Saved between a move and its end test, the level may be decided.
+    recountPending_ = true;
+    return true;
+}
+
+void LevelController::leaveLevel() {
+    if (resume_) resume_->finish();
 }
 
 void LevelController::onDestroy() {
@@ -179,6 +205,7 @@ void LevelController::update() {
         }
         recountPending_ = false;
     }
+    if (resume_ && boardReady_) resume_->keep(*model_);
     if (!menuShown_) showMenu();
     if (input().backPressed()) showLevelExitMessage();
 

@@ -8,6 +8,7 @@
 #include "play/LevelDialogs.h"
 #include "play/LevelHud.h"
 #include "play/LevelModel.h"
+#include "play/LevelResume.h"
 #include "scene/Api.h"
 
 #include <array>
@@ -37,6 +38,8 @@ public:
 
     // The leave-level dialog's "no".
     void closeLevelExitMessage();
+    // The leave-level dialog's "yes": the level is over and does not come back at the next start.
+    void leaveLevel();
     // Deals the board again (the set-up's deal, and each shuffle's).
     void dealBoard();
     // The next frame counts the pairs again and runs the end test.
@@ -85,6 +88,8 @@ public:
     float levelSize() const { return levelSize_; }
     const LevelDialogs& dialogs() const { return dialogs_; }
     bool exitDialogShown() const { return dialogs_.exitShown(); }
+    // The keeper of the level in progress; absent without a board.
+    const LevelResume* resume() const { return resume_ ? &*resume_ : nullptr; }
 
 private:
     void showClock();
@@ -108,6 +113,8 @@ private:
     void removePair(const std::array<int, 2>& pair);
     bool hintTileAlive(std::size_t entry) const;
     void showBoardProblem(const std::string& text);
+    // The saved level the session holds for this level, shown as it was; false when there is none.
+    bool resumeSavedLevel(const Layout& layout, PlayMode mode);
     bool removalInProgress() const;
 
     scene::GameObject* shuffleIcon_ = nullptr;
@@ -131,6 +138,7 @@ private:
     LevelHud hud_;
     FarSideHaze haze_;
     LevelDialogs dialogs_;
+    std::optional<LevelResume> resume_;
     float levelSize_ = 1.0f;
     bool boardReady_ = false;
     bool recountPending_ = false;
