@@ -166,3 +166,23 @@ TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachContro
     settle();
     EXPECT_EQ(carousel().centralNumber(), 1);
 }
+
+TEST_F(LandscapeLevelTest, TheButtonColumnSlidesInFromTheRightEdge) {
+    start({.layout = testing_support::kTwelveTiles});
+    turnWindow(kLandscape);
+    ASSERT_TRUE(animationOf("buttons").isPlaying());
+    // At first the column stands (almost all) past the right edge; it comes in across, at one height.
+    EXPECT_GT(panel("buttonsPanel").min.x, kLandscape.x * 0.9f);
+    const float height = driver().screenPointOf("menu_button")->y;
+    float x = driver().screenPointOf("menu_button")->x;
+    for (int i = 0; i < 60 && animationOf("buttons").isPlaying(); ++i) {
+        driver().frame();
+        const scene::Vec2 at = *driver().screenPointOf("menu_button");
+        EXPECT_LE(at.x, x + 1e-3f) << "frame " << i;
+        EXPECT_NEAR(at.y, height, 0.5f) << "frame " << i;
+        x = at.x;
+    }
+    EXPECT_FALSE(animationOf("buttons").isPlaying());
+    EXPECT_LT(x, kLandscape.x);
+    EXPECT_LT(panel("buttonsPanel").min.x, kLandscape.x * 0.9f);
+}
