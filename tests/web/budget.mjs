@@ -2,7 +2,8 @@
 // runs: gzip transfer size of build/web, navigation to the first drawn menu frame, a level frame in
 // the browser beside the desktop's offscreen frame of the same level, and the processor time of the
 // idle main menu and the idle level.
-//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|idle]
+//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|idle] [--verbose]
+// --verbose prints each idle sample with its processes on stderr.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -21,6 +22,7 @@ const runsArg = process.argv.indexOf("--runs");
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 3;
 const onlyArg = process.argv.indexOf("--only");
 const wanted = (part) => onlyArg < 0 || process.argv[onlyArg + 1] === part;
+const verbose = process.argv.includes("--verbose");
 const ticks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
 
 const median = (xs) => {
@@ -29,10 +31,11 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const fmt = (x, digits = 2) => (Number.isFinite(x) ? x.toFixed(digits) : "n/a");
-const verdict = (value, limit) => (Number.isFinite(value) ? (value <= limit ? "ok" : "OVER") : "n/a");
+const verdict = (value, limit) =>
+  typeof limit !== "number" ? "" : Number.isFinite(value) ? (value <= limit ? "ok" : "OVER") : "n/a";
 const rows = [];
 const report = (name, value, unit, limit, runsOf) =>
-  rows.push(`${name.padEnd(44)} ${fmt(value).padStart(9)} ${unit.padEnd(6)} limit ${String(limit).padEnd(5)} ${verdict(value, limit).padEnd(4)} ${runsOf}`);
+  rows.push(`${name.padEnd(64)} ${fmt(value).padStart(9)} ${unit.padEnd(6)} limit ${String(limit).padEnd(5)} ${verdict(value, limit).padEnd(4)} ${runsOf}`);
 
 function files(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((e) =>
@@ -137,13 +140,45 @@ async function idleCpu(browser, page, seconds = 10) {
   }
   const total = Object.values(by).reduce((s, x) => s + x, 0);
   return {
-    page: (by.browser ?? 0) + (by.renderer ?? 0) + (by["gpu-process"] ?? 0),
     total,
     by,
     task: ((m1.TaskDuration - m0.TaskDuration) * 10) / wall,
     frames: ((frames1 - frames0) * 10) / wall,
   };
 }
+
+const describe = (s) => `${fmt(s.total, 3)} s, ${fmt(s.frames, 1)} frames; ` +
+  Object.entries(s.by).filter(([, v]) => v > 0).map(([k, v]) => `${k} ${fmt(v, 3)}`).join(", ");
+
+// The scenes at rest that the idle budget measures, in the order one run goes through them. The menu
+// starts silent (browsers play no sound before the first touch); a touch on the logo starts its music.
+const IDLE_CASES = [
+  { key: "menu", name: "main menu, silent (no touch yet)", limit: 0.2, reach: async () => {} },
+  {
+    key: "music", name: "main menu, music playing",
+    reach: async (page) => {
+      await page.tapObject("logo");
+      await sleep(1500); // the music is fetched and decoded on its first play
+    },
+  },
+  {
+    key: "soundOff", name: "main menu, sound turned off", limit: 0.2,
+    reach: async (page) => {
+      await page.tapObject("mainmenu_soundbutton");
+      await page.waitFor(`window.tessora.screenPoint("soundOffMark") !== null`, { what: "the sound to go off" });
+      await sleep(2000); // the audio stops 1.5 s after the last sound
+    },
+  },
+  {
+    key: "level", name: "level at rest (sound on)", limit: 0.3,
+    reach: async (page) => {
+      await page.tapObject("mainmenu_soundbutton");
+      await page.waitFor(`window.tessora.screenPoint("soundOffMark") === null`, { what: "the sound to come on" });
+      await playFirstLevel(page);
+      await sleep(2000);
+    },
+  },
+];
 
 // Times between drawn frames, noted by the page until `ms` have passed.
 const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
@@ -250,26 +285,34 @@ async function main() {
     }
 
     if (wanted("idle")) {
-      const menu = [], idleLevel = [];
+      // One browser a run, through the menu's three sounds and into a level; each sample the processor
+      // time of every process of the browser over 10 s at rest.
+      const samples = Object.fromEntries(IDLE_CASES.map((c) => [c.key, []]));
       for (let i = 0; i < runs; ++i) {
         const browser = await Browser.launch();
         try {
           const page = await browser.newPage();
           await openGame(page, server.origin);
-          menu.push(await idleCpu(browser, page));
-          await playFirstLevel(page);
-          idleLevel.push(await idleCpu(browser, page));
+          for (const c of IDLE_CASES) {
+            await c.reach(page);
+            const sample = await idleCpu(browser, page);
+            samples[c.key].push(sample);
+            if (verbose) console.error(`run ${i + 1}, ${c.name}: ${describe(sample)}`);
+          }
         } finally {
           await browser.close();
         }
       }
-      for (const [name, samples] of [["main menu", menu], ["level", idleLevel]]) {
-        report(`idle ${name}: browser+renderer+GPU per 10 s`, median(samples.map((s) => s.page)), "s", 0.2,
-          `${runs} runs; all processes ${fmt(median(samples.map((s) => s.total)))} s, page tasks ${fmt(median(samples.map((s) => s.task)))} s, ${fmt(median(samples.map((s) => s.frames)), 1)} frames`);
+      for (const c of IDLE_CASES) {
+        const s = samples[c.key];
+        report(`idle ${c.name}, all processes per 10 s`, median(s.map((x) => x.total)), "s", c.limit ?? "-",
+          `${runs} runs; page tasks ${fmt(median(s.map((x) => x.task)))} s, ${fmt(median(s.map((x) => x.frames)), 1)} frames drawn`);
       }
-      const kinds = [...new Set([...menu, ...idleLevel].flatMap((s) => Object.keys(s.by)))];
+      const kinds = [...new Set(Object.values(samples).flat().flatMap((s) => Object.keys(s.by)))].sort();
+      rows.push(`  per process, s per 10 s (medians): ${IDLE_CASES.map((c) => c.key).join(" / ")}`);
       for (const kind of kinds) {
-        rows.push(`  ${kind}: menu ${fmt(median(menu.map((s) => s.by[kind] ?? 0)), 3)} s, level ${fmt(median(idleLevel.map((s) => s.by[kind] ?? 0)), 3)} s per 10 s`);
+        const values = IDLE_CASES.map((c) => fmt(median(samples[c.key].map((s) => s.by[kind] ?? 0)), 3));
+        if (values.some((v) => v !== "0.000")) rows.push(`    ${kind.padEnd(34)} ${values.join(" / ")}`);
       }
     }
   } finally {
