@@ -1,8 +1,10 @@
 // Measures the browser build's budgets on this machine and prints them, each the median of several
 // runs: gzip transfer size of build/web, navigation to the first drawn menu frame, a level frame in
-// the browser beside the desktop's offscreen frame of the same level, and the processor time of the
-// idle main menu and the idle level.
-//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|idle] [--verbose]
+// the browser beside the desktop's offscreen frame of the same level, the frame and a turn's frames at
+// a phone's 412 x 915 x 2.625, and the processor time of every browser process over 10 s at rest: the
+// main menu silent (before a touch), with its music, with the sound off, a level, and a bare page with
+// a kept canvas redrawn once a second (the floor of this browser, taken in the same runs).
+//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|phone|idle] [--verbose]
 // --verbose prints each idle sample with its processes on stderr.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
@@ -13,7 +15,7 @@ import { gzipSync } from "node:zlib";
 import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
-import { openGame, playFirstLevel, tapUntilScene } from "./lib/Game.mjs";
+import { openGame, playFirstLevel, tapUntilScene, turn } from "./lib/Game.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = process.env.TESSORA_WEB_BUILD ?? join(root, "build/web");
@@ -31,8 +33,13 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const fmt = (x, digits = 2) => (Number.isFinite(x) ? x.toFixed(digits) : "n/a");
-const verdict = (value, limit) =>
-  typeof limit !== "number" ? "" : Number.isFinite(value) ? (value <= limit ? "ok" : "OVER") : "n/a";
+// A limit is a most (a number) or a least (">= N"); "-" reports without one.
+const verdict = (value, limit) => {
+  const least = typeof limit === "string" && limit.startsWith(">= ") ? Number(limit.slice(3)) : NaN;
+  if (typeof limit !== "number" && !Number.isFinite(least)) return "";
+  if (!Number.isFinite(value)) return "n/a";
+  return (Number.isFinite(least) ? value >= least : value <= limit) ? "ok" : "OVER";
+};
 const rows = [];
 const report = (name, value, unit, limit, runsOf) =>
   rows.push(`${name.padEnd(64)} ${fmt(value).padStart(9)} ${unit.padEnd(6)} limit ${String(limit).padEnd(5)} ${verdict(value, limit).padEnd(4)} ${runsOf}`);
@@ -223,6 +230,35 @@ async function browserFrame(page) {
   await sleep(500);
   return { bench: median(bench), turn };
 }
+// Today's most common phone: 412 x 915 CSS pixels at 2.625 device pixels each. The hook's whole frame of
+// level 1 (the median of `runs` means of 10) and the frames presented by each of `runs` turns of the
+// pyramid (the page's frame counter before and after a swipe and the turn's 1.5 s).
+const PHONE = { width: 412, height: 915, scale: 2.625 };
+async function phoneFrames(origin) {
+  const browser = await Browser.launch({ width: PHONE.width, height: PHONE.height });
+  try {
+    const page = await browser.newPage({ width: PHONE.width, height: PHONE.height });
+    await page.send("Emulation.setDeviceMetricsOverride", {
+      width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.scale, mobile: true,
+      screenOrientation: { type: "portraitPrimary", angle: 0 },
+    });
+    await openGame(page, origin);
+    await playFirstLevel(page);
+    const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
+    for (let i = 0; i < 3; ++i) await page.evaluate("window.tessora.benchFrames(5)"); // warm-up
+    const bench = [], turns = [];
+    for (let i = 0; i < runs; ++i) {
+      bench.push(await page.evaluate("window.tessora.benchFrames(10)"));
+      const before = await page.evaluate("window.tessora.framesDrawn()");
+      await turn(page);
+      turns.push((await page.evaluate("window.tessora.framesDrawn()")) - before);
+    }
+    return { canvas, bench: median(bench), turn: median(turns) };
+  } finally {
+    await browser.close();
+  }
+}
+
 function desktopFrame() {
   const out = execFileSync(bench, ["--benchmark_filter=^frame/render-level540/", "--benchmark_format=json"], {
     env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" },
@@ -235,11 +271,11 @@ function desktopFrame() {
 
 async function main() {
   statSync(join(build, "tessora.wasm"));
-  const server = await Server.start({ "/": build });
+  const server = await Server.start({ "/": build, "/reference/": join(root, "tests/web/pages") });
   try {
     if (wanted("size")) {
       const size = transferSize();
-      report("transfer size of build/web (gzip -9)", size.gz, "MB", 8, `(${fmt(size.raw)} MB raw)`);
+      report("transfer size of build/web (gzip -9), the first visit", size.gz, "MB", 2.5, `(${fmt(size.raw)} MB raw)`);
     }
 
     if (wanted("start")) {
@@ -284,10 +320,20 @@ async function main() {
         `${fmt(turn)} ms between frames / ${fmt(d)} ms, ${runs} pairs`);
     }
 
+    if (wanted("phone")) {
+      // Before the frame work (25 December): a canvas of 1082 x 2402 pixels, a frame of about 90 ms by
+      // the hook (98 ms at 09:14) and 10 to 12 frames a turn. The budget: half the frame, twice the frames.
+      const phone = await phoneFrames(server.origin);
+      report(`level 1 frame at ${PHONE.width}x${PHONE.height}x${PHONE.scale}, browser hook`, phone.bench, "ms", 45,
+        `canvas ${phone.canvas}, median of ${runs} means of 10 frames`);
+      report(`frames presented by one turn at ${PHONE.width}x${PHONE.height}x${PHONE.scale}`, phone.turn, "frames", ">= 20",
+        `median of ${runs} turns`);
+    }
+
     if (wanted("idle")) {
       // One browser a run, through the menu's three sounds and into a level; each sample the processor
       // time of every process of the browser over 10 s at rest.
-      const samples = Object.fromEntries(IDLE_CASES.map((c) => [c.key, []]));
+      const samples = Object.fromEntries([...IDLE_CASES.map((c) => [c.key, []]), ["reference", []]]);
       for (let i = 0; i < runs; ++i) {
         const browser = await Browser.launch();
         try {
@@ -302,16 +348,31 @@ async function main() {
         } finally {
           await browser.close();
         }
+        // The floor of this browser for the level's one small change a second, in the same run.
+        const other = await Browser.launch();
+        try {
+          const page = await other.newPage();
+          await page.goto(`${server.origin}/reference/kept-canvas.html`);
+          const sample = await idleCpu(other, page);
+          samples.reference.push(sample);
+          if (verbose) console.error(`run ${i + 1}, kept-canvas reference: ${describe(sample)}`);
+        } finally {
+          await other.close();
+        }
       }
       for (const c of IDLE_CASES) {
         const s = samples[c.key];
         report(`idle ${c.name}, all processes per 10 s`, median(s.map((x) => x.total)), "s", c.limit ?? "-",
           `${runs} runs; page tasks ${fmt(median(s.map((x) => x.task)))} s, ${fmt(median(s.map((x) => x.frames)), 1)} frames drawn`);
       }
+      const ref = samples.reference;
+      report("idle level / kept-canvas reference of the same runs", median(ref.map((r, i) => samples.level[i].total / r.total)), "x", "-",
+        `reference page (tests/web/pages/kept-canvas.html) ${fmt(median(ref.map((r) => r.total)))} s, ${fmt(median(ref.map((x) => x.frames)), 1)} frames drawn`);
       const kinds = [...new Set(Object.values(samples).flat().flatMap((s) => Object.keys(s.by)))].sort();
-      rows.push(`  per process, s per 10 s (medians): ${IDLE_CASES.map((c) => c.key).join(" / ")}`);
+      const keys = [...IDLE_CASES.map((c) => c.key), "reference"];
+      rows.push(`  per process, s per 10 s (medians): ${keys.join(" / ")}`);
       for (const kind of kinds) {
-        const values = IDLE_CASES.map((c) => fmt(median(samples[c.key].map((s) => s.by[kind] ?? 0)), 3));
+        const values = keys.map((key) => fmt(median(samples[key].map((s) => s.by[kind] ?? 0)), 3));
         if (values.some((v) => v !== "0.000")) rows.push(`    ${kind.padEnd(34)} ${values.join(" / ")}`);
       }
     }
