@@ -3,6 +3,7 @@
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
 #include "play/LevelController.h"
+#include "play/SideBadge.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
 #include "play/TouchControl.h"
@@ -18,6 +19,7 @@
 #include "ui/MainMenu.h"
 #include "ui/RateMessage.h"
 #include "ui/SplashScreen.h"
+#include "ui/StringLabel.h"
 #include "ui/WinMessage.h"
 
 #include <memory>
@@ -40,6 +42,8 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     registry.add<TileShake>("TileShake");
     registry.add<HintTurn>("HintTurn");
     registry.add<GestureShow>("GestureShow");
+    addWithSession<SideBadge>(registry, "SideBadge", session);
+    addWithSession<StringLabel>(registry, "StringLabel", session);
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);

@@ -2,11 +2,13 @@
 
 #include "board/LayoutFile.h"
 #include "play/HintTurn.h"
+#include "play/TileAppear.h"
 #include "play/TileIdentity.h"
 #include "play/TilePlacer.h"
 #include "play/TileRemoval.h"
 #include "play/TileShake.h"
 #include "play/TouchControl.h"
+#include "play/WinBurst.h"
 #include "scene/Camera.h"
 #include "scene/Device.h"
 #include "session/GameSession.h"
@@ -173,6 +175,7 @@ int LevelController::census() {
     if (!boardReady_) return 0;
     const int pairs = model_->recount();
     view_->showMarks(*model_);
+    haze_.show(*model_, *view_);
     return pairs;
 }
 
@@ -180,6 +183,7 @@ void LevelController::update() {
     const bool turning = turner_ && engine().loop().anyAnimationPlaying(*turner_);
     model_->setTurning(turning);
     if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
+    if (boardReady_) haze_.follow(*model_, *view_);
 
     if (model_->won() && !dialogs_.winShown()) dialogs_.showWin(*this);
     if (model_->lost() && !dialogs_.loseShown()) {
@@ -316,8 +320,9 @@ void LevelController::tapTile(scene::GameObject* tappedTile) {
     case LevelModel::Tap::Kind::Unchanged:
         return;
     case LevelModel::Tap::Kind::NotPlayable:
-        // Silent, and no change of play: only the tile says it cannot be taken.
-        TileShake::start(*tappedTile);
+        // Silent, and no change of play: only the tile says it cannot be taken. A tile of the far
+        // side is no tile to play from here, and keeps still like the rest of that side.
+        if (!haze_.hazed(*model_, identity->number)) TileShake::start(*tappedTile);
         return;
     case LevelModel::Tap::Kind::Selected:
         GameSettings::playEffect(selectSound_);
@@ -334,14 +339,17 @@ void LevelController::tapTile(scene::GameObject* tappedTile) {
 void LevelController::removePair(const std::array<int, 2>& pair) {
     GameSettings::playEffect(removeSound_);
     recountPending_ = true;
+    std::vector<scene::Vec3> places;
     for (int number : pair) {
         scene::GameObject* tile = view_->take(number);
         if (!tile) continue;
+        places.push_back(tile->transform().position());
         destroy(tile, 0.5f);
         for (const auto& component : tile->components())
             if (auto* collider = dynamic_cast<scene::Collider*>(component.get())) collider->setEnabled(false);
         tile->addComponent<TileRemoval>();
     }
+    if (model_->tilesLeft() == 0) WinBurst::start(*this, places);
 }
 
 void LevelController::drawSelection(int number) {
@@ -416,6 +424,9 @@ void LevelController::finishShuffle() {
     const auto outcome = model_->shuffle();
     if (!outcome) return;
     showDeal(*outcome);
+    // The new faces turn up like cards, not all in one frame.
+    for (scene::GameObject* tile : view_->tiles())
+        if (tile) TileAppear::start(*tile, TileAppear::Kind::FlipIn);
     hud_.showFreePairs(census());
     hud_.showShufflesLeft(model_->shufflesLeft());
 }
@@ -438,9 +449,12 @@ bool LevelController::undoPair() {
     if (undone->deselected >= 0) undrawSelection(undone->deselected);
     for (std::size_t i = 0; i < 2; ++i) {
         const UndoHistory::Tile& t = undone->pair[i];
-        if (!undone->restored[i] || !view_->restore(*model_, t.number))
+        scene::GameObject* back = undone->restored[i] ? view_->restore(*model_, t.number) : nullptr;
+        if (!back)
             scene::log("Undo: tile " + TilePlacer::tileName({t.layer, t.row, t.column}, t.face, t.number) +
                        " could not be put back");
+        else
+            TileAppear::start(*back, TileAppear::Kind::GrowBack);
     }
     hud_.showFreePairs(census());
     hud_.showTilesLeft(model_->tilesLeft());

@@ -4,6 +4,7 @@
 // model's moves, plays the turns, sounds and effects, and opens the leave-level and result dialogs.
 // What the labels show always comes from the model; nothing is read back from them.
 #include "play/BoardView.h"
+#include "play/FarSideHaze.h"
 #include "play/LevelDialogs.h"
 #include "play/LevelHud.h"
 #include "play/LevelModel.h"
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<LevelModel> model_;
     std::optional<BoardView> view_;
     LevelHud hud_;
+    FarSideHaze haze_;
     LevelDialogs dialogs_;
     float levelSize_ = 1.0f;
     scene::Vec2 fittedScreen_{0.0f};

@@ -12,6 +12,9 @@ public:
     float nearClip = 0.1f;
     float farClip = 200.0f;
     Vec4 clearColor{0.05f, 0.08f, 0.1f, 1.0f};
+    // Where the view's axis meets the screen, in normalized units from the centre (-1 to 1 across):
+    // a shifted lens centres the view on part of the screen (ViewFit uses it for the safe area).
+    Vec2 lensShift{0.0f};
 
     void configure(ComponentConfig& config) override;
 
@@ -23,6 +26,8 @@ public:
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
     Vec2 screenSize() const;
+    // Half the view's height and width at a distance of 1 in front of the camera.
+    Vec2 halfExtentAtUnitDistance() const;
 };
 
 } // namespace scene

@@ -6,6 +6,7 @@
 #include "scene/Collider.h"
 #include "scene/Light.h"
 #include "scene/MeshRenderer.h"
+#include "scene/ScreenLayout.h"
 #include "scene/TextLabel.h"
 
 namespace scene {
@@ -19,6 +20,8 @@ ComponentRegistry::ComponentRegistry() {
     add<Light>("Light");
     add<AudioSource>("AudioSource");
     add<Animation>("Animation");
+    add<ScreenLayout>("ScreenLayout");
+    add<ViewFit>("ViewFit");
 }
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName) const {

@@ -3,16 +3,18 @@
 #include "scene/Animation.h"
 #include "scene/Camera.h"
 #include "scene/Collider.h"
+#include "scene/FontMetrics.h"
 #include "scene/Light.h"
 #include "scene/MeshRenderer.h"
+#include "scene/ScreenLayout.h"
 #include "scene/Template.h"
 #include "scene/TextLabel.h"
 
 namespace scene {
 
 Engine::Engine(Platform& platform, std::string assetRoot)
-    : platform_(platform), resources_(std::move(assetRoot)), world_(resources_), loop_(*this),
-      routines_(loop_.time()), tree_(*this, loop_.time()), loader_(*this) {
+    : platform_(platform), resources_(std::move(assetRoot)), layout_(std::make_unique<LayoutPass>(*this)),
+      world_(resources_), loop_(*this), routines_(loop_.time()), tree_(*this, loop_.time()), loader_(*this) {
     platform_.attach(this);
 }
 
@@ -20,6 +22,14 @@ Engine::~Engine() {
     loader_.clearScene();
     loader_.clearTemplates();
     platform_.attach(nullptr);
+}
+
+FontMetrics& Engine::fonts() {
+    if (!fonts_) {
+        fonts_ = std::make_unique<FontMetrics>();
+        fonts_->open(resources_);
+    }
+    return *fonts_;
 }
 
 Preferences& Engine::prefs() {

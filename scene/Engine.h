@@ -7,6 +7,7 @@
 //   RoutineScheduler  the timed routines of components
 //   SceneLoader       scenes and template copies built from files, landscape placements
 //   RenderWorld       what the renderer reads: drawn parts, lights, cameras, colliders, the visual version
+//   LayoutPass        screen-space placements fitted to the window's shape and safe area (ScreenLayout.h)
 //
 // Components reach all of it through their context (Component.h): their object, its engine and
 // the services. Nothing in the engine is process-wide; a test builds as many engines as it likes,
@@ -31,6 +32,8 @@ namespace scene {
 
 class Animation;
 class Component;
+class FontMetrics;
+class LayoutPass;
 
 class Engine {
 public:
@@ -61,6 +64,10 @@ public:
     Resources& resources() { return resources_; }
     const Resources& resources() const { return resources_; }
     Random& random() { return random_; }
+    // The label font's widths, opened at the first use (TextLabel's fitting and bounds).
+    FontMetrics& fonts();
+    // The screen-space layouts of the scene (ScreenLayout.h).
+    LayoutPass& layout() { return *layout_; }
 
     // A component joining the scene on an object: the frame loop and the render world take it in.
     void onAttached(GameObject& object, Component& component);
@@ -72,6 +79,8 @@ private:
     std::unique_ptr<Preferences> prefs_;
     Input input_;
     Random random_;
+    std::unique_ptr<FontMetrics> fonts_;
+    std::unique_ptr<LayoutPass> layout_;
     ComponentRegistry registry_;
     RenderWorld world_;
     FrameLoop loop_;

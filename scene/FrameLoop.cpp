@@ -2,6 +2,7 @@
 
 #include "scene/Animation.h"
 #include "scene/Engine.h"
+#include "scene/ScreenLayout.h"
 
 namespace scene {
 
@@ -64,6 +65,7 @@ void FrameLoop::applyDestroys() {
     engine_.world().dropDead();
     engine_.routines().dropDead();
     engine_.loader().dropDead();
+    engine_.layout().dropDead();
     engine_.tree().sweep(deadComponents);
     engine_.world().touchVisuals();
 }
@@ -91,12 +93,15 @@ void FrameLoop::frame(float dt) {
     time_.sceneTime += dt;
     ++time_.frameCount;
     engine_.loader().updateLayout();
+    engine_.layout().update();
     runSetups();
     runUpdates();
     runAnimations();
     engine_.routines().run();
     runSetups();
     applyDestroys();
+    // Copies made in this frame (a dialog) stand where they belong before anything is drawn.
+    engine_.layout().update();
     inFrame_ = false;
     engine_.loader().endFrame();
 }

@@ -55,6 +55,7 @@ public:
     explicit HeadlessPlatform(std::string dataFolder, std::string language = "English",
                               Vec2 screen = {540, 960});
     Vec2 screenSize() const override { return screen_; }
+    SafeInsets safeInsets() const override { return insets_; }
     bool pollInput(InputFrame&) override { return true; }
     void attach(const Engine* engine) override { audio_.engine = engine; }
     void render(const RenderWorld&, bool) override {}
@@ -66,9 +67,11 @@ public:
     HeadlessAudio& headlessAudio() { return audio_; }
     HeadlessDevice& headlessDevice() { return device_; }
     void setScreenSize(Vec2 size) { screen_ = size; }
+    void setSafeInsets(SafeInsets insets) { insets_ = insets; }
 
 private:
     Vec2 screen_;
+    SafeInsets insets_;
     HeadlessAudio audio_;
     HeadlessDevice device_;
 };

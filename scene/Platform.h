@@ -21,10 +21,22 @@ public:
     virtual bool isPlaying(int voice) const = 0;
 };
 
+// The edges of the screen that system parts cover (a notch, rounded corners, a home bar), in the
+// pixels of screenSize().
+struct SafeInsets {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool operator==(const SafeInsets&) const = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual Vec2 screenSize() const = 0;
+    // None on the desktop and headless (a test may set them there); the page's safe area in a browser.
+    virtual SafeInsets safeInsets() const { return {}; }
+    // Pixels of screenSize() a point takes: a CSS pixel in a browser (the device pixel ratio the canvas
+    // renders at), one pixel on the desktop and headless.
+    virtual float pixelsPerPoint() const { return 1.0f; }
     // Fills the next frame's input; returns false when the platform asks the loop to end.
     virtual bool pollInput(InputFrame& frame) = 0;
     // The engine that runs on this platform, from its start to its end (then nullptr): sound clips

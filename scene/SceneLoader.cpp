@@ -7,6 +7,7 @@
 #include "scene/Log.h"
 #include "scene/Report.h"
 #include "scene/SceneFile.h"
+#include "scene/ScreenLayout.h"
 #include "scene/Template.h"
 
 #include <algorithm>
@@ -151,6 +152,17 @@ void SceneLoader::updateLayout() {
     engine_.world().touchVisuals();
 }
 
+bool SceneLoader::filePlacement(const GameObject& object, Vec3& position, Vec3& scale) const {
+    const ObjectHandle handle = object.handle();
+    for (const auto& p : placements_)
+        if (p.object == handle) {
+            position = landscape_ && p.landscapePosition ? *p.landscapePosition : p.position;
+            scale = landscape_ && p.landscapeScale ? *p.landscapeScale : p.scale;
+            return true;
+        }
+    return false;
+}
+
 void SceneLoader::dropDead() {
     const SceneTree& tree = engine_.tree();
     placements_.erase(std::remove_if(placements_.begin(), placements_.end(),
@@ -166,6 +178,7 @@ void SceneLoader::clearScene() {
     engine_.routines().clear(); // started from an onDestroy
     engine_.loop().clear();
     engine_.world().clear();
+    engine_.layout().clear();
     placements_.clear();
     engine_.tree().clear();
     engine_.world().touchVisuals();

@@ -49,6 +49,9 @@ public:
     // Gives a newly built object the placement of its file (its landscape one on a wide screen).
     void placeAsFileSays(GameObject& object, const ObjectDesc& desc);
     void updateLayout();
+    // The file's placement of an object that has a landscape one, for the window's current shape;
+    // false for any other object.
+    bool filePlacement(const GameObject& object, Vec3& position, Vec3& scale) const;
     // The end of a frame: the scene counts as drawn, and a requested scene is built.
     void endFrame();
     void dropDead();

@@ -16,6 +16,9 @@ public:
     TextAlign align = TextAlign::Center;
     // Lines longer than this (local units) wrap at spaces; 0 for no wrapping.
     float wrapWidth = 0.0f;
+    // The room the text has (local units; 0 for no limit that way): lines wrap at its width (unless
+    // wrapWidth is given), and the text is drawn smaller than characterSize until its block fits.
+    Vec2 box{0.0f};
     bool bold = false;
     bool overlay = false;
 
@@ -24,9 +27,30 @@ public:
     void setText(std::string text);
     unsigned long long version() const { return version_; }
 
+    // What the text is laid out with: the line height after fitting the box, and the wrap width.
+    float fittedCharacterSize() const;
+    float layoutWrapWidth() const { return wrapWidth > 0.0f ? wrapWidth : box.x; }
+    // The laid-out block in local units (x by the alignment, y centred on the origin), measured with
+    // the label font; empty where there is no text or no font.
+    struct Bounds {
+        Vec2 min{0.0f}, max{0.0f};
+        int lines = 0;
+    };
+    Bounds localBounds() const;
+
 private:
+    struct Fit {
+        unsigned long long version = ~0ull;
+        float characterSize = 0.0f, wrapWidth = 0.0f;
+        Vec2 box{0.0f};
+        bool bold = false;
+        float fitted = 0.0f;
+    };
+    void refit() const;
+
     std::string text_;
     unsigned long long version_ = 0;
+    mutable Fit fit_;
 };
 
 } // namespace scene

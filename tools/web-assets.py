@@ -14,6 +14,7 @@ Usage: tools/web-assets.py ASSETS OUT
 Left out: the desktop's window icons (assets/icons; the page has its own). Needs Debian's python3-pil,
 fonttools (pyftsubset) and fonts-dejavu-core. The output depends only on the inputs.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -54,6 +55,18 @@ def write_picture(src, dst, size):
         small.save(dst, "PNG", optimize=True)
 
 
+def strings_of(value):
+    """Every string in a parsed JSON value."""
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from strings_of(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings_of(v)
+
+
 def text_of_assets(assets):
     """Every character of the texts and scenes: the language files, the scene, template and dialog files."""
     chars = set()
@@ -62,7 +75,11 @@ def text_of_assets(assets):
         for dirpath, _, names in os.walk(root):
             for name in names:
                 with open(os.path.join(dirpath, name), encoding="utf-8") as f:
-                    chars.update(f.read())
+                    text = f.read()
+                chars.update(text)
+                if name.endswith(".json"):
+                    # Labels may spell their characters as JSON escapes ("\u2713" for the dialogs' tick).
+                    chars.update("".join(strings_of(json.loads(text))))
     # What the game composes itself (counters, the clock, level numbers, log-free labels) is ASCII.
     chars.update(chr(c) for c in range(0x20, 0x7F))
     return "".join(sorted(c for c in chars if ord(c) >= 0x20))

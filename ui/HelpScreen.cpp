@@ -17,10 +17,13 @@ void HelpScreen::setup() {
     helpHeader = labelOf(*this, "helpHeader");
     helpText1 = labelOf(*this, "helpText1");
     helpText2 = labelOf(*this, "helpText2");
+    helpPairsText = labelOf(*this, "helpPairsText");
     const auto fill = [this](scene::TextLabel* label, const char* key) {
         if (label) label->setText(session_.strings.get(key));
     };
     fill(helpHeader, "gameRules");
     fill(helpText1, "rulesPart1");
     fill(helpText2, "rulesPart2");
+    // Below the helps: what the number beside the level's bulb counts.
+    fill(helpPairsText, "rulesPairsCount");
 }

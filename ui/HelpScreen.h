@@ -18,4 +18,5 @@ private:
     scene::TextLabel* helpHeader = nullptr;
     scene::TextLabel* helpText1 = nullptr;
     scene::TextLabel* helpText2 = nullptr;
+    scene::TextLabel* helpPairsText = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/common/Session.h"
 #include "scene/Driver.h"
 #include "scene/Engine.h"
+#include "scene/ScreenBounds.h"
 #include "scene/ScriptRunner.h"
 #include "scene/web/WebDevice.h"
 #include "scene/web/WebPage.h"
@@ -56,6 +57,12 @@ const char* hookNames(const char* tag) {
             names += object->name();
         }
     return names.c_str();
+}
+
+const char* hookLayout() {
+    static std::string report;
+    report = engine && platform ? scene::layoutReportJson(*engine, platform->cssPerPixel()) : std::string("[]");
+    return report.c_str();
 }
 
 double hookBench(int count) {
@@ -119,7 +126,7 @@ void start() {
     engine = std::make_unique<scene::Engine>(*platform, scene::Resources::defaultRoot());
     app::prepareEngine(*engine, options);
     session = app::openSession(*engine);
-    tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench);
+    tessora_web_install_hook(&hookScene, &hookPoint, &hookFrames, &hookNames, &hookBench, &hookLayout);
     // The page tells of saves that fail in the player's language, in whatever scene it happens.
     tessora_web_save_texts(session->strings.get("savesFailed").c_str(),
                            session->strings.get("savesWork").c_str());

@@ -675,9 +675,9 @@ GlRenderer::LabelMesh& GlRenderer::labelMesh(const TextLabel& label) {
                               reinterpret_cast<void*>(2 * sizeof(float)));
         glBindVertexArray(0);
     }
-    const TextLayout::Settings settings{.characterSize = label.characterSize,
+    const TextLayout::Settings settings{.characterSize = label.fittedCharacterSize(),
                                         .align = label.align,
-                                        .wrapWidth = label.wrapWidth,
+                                        .wrapWidth = label.layoutWrapWidth(),
                                         .bold = label.bold};
     unsigned generation = atlas_.generation();
     auto quads = TextLayout::layout(label.text(), settings, atlas_);

@@ -1,5 +1,6 @@
 #include "scene/gl/GlyphAtlas.h"
 
+#include "scene/FontMetrics.h"
 #include "scene/Log.h"
 #include "scene/Resources.h"
 
@@ -7,7 +8,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 
 namespace scene {
@@ -15,30 +15,6 @@ namespace scene {
 struct GlyphAtlas::Face {
     FT_Face face = nullptr;
 };
-
-namespace {
-
-constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                        "/usr/share/fonts/TTF", "/usr/local/share/fonts", "/system/fonts"};
-constexpr const char* kFallbacks[2][3] = {{"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                           "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-                                           "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-                                          {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                                           "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf",
-                                           "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}};
-
-std::string findMainFont(const Resources& resources, const std::string& name) {
-    // A font shipped with the assets wins (the phone build has no system DejaVu).
-    if (std::string shipped = resources.find("fonts/" + name, {".ttf"}); !shipped.empty()) return shipped;
-    for (const char* folder : kFontFolders) {
-        std::error_code ec;
-        const std::string path = std::string(folder) + "/" + name + ".ttf";
-        if (std::filesystem::is_regular_file(path, ec)) return path;
-    }
-    return {};
-}
-
-} // namespace
 
 GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {}
 
@@ -59,17 +35,13 @@ bool GlyphAtlas::open(const Resources& resources) {
         return false;
     }
     library_ = lib;
-    const std::string mainNames[2] = {"DejaVuSans", "DejaVuSans-Bold"};
+    // The faces the engine measures text with (FontMetrics), so that laid-out text has the widths the
+    // engine fitted it to.
     for (int weight = 0; weight < 2; ++weight) {
-        std::vector<std::string> paths;
-        if (std::string main = findMainFont(resources, mainNames[weight]); !main.empty())
-            paths.push_back(main);
-        else if (weight == 0)
+        const std::vector<std::string> paths = FontMetrics::fontPaths(resources, weight == 1);
+        if (weight == 0 && (paths.empty() || paths.front().find("DejaVuSans") == std::string::npos))
             log("DejaVu Sans not found; trying fallback fonts");
-        for (const char* f : kFallbacks[weight]) paths.emplace_back(f);
         for (const std::string& path : paths) {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec)) continue;
             FT_Face face = nullptr;
             if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) continue;
             FT_Set_Pixel_Sizes(face, 0, kPixelSize);

@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs rendered by FreeType on demand into one single-channel atlas texture. DejaVu Sans covers
 // Latin, Cyrillic and Greek; a few fallback faces are tried for other scripts.
+#include "scene/FontMetrics.h"
 #include "scene/Math.h"
 
 #include <GLES3/gl3.h>
@@ -23,7 +24,7 @@ struct Glyph {
 
 class GlyphAtlas {
 public:
-    static constexpr int kPixelSize = 40;
+    static constexpr int kPixelSize = FontMetrics::kPixelSize;
     static constexpr int kAtlasSize = 1024;
 
     GlyphAtlas();

@@ -4,51 +4,6 @@
 
 namespace scene {
 
-std::u32string TextLayout::decode(const std::string& utf8) {
-    std::u32string out;
-    size_t i = 0;
-    const size_t n = utf8.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t code = 0;
-        if (b < 0x80)
-            code = b;
-        else if ((b & 0xE0) == 0xC0)
-            code = b & 0x1F, extra = 1;
-        else if ((b & 0xF0) == 0xE0)
-            code = b & 0x0F, extra = 2;
-        else if ((b & 0xF8) == 0xF0)
-            code = b & 0x07, extra = 3;
-        else {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (i + static_cast<size_t>(extra) >= n) {
-            out += U'\uFFFD';
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            code = (code << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += code;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 std::vector<GlyphQuad> TextLayout::layout(const std::string& utf8, const Settings& s, GlyphAtlas& atlas) {
     std::vector<GlyphQuad> quads;
     if (!atlas.ready() || s.characterSize <= 0.0f) return quads;

@@ -4,6 +4,7 @@
 // centre on it, or end at it (right).
 #include "scene/Math.h"
 #include "scene/TextLabel.h"
+#include "scene/TextLines.h"
 
 #include <string>
 #include <vector>
@@ -31,57 +32,10 @@ public:
     // The lines after breaking at "\n" and wrapping at spaces; `advance` measures a code point.
     template <class Measure>
     static std::vector<std::u32string> breakLines(const std::u32string& text, float wrapWidth,
-                                                  Measure advance);
-    static std::u32string decode(const std::string& utf8);
-};
-
-template <class Measure>
-std::vector<std::u32string> TextLayout::breakLines(const std::u32string& text, float wrapWidth,
-                                                   Measure advance) {
-    std::vector<std::u32string> lines;
-    std::u32string paragraph;
-    auto flushParagraph = [&] {
-        if (wrapWidth <= 0.0f) {
-            lines.push_back(paragraph);
-            return;
-        }
-        std::u32string line;
-        float lineWidth = 0.0f;
-        bool first = true;
-        size_t i = 0;
-        while (i <= paragraph.size()) {
-            size_t end = paragraph.find(U' ', i);
-            if (end == std::u32string::npos) end = paragraph.size();
-            const std::u32string word = paragraph.substr(i, end - i);
-            float wordWidth = 0.0f;
-            for (char32_t c : word) wordWidth += advance(c);
-            if (first) {
-                line = word;
-                lineWidth = wordWidth;
-            } else if (!line.empty() && lineWidth + advance(U' ') + wordWidth > wrapWidth) {
-                lines.push_back(line);
-                line = word;
-                lineWidth = wordWidth;
-            } else {
-                line += U' ';
-                line += word;
-                lineWidth += advance(U' ') + wordWidth;
-            }
-            first = false;
-            i = end + 1;
-        }
-        lines.push_back(line);
-    };
-    for (char32_t c : text) {
-        if (c == U'\n') {
-            flushParagraph();
-            paragraph.clear();
-        } else if (c != U'\r') {
-            paragraph += c;
-        }
+                                                  Measure advance) {
+        return scene::breakLines(text, wrapWidth, advance);
     }
-    flushParagraph();
-    return lines;
-}
+    static std::u32string decode(const std::string& utf8) { return decodeUtf8(utf8); }
+};
 
 } // namespace scene

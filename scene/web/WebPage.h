@@ -30,7 +30,9 @@ void tessora_web_decode_audio(const char* path, const char* url, void* user, int
 // The test hook, window.tessora (docs/web.md).
 void tessora_web_install_hook(const char* (*scene)(), int (*point)(const char* name, float* out),
                               int (*frames)(), const char* (*names)(const char* tag),
-                              double (*benchFrames)(int count));
+                              double (*benchFrames)(int count), const char* (*layout)());
+// The page's safe-area insets in CSS pixels: left, top, right, bottom.
+void tessora_web_safe_insets(float* out);
 }
 
 namespace scene::web {

@@ -41,6 +41,7 @@ struct WebPlatform::State {
     WebInput input;
     Vec2 css{540.0f, 960.0f};
     Vec2 drawable{540.0f, 960.0f};
+    SafeInsets insetsCss; // CSS pixels
     bool exposed = true; // the canvas needs a draw whatever the scene did
     bool contextLost = false;
     bool lastChanged = true;
@@ -143,6 +144,9 @@ void WebPlatform::updateSizes() {
     s_->css = Vec2(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
     s_->drawable = Vec2(static_cast<float>(width), static_cast<float>(height));
     s_->input.setScale(Vec2(s_->drawable.x / s_->css.x, s_->drawable.y / s_->css.y), s_->drawable);
+    float insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    tessora_web_safe_insets(insets);
+    s_->insetsCss = SafeInsets{insets[0], insets[1], insets[2], insets[3]};
 }
 
 void WebPlatform::restoreContext() {
@@ -163,6 +167,20 @@ void WebPlatform::restoreContext() {
 
 Vec2 WebPlatform::screenSize() const {
     return s_->drawable;
+}
+
+SafeInsets WebPlatform::safeInsets() const {
+    const Vec2 k(s_->drawable.x / s_->css.x, s_->drawable.y / s_->css.y);
+    const SafeInsets& in = s_->insetsCss;
+    return SafeInsets{in.left * k.x, in.top * k.y, in.right * k.x, in.bottom * k.y};
+}
+
+float WebPlatform::pixelsPerPoint() const {
+    return s_->drawable.y / s_->css.y;
+}
+
+Vec2 WebPlatform::cssPerPixel() const {
+    return Vec2(s_->css.x / s_->drawable.x, s_->css.y / s_->drawable.y);
 }
 
 Vec2 WebPlatform::toCss(Vec2 p) const {

@@ -22,6 +22,9 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     Vec2 screenSize() const override;
+    // The page's safe area (CSS env(safe-area-inset-*)), in canvas pixels.
+    SafeInsets safeInsets() const override;
+    float pixelsPerPoint() const override;
     bool pollInput(InputFrame& frame) override;
     void attach(const Engine* engine) override;
     void render(const RenderWorld& world, bool changed) override;
@@ -39,6 +42,8 @@ public:
     double benchFrames(Engine& engine, int count);
     // Drawable pixels (y up) to CSS pixels from the canvas's top left.
     Vec2 toCss(Vec2 drawablePoint) const;
+    // CSS pixels per canvas pixel, across and down.
+    Vec2 cssPerPixel() const;
 
 private:
     struct State;

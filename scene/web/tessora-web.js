@@ -651,7 +651,22 @@ mergeInto(LibraryManager.library, {
   },
 
   tessora_web_install_hook__deps: ['malloc', 'free', '$TessoraNotice'],
-  tessora_web_install_hook: function(scene, point, frames, names, bench) {
+  // The safe area as the page's CSS gives it (viewport-fit=cover), read through a hidden probe's padding.
+  tessora_web_safe_insets: function(out) {
+    var probe = document.getElementById('tessora-safe-area');
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.id = 'tessora-safe-area';
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(style[sides[i]]) || 0;
+  },
+
+  tessora_web_install_hook: function(scene, point, frames, names, bench, layout) {
     var out = _malloc(8);
     var withString = function(text, fn) {
       var bytes = lengthBytesUTF8(text) + 1;
@@ -672,6 +687,8 @@ mergeInto(LibraryManager.library, {
       },
       'benchFrames': function(count) { return {{{ makeDynCall('di', 'bench') }}}(count | 0); },
       'notices': function() { return TessoraNotice.shown.slice(); },
+      // Every control and label on screen with its rectangle in CSS pixels (scene/ScreenBounds.h).
+      'layout': function() { return JSON.parse(UTF8ToString({{{ makeDynCall('i', 'layout') }}}())); },
     };
   },
 });

@@ -159,6 +159,9 @@ TEST_F(MainMenuTest, BackKeyClosesTheRulesFirstThenOpensTheQuitDialogOnce) {
     EXPECT_EQ(run().label("helpHeader"), "How to play");
     EXPECT_EQ(run().label("helpText1").rfind("Tap two free tiles", 0), 0u);
     EXPECT_EQ(run().label("helpText2").rfind("A hint shows", 0), 0u);
+    // Below the helps, what the number beside the level's bulb counts.
+    EXPECT_EQ(run().label("helpPairsText"),
+              "The number beside the bulb counts the\npairs you can remove right now.");
 
     run().key(scene::Key::Back);
     EXPECT_FALSE(run().active("helpScreen"));

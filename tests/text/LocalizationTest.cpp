@@ -29,7 +29,8 @@ const std::vector<std::string> keys{
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
     "gameRules",         "rulesPart1",   "rulesPart2",    "newGame",           "doubleSide",
     "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
-    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork"};
+    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork",
+    "sideFront",         "sideBack",     "pairsCaption",  "rulesPairsCount"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
@@ -135,6 +136,7 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
     constexpr std::size_t longestLine = 44; // characters
     constexpr std::size_t mostRulesLines = 8;
     constexpr std::size_t longestButton = 12;
+    constexpr std::size_t longestBadge = 7;
     const fs::path shipped = fs::path(scene::Resources::defaultRoot()) / "Localization";
     auto characters = [](std::string_view utf8) {
         return static_cast<std::size_t>(std::count_if(
@@ -161,6 +163,11 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
             }
             if (key == "backText" || key == "playText") {
                 EXPECT_LE(characters(text), longestButton) << key;
+            }
+            // The side badge and the caption under the pairs count are small boxes of one line.
+            if (key == "sideFront" || key == "sideBack" || key == "pairsCaption") {
+                EXPECT_LE(characters(text), longestBadge) << key;
+                EXPECT_EQ(text.find('\n'), std::string::npos) << key;
             }
         }
     }

@@ -28,9 +28,12 @@ app::CommonOptions shotOptions() {
     return options;
 }
 
+// The language of every picture (the third argument).
+std::string language = "English";
+
 bool open(Run& run, const std::string& dataDir, const scene::SdlPlatformOptions& size) {
     std::string error;
-    run.platform = scene::SdlPlatform::create(dataDir, std::string("English"), error, size);
+    run.platform = scene::SdlPlatform::create(dataDir, language, error, size);
     if (!run.platform) {
         std::fprintf(stderr, "tessora-shots: %s\n", error.c_str());
         return false;
@@ -56,8 +59,9 @@ bool parseSize(const char* text, scene::SdlPlatformOptions& size) {
 
 } // namespace
 
-// tessora-shots [FOLDER] [WIDTHxHEIGHT]
+// tessora-shots [FOLDER] [WIDTHxHEIGHT] [LANGUAGE]
 int main(int argc, char** argv) {
+    if (argc > 3) language = argv[3];
     const std::string out = argc > 1 ? argv[1] : "docs/screenshots";
     scene::SdlPlatformOptions size;
     if (argc > 2 && !parseSize(argv[2], size)) {

@@ -100,11 +100,11 @@ export class Browser {
 
   // newWindow: a window of its own, so that the page stays visible beside the others (a page in a
   // background tab draws no frames and does not take input).
-  async newPage({ width = 540, height = 960, newWindow = false } = {}) {
+  async newPage({ width = 540, height = 960, scale = 1, newWindow = false } = {}) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank", newWindow });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, targetId, sessionId);
-    await page.init({ width, height });
+    await page.init({ width, height, scale });
     return page;
   }
 

@@ -26,15 +26,16 @@ export class Page {
     return this.browser.send(method, params, this.sessionId);
   }
 
-  // A phone-sized portrait screen at one device pixel per CSS pixel, with touch.
-  async init({ width, height }) {
+  // A phone-sized screen (portrait unless wider than tall) at `scale` device pixels per CSS pixel (1 unless
+  // given), with touch.
+  async init({ width, height, scale = 1 }) {
     await this.send("Page.enable");
     await this.send("Runtime.enable");
     await this.send("Network.enable");
     await this.send("Performance.enable");
     await this.send("Emulation.setDeviceMetricsOverride", {
-      width, height, deviceScaleFactor: 1, mobile: true,
-      screenOrientation: { type: "portraitPrimary", angle: 0 },
+      width, height, deviceScaleFactor: scale, mobile: true,
+      screenOrientation: width > height ? { type: "landscapePrimary", angle: 90 } : { type: "portraitPrimary", angle: 0 },
     });
     await this.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     this.width = width;
