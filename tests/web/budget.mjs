@@ -154,6 +154,7 @@ async function idleCpu(browser, page, seconds = 10) {
   };
 }
 
+const SETTLE_MS = 45000;
 const describe = (s) => `${fmt(s.total, 3)} s, ${fmt(s.frames, 1)} frames; ` +
   Object.entries(s.by).filter(([, v]) => v > 0).map(([k, v]) => `${k} ${fmt(v, 3)}`).join(", ");
 
@@ -237,11 +238,7 @@ const PHONE = { width: 412, height: 915, scale: 2.625 };
 async function phoneFrames(origin) {
   const browser = await Browser.launch({ width: PHONE.width, height: PHONE.height });
   try {
-    const page = await browser.newPage({ width: PHONE.width, height: PHONE.height });
-    await page.send("Emulation.setDeviceMetricsOverride", {
-      width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.scale, mobile: true,
-      screenOrientation: { type: "portraitPrimary", angle: 0 },
-    });
+    const page = await browser.newPage(PHONE);
     await openGame(page, origin);
     await playFirstLevel(page);
     const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
@@ -336,28 +333,29 @@ async function main() {
       const samples = Object.fromEntries([...IDLE_CASES.map((c) => [c.key, []]), ["reference", []]]);
       for (let i = 0; i < runs; ++i) {
         const browser = await Browser.launch();
+        const launched = Date.now();
         try {
           const page = await browser.newPage();
           await openGame(page, server.origin);
+          // Chromium's own work after its start (its WebUI renderer, the collection of the page's load
+          // garbage) comes 20 to 40 s after the launch and would fall into the first samples.
+          await sleep(Math.max(0, launched + SETTLE_MS - Date.now()));
           for (const c of IDLE_CASES) {
             await c.reach(page);
             const sample = await idleCpu(browser, page);
             samples[c.key].push(sample);
             if (verbose) console.error(`run ${i + 1}, ${c.name}: ${describe(sample)}`);
           }
-        } finally {
-          await browser.close();
-        }
-        // The floor of this browser for the level's one small change a second, in the same run.
-        const other = await Browser.launch();
-        try {
-          const page = await other.newPage();
-          await page.goto(`${server.origin}/reference/kept-canvas.html`);
-          const sample = await idleCpu(other, page);
+          // The floor of this browser for the level's one small change a second, in the same browser
+          // (past its start) in a tab of its own.
+          await browser.send("Target.closeTarget", { targetId: page.targetId });
+          const other = await browser.newPage();
+          await other.goto(`${server.origin}/reference/kept-canvas.html`);
+          const sample = await idleCpu(browser, other);
           samples.reference.push(sample);
           if (verbose) console.error(`run ${i + 1}, kept-canvas reference: ${describe(sample)}`);
         } finally {
-          await other.close();
+          await browser.close();
         }
       }
       for (const c of IDLE_CASES) {
