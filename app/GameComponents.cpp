@@ -2,6 +2,7 @@
 
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
+#include "play/KeyboardControl.h"
 #include "play/LevelController.h"
 #include "play/SideBadge.h"
 #include "play/TileRemoval.h"
@@ -17,6 +18,7 @@
 #include "ui/LevelExitMessage.h"
 #include "ui/LossMessage.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuKeys.h"
 #include "ui/RateMessage.h"
 #include "ui/SplashScreen.h"
 #include "ui/StringLabel.h"
@@ -44,6 +46,8 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     registry.add<GestureShow>("GestureShow");
     addWithSession<SideBadge>(registry, "SideBadge", session);
     addWithSession<StringLabel>(registry, "StringLabel", session);
+    registry.add<KeyboardControl>("KeyboardControl");
+    registry.add<MenuKeys>("MenuKeys");
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);

@@ -1,5 +1,6 @@
 #include "play/LevelController.h"
 
+#include "board/BoardGeometry.h"
 #include "board/LayoutFile.h"
 #include "play/HintTurn.h"
 #include "play/TileAppear.h"
@@ -211,31 +212,66 @@ void LevelController::update() {
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (gesture == Gesture::Tap && camera_ && input().touchCount() > 0) {
-        if (scene::GameObject* hit = engine().world().pick(*camera_, input().touch(0).position)) {
-            const std::string& name = hit->name();
-            if (name == "Gestures") {
-                scene::setShown(gestureOverlay_, false);
-            } else if (hit->tag() == BoardView::kTileTag && !turning) {
-                tapTile(hit);
-                hud_.showFreePairs(census());
-            } else if (name == "menu_button") {
-                GameSettings::playEffect(clickSound_);
-                showLevelExitMessage();
-            } else if (name == "shuffle_button" && !turning) {
-                GameSettings::playEffect(clickSound_);
-                startRoutine(shuffleWithIcon());
-            } else if (name == "undo_button") {
-                GameSettings::playEffect(clickSound_);
-                undoPair();
-            } else if (name == "help_button") {
-                GameSettings::playEffect(clickSound_);
-                if (boardReady_ && model_->freePairs() != 0) showHint();
-            }
-        }
-    }
+    if (gesture == Gesture::Tap && camera_ && input().touchCount() > 0)
+        if (scene::GameObject* hit = engine().world().pick(*camera_, input().touch(0).position))
+            answerPick(hit, turning);
     if (model_->mode() == PlayMode::SingleSided) return;
     if (gesture == Gesture::Left || gesture == Gesture::Right) playTurn(gesture == Gesture::Left, true);
+}
+
+void LevelController::answerPick(scene::GameObject* hit, bool turning) {
+    const std::string& name = hit->name();
+    if (name == "Gestures") {
+        scene::setShown(gestureOverlay_, false);
+    } else if (hit->tag() == BoardView::kTileTag && !turning) {
+        tapTile(hit);
+        hud_.showFreePairs(census());
+    } else if (name == "menu_button") {
+        GameSettings::playEffect(clickSound_);
+        showLevelExitMessage();
+    } else if (name == "shuffle_button" && !turning) {
+        GameSettings::playEffect(clickSound_);
+        startRoutine(shuffleWithIcon());
+    } else if (name == "undo_button") {
+        GameSettings::playEffect(clickSound_);
+        undoPair();
+    } else if (name == "help_button") {
+        GameSettings::playEffect(clickSound_);
+        if (boardReady_ && model_->freePairs() != 0) showHint();
+    }
+}
+
+// --- keys -------------------------------------------------------------------------------------------------
+
+scene::GameObject* LevelController::pickAt(scene::Vec3 world) const {
+    if (!camera_) return nullptr;
+    const scene::Vec3 s = camera_->worldToScreenPoint(world);
+    if (s.z <= 0.0f) return nullptr;
+    return engine().world().pick(*camera_, {s.x, s.y});
+}
+
+void LevelController::pressTileByKey(scene::GameObject* tile) {
+    if (!tile || !boardReady_) return;
+    // The middle of the face on the side up, where a finger would tap it.
+    const float up = model_->side() == Side::Front ? 0.5f : -0.5f;
+    scene::GameObject* hit =
+        pickAt(tile->transform().transformPoint({0.0f, up * BoardGeometry::kYSize, 0.0f}));
+    // A neighbour standing higher may reach over the middle of the face; the key still means this tile.
+    if (!hit || hit->tag() == BoardView::kTileTag) hit = tile;
+    answerPick(hit, model_->turning());
+}
+
+void LevelController::pressButtonByKey(const std::string& name) {
+    scene::GameObject* button = find(name);
+    if (!button) return;
+    scene::GameObject* hit = pickAt(button->transform().position());
+    // Only the button itself: the lock or a dialog over it takes the press, as it takes a tap.
+    if (hit == button) answerPick(hit, model_->turning());
+}
+
+void LevelController::turnByKey(bool left) {
+    if (model_->mode() == PlayMode::SingleSided || dialogs_.lockShown()) return;
+    playTurn(left, true);
 }
 
 void LevelController::playTurn(bool left, bool withSound) {

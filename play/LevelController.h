@@ -59,6 +59,22 @@ public:
     // removed since the last deal.
     bool undoPair();
 
+    // --- keys: each does what the tap or swipe it stands for does, through the same pick -------------------
+    // Enter on a tile: a tap at the middle of its face on the side up, so that the lock, the gesture overlay
+    // and a turn hold it back as they hold back the tap.
+    void pressTileByKey(scene::GameObject* tile);
+    // A shortcut for a button ("help_button", "undo_button", "shuffle_button"): a tap at its centre, which
+    // does nothing when the lock or a dialog covers the button.
+    void pressButtonByKey(const std::string& name);
+    // A turn as a swipe left or right makes it; nothing single-sided, and nothing while the lock is up (the
+    // keys that would turn move the focus of the dialog then).
+    void turnByKey(bool left);
+    // A dialog is open or a shuffle runs.
+    bool boardLocked() const { return dialogs_.lockShown(); }
+    scene::Camera* camera() const { return camera_; }
+    // The tile numbers of the last hint; -1 before the first.
+    const std::array<int, 2>& lastHint() const { return hintTiles_; }
+
     // The timer's text for t seconds: hours, minutes and seconds, each at least two digits.
     static std::string formatTime(float t);
     // The clock as the timer label shows it.
@@ -88,6 +104,9 @@ private:
     void fitBoard();
     float landscapeFit() const;
     void playTurn(bool left, bool withSound);
+    // What a tap that picked `hit` does.
+    void answerPick(scene::GameObject* hit, bool turning);
+    scene::GameObject* pickAt(scene::Vec3 world) const;
     int census();
     void drawSelection(int number);
     void undrawSelection(int number);

@@ -55,5 +55,5 @@ void LevelDialogs::setShuffleRunning(bool running) {
 }
 
 void LevelDialogs::updateLock() {
-    scene::setShown(lock_, exitShown_ || winShown_ || loseShown_ || shuffleRunning_);
+    scene::setShown(lock_, lockShown());
 }

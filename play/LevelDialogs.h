@@ -22,6 +22,8 @@ public:
     bool winShown() const { return winShown_; }
     bool loseShown() const { return loseShown_; }
     bool exitShown() const { return exitShown_; }
+    // A dialog is open or a shuffle runs: the lock is up over the board and the buttons.
+    bool lockShown() const { return exitShown_ || winShown_ || loseShown_ || shuffleRunning_; }
 
 private:
     void updateLock();

@@ -113,6 +113,17 @@ void ComponentConfig::read(const char* key, std::string& out) {
     }
 }
 
+void ComponentConfig::read(const char* key, std::vector<std::string>& out) {
+    if (auto* v = take(key)) {
+        if (!v->is_array()) fail(key, "expected a list of texts");
+        out.clear();
+        for (const auto& item : *v) {
+            if (!item.is_string()) fail(key, "expected a list of texts");
+            out.push_back(item.get<std::string>());
+        }
+    }
+}
+
 namespace {
 
 template <int N>

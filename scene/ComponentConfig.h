@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace scene {
 
@@ -65,6 +66,7 @@ public:
     void read(const char* key, int& out);
     void read(const char* key, bool& out);
     void read(const char* key, std::string& out);
+    void read(const char* key, std::vector<std::string>& out);
     void read(const char* key, Vec2& out);
     void read(const char* key, Vec3& out);
     void read(const char* key, Vec4& out);

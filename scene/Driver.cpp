@@ -104,9 +104,15 @@ bool Driver::swipeOn(const std::string& direction, const std::string& objectName
 }
 
 void Driver::key(Key k) {
+    keys({k});
+}
+
+void Driver::keys(const std::vector<Key>& held) {
     InputFrame& in = engine_.input().frame();
-    in.held[static_cast<int>(k)] = true;
-    in.pressed[static_cast<int>(k)] = true;
+    for (Key k : held) {
+        in.held[static_cast<int>(k)] = true;
+        in.pressed[static_cast<int>(k)] = true;
+    }
     frame();
 }
 

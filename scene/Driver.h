@@ -4,6 +4,7 @@
 #include "scene/Engine.h"
 
 #include <string>
+#include <vector>
 
 namespace scene {
 
@@ -30,6 +31,8 @@ public:
     bool swipeOn(const std::string& direction, const std::string& objectName);
     // A key held for one frame.
     void key(Key k);
+    // Keys held together for one frame, each pressed in it (Control and Z).
+    void keys(const std::vector<Key>& held);
 
     // Low-level: a touch in a given phase for the next frame.
     void touch(TouchPhase phase, Vec2 position);

@@ -92,6 +92,7 @@ void FrameLoop::frame(float dt) {
     wakeAt_ = std::numeric_limits<double>::infinity();
     time_.sceneTime += dt;
     ++time_.frameCount;
+    engine_.input().applyQueuedPress();
     engine_.loader().updateLayout();
     engine_.layout().update();
     runSetups();
@@ -161,7 +162,7 @@ bool FrameLoop::step() {
 std::optional<double> FrameLoop::idleWait() const {
     if (engine_.loader().sceneLoadPending()) return std::nullopt;
     const InputFrame& in = engine_.input().frame();
-    if (in.primaryPressed || !in.touches.empty() ||
+    if (in.primaryPressed || engine_.input().pressQueued() || !in.touches.empty() ||
         std::any_of(std::begin(in.held), std::end(in.held), [](bool held) { return held; }))
         return std::nullopt;
     double until = std::min(time_.sceneTime + kMaxIdleWait, wakeAt_);

@@ -18,7 +18,8 @@ namespace {
 
 constexpr const char* kTileTag = "block";
 
-std::optional<ScreenRect> projectPoints(const Camera& camera, const Transform& t, const Vec3* points, int count) {
+std::optional<ScreenRect> projectPoints(const Camera& camera, const Transform& t, const Vec3* points,
+                                        int count) {
     ScreenRect r{Vec2(INFINITY), Vec2(-INFINITY)};
     for (int i = 0; i < count; ++i) {
         const Vec3 s = camera.worldToScreenPoint(t.transformPoint(points[i]));
@@ -63,8 +64,9 @@ std::optional<ScreenRect> screenRectOf(const Camera& camera, const Collider& col
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         Vec3 corners[8];
         for (int i = 0; i < 8; ++i)
-            corners[i] = box->center + box->size * 0.5f *
-                                           Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+            corners[i] =
+                box->center +
+                box->size * 0.5f * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
         return projectPoints(camera, t, corners, 8);
     }
     return std::nullopt;
@@ -111,7 +113,8 @@ std::vector<LayoutItem> layoutReport(Engine& engine) {
             item.panelName = nearestQuad->name();
         }
         if (const GameObject* parent = label->gameObject().parent())
-            if (const Collider* hit = parent->getComponent<Collider>()) item.button = screenRectOf(*camera, *hit);
+            if (const Collider* hit = parent->getComponent<Collider>())
+                item.button = screenRectOf(*camera, *hit);
         // The line height on screen: the fitted size through the label's scale and the camera.
         const TextLabel::Bounds b = label->localBounds();
         const float lines = static_cast<float>(std::max(b.lines, 1));

@@ -23,10 +23,14 @@ struct Named {
     const char* name;
     Anchor anchor;
 };
-constexpr Named kAnchors[] = {{"center", Anchor::Center},         {"top", Anchor::Top},
-                              {"bottom", Anchor::Bottom},         {"left", Anchor::Left},
-                              {"right", Anchor::Right},           {"topLeft", Anchor::TopLeft},
-                              {"topRight", Anchor::TopRight},     {"bottomLeft", Anchor::BottomLeft},
+constexpr Named kAnchors[] = {{"center", Anchor::Center},
+                              {"top", Anchor::Top},
+                              {"bottom", Anchor::Bottom},
+                              {"left", Anchor::Left},
+                              {"right", Anchor::Right},
+                              {"topLeft", Anchor::TopLeft},
+                              {"topRight", Anchor::TopRight},
+                              {"bottomLeft", Anchor::BottomLeft},
                               {"bottomRight", Anchor::BottomRight}};
 
 // Reads one rule's fields through `get` (the field's JSON or nullptr); `fail` throws.
@@ -62,7 +66,8 @@ template <class Get, class Fail> void readRule(LayoutRule& r, bool camera, Get g
                                                        [&](const Named& n) { return *v == n.name; })
                                         : std::end(kAnchors);
         if (it == std::end(kAnchors))
-            fail("anchor", "expected center, top, bottom, left, right, topLeft, topRight, bottomLeft or bottomRight");
+            fail("anchor",
+                 "expected center, top, bottom, left, right, topLeft, topRight, bottomLeft or bottomRight");
         r.anchor = it->anchor;
     }
     if (const nlohmann::json* v = get("fill")) {
@@ -79,7 +84,8 @@ template <class Get, class Fail> void readRule(LayoutRule& r, bool camera, Get g
 
 template <class Owner> void readRules(Owner& owner, ComponentConfig& config, bool camera) {
     auto fail = [&config](const std::string& key, const std::string& why) { config.fail(key, why); };
-    readRule(owner.rule, camera, [&config](const char* key) { return config.raw(key); }, fail);
+    readRule(
+        owner.rule, camera, [&config](const char* key) { return config.raw(key); }, fail);
     const nlohmann::json* wide = config.raw("landscape");
     if (!wide) return;
     if (!wide->is_object()) config.fail("landscape", "expected an object of placement fields");
@@ -169,7 +175,8 @@ void ScreenLayout::apply(const Camera& camera) {
         // little past its edges, and never made smaller than the file has it.
         constexpr float kBleed = 1.02f;
         if (width > 0.0f) scale.x *= std::max(1.0f, kBleed * whole.size().x / width);
-        if (r.fill == Fill::Both && height > 0.0f) scale.y *= std::max(1.0f, kBleed * whole.size().y / height);
+        if (r.fill == Fill::Both && height > 0.0f)
+            scale.y *= std::max(1.0f, kBleed * whole.size().y / height);
         target = Vec2(whole.centre().x, r.fill == Fill::Both ? whole.centre().y : centre.y);
     } else {
         const float margin = r.margin * std::abs(world.x);

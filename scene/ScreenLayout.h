@@ -35,10 +35,10 @@ struct LayoutRule {
     Vec2 size{0.0f};   // the design rectangle in the object's local x-y plane (local units)
     Vec2 center{0.0f}; // its centre, local
     Anchor anchor = Anchor::Center;
-    float margin = 0.0f;   // local units kept clear around the rectangle, inside the safe area
-    float maxScale = 1.0f; // of the file's scale
+    float margin = 0.0f;    // local units kept clear around the rectangle, inside the safe area
+    float maxScale = 1.0f;  // of the file's scale
     float minHeight = 0.0f; // points (CSS pixels on the web) the rectangle is grown to, room permitting
-    float distance = 0.0f; // ViewFit: how far in front of the camera the rectangle stands
+    float distance = 0.0f;  // ViewFit: how far in front of the camera the rectangle stands
     Fill fill = Fill::None;
 };
 

@@ -118,14 +118,18 @@ std::optional<base::Failure<ScriptFault>> ScriptRunner::runLine(const std::strin
                             ScriptFault::NoObject);
         }
     } else if (command == "key") {
-        if (rest == "back")
-            driver_.key(Key::Back);
-        else if (rest == "left")
-            driver_.key(Key::Left);
-        else if (rest == "right")
-            driver_.key(Key::Right);
-        else
-            return fail("key needs back, left or right, got '" + rest + "'");
+        // One key, or keys held together: "key enter", "key control+z".
+        std::vector<Key> keys;
+        for (std::size_t from = 0; from <= rest.size();) {
+            const std::size_t plus = std::min(rest.find('+', from), rest.size());
+            const auto k = keyNamed(std::string_view(rest).substr(from, plus - from));
+            if (!k)
+                return fail("key needs a key name (back, left, enter, tab, h, control+z ...), got '" + rest +
+                            "'");
+            keys.push_back(*k);
+            from = plus + 1;
+        }
+        driver_.keys(keys);
     } else if (command == "expect-scene") {
         if (engine_.loader().sceneName() != rest)
             return fail("expected scene '" + rest + "', saw '" + engine_.loader().sceneName() + "'",

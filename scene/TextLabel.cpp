@@ -16,7 +16,8 @@ struct Block {
     int lines = 0;
 };
 
-Block measure(const std::u32string& text, float characterSize, float wrapWidth, bool bold, FontMetrics& font) {
+Block measure(const std::u32string& text, float characterSize, float wrapWidth, bool bold,
+              FontMetrics& font) {
     Block block;
     if (!font.ready() || characterSize <= 0.0f) return block;
     const float scale = characterSize / font.lineHeight();
@@ -32,7 +33,8 @@ Block measure(const std::u32string& text, float characterSize, float wrapWidth, 
 }
 
 bool fits(const Block& b, float characterSize, Vec2 box) {
-    return (box.x <= 0.0f || b.width <= box.x) && (box.y <= 0.0f || static_cast<float>(b.lines) * characterSize <= box.y);
+    return (box.x <= 0.0f || b.width <= box.x) &&
+           (box.y <= 0.0f || static_cast<float>(b.lines) * characterSize <= box.y);
 }
 
 } // namespace
@@ -96,7 +98,9 @@ TextLabel::Bounds TextLabel::localBounds() const {
     const Block block = measure(decodeUtf8(text_), size, layoutWrapWidth(), bold, font);
     if (block.lines == 0) return b;
     const float height = static_cast<float>(block.lines) * size;
-    const float left = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? -block.width * 0.5f : -block.width;
+    const float left = align == TextAlign::Left     ? 0.0f
+                       : align == TextAlign::Center ? -block.width * 0.5f
+                                                    : -block.width;
     b.min = Vec2(left, -height * 0.5f);
     b.max = Vec2(left + block.width, height * 0.5f);
     b.lines = block.lines;

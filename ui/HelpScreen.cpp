@@ -18,6 +18,7 @@ void HelpScreen::setup() {
     helpText1 = labelOf(*this, "helpText1");
     helpText2 = labelOf(*this, "helpText2");
     helpPairsText = labelOf(*this, "helpPairsText");
+    helpKeysText = labelOf(*this, "helpKeysText");
     const auto fill = [this](scene::TextLabel* label, const char* key) {
         if (label) label->setText(session_.strings.get(key));
     };
@@ -26,4 +27,5 @@ void HelpScreen::setup() {
     fill(helpText2, "rulesPart2");
     // Below the helps: what the number beside the level's bulb counts.
     fill(helpPairsText, "rulesPairsCount");
+    fill(helpKeysText, "rulesKeys");
 }

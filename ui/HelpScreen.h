@@ -19,4 +19,5 @@ private:
     scene::TextLabel* helpText1 = nullptr;
     scene::TextLabel* helpText2 = nullptr;
     scene::TextLabel* helpPairsText = nullptr;
+    scene::TextLabel* helpKeysText = nullptr; // the keyboard's keys, one line
 };

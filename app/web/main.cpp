@@ -61,7 +61,8 @@ const char* hookNames(const char* tag) {
 
 const char* hookLayout() {
     static std::string report;
-    report = engine && platform ? scene::layoutReportJson(*engine, platform->cssPerPixel()) : std::string("[]");
+    report =
+        engine && platform ? scene::layoutReportJson(*engine, platform->cssPerPixel()) : std::string("[]");
     return report.c_str();
 }
 

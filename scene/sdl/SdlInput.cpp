@@ -10,7 +10,10 @@ Vec2 SdlInput::fromWindow(float x, float y) const {
     return Vec2(x * scale_.x, drawable_.y - y * scale_.y);
 }
 
-void SdlInput::key(SDL_Keycode code, bool isDown, bool repeat) {
+void SdlInput::key(SDL_Keycode code, Uint16 modifiers, bool isDown, bool repeat) {
+    // The modifiers as every key event reports them: a Control pressed outside the window still counts.
+    tracker_.key(Key::Control, (modifiers & (KMOD_CTRL | KMOD_GUI)) != 0, true);
+    tracker_.key(Key::Shift, (modifiers & KMOD_SHIFT) != 0, true);
     Key k;
     switch (code) {
     case SDLK_LEFT:
@@ -28,6 +31,34 @@ void SdlInput::key(SDL_Keycode code, bool isDown, bool repeat) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
         k = Key::Back;
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        k = Key::Enter;
+        break;
+    case SDLK_SPACE:
+        k = Key::Space;
+        break;
+    case SDLK_TAB:
+        k = Key::Tab;
+        break;
+    case SDLK_PAGEUP:
+        k = Key::PageUp;
+        break;
+    case SDLK_PAGEDOWN:
+        k = Key::PageDown;
+        break;
+    case SDLK_h:
+        k = Key::H;
+        break;
+    case SDLK_u:
+        k = Key::U;
+        break;
+    case SDLK_s:
+        k = Key::S;
+        break;
+    case SDLK_z:
+        k = Key::Z;
         break;
     default:
         return;
@@ -68,7 +99,7 @@ void SdlInput::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        key(e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         break;
     default:
         break;

@@ -27,7 +27,7 @@ public:
 
 private:
     Vec2 fromWindow(float x, float y) const;
-    void key(SDL_Keycode code, bool isDown, bool repeat);
+    void key(SDL_Keycode code, Uint16 modifiers, bool isDown, bool repeat);
 
     Vec2 scale_{1.0f};
     Vec2 drawable_{540.0f, 960.0f};

@@ -3,6 +3,8 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace scene {
 
@@ -58,21 +60,29 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& input = *static_cast<WebInput*>(data);
-    Key k;
-    if (std::strcmp(e->key, "ArrowLeft") == 0)
-        k = Key::Left;
-    else if (std::strcmp(e->key, "ArrowRight") == 0)
-        k = Key::Right;
-    else if (std::strcmp(e->key, "ArrowUp") == 0)
-        k = Key::Up;
-    else if (std::strcmp(e->key, "ArrowDown") == 0)
-        k = Key::Down;
-    else if (std::strcmp(e->key, "Escape") == 0 || std::strcmp(e->key, "GoBack") == 0 ||
-             std::strcmp(e->key, "BrowserBack") == 0)
-        k = Key::Back;
-    else
-        return EM_FALSE;
-    input.tracker().key(k, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    input.tracker().key(Key::Control, e->ctrlKey || e->metaKey, true);
+    input.tracker().key(Key::Shift, e->shiftKey, true);
+    // Keys by what they mean ("key"), except the letters: by their place ("code"), so that they stay
+    // where they are on every layout and under Shift or Caps Lock.
+    static constexpr std::pair<const char*, Key> kByKey[] = {
+        {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},   {"Escape", Key::Back},      {"GoBack", Key::Back},
+        {"BrowserBack", Key::Back}, {"Enter", Key::Enter},      {" ", Key::Space},
+        {"Tab", Key::Tab},          {"PageUp", Key::PageUp},    {"PageDown", Key::PageDown},
+    };
+    static constexpr std::pair<const char*, Key> kByCode[] = {
+        {"KeyH", Key::H}, {"KeyU", Key::U}, {"KeyS", Key::S}, {"KeyZ", Key::Z}};
+    std::optional<Key> k;
+    for (const auto& [name, key] : kByKey)
+        if (std::strcmp(e->key, name) == 0) k = key;
+    // A letter with Alt, or with Control other than Control+Z, is the browser's (Control+S saves the page).
+    const bool letterFree = !e->altKey && !((e->ctrlKey || e->metaKey) && std::strcmp(e->code, "KeyZ") != 0);
+    if (!k && letterFree)
+        for (const auto& [name, key] : kByCode)
+            if (std::strcmp(e->code, name) == 0) k = key;
+    if (!k) return EM_FALSE;
+    input.tracker().key(*k, down, e->repeat != 0);
     input.wake();
     return EM_TRUE;
 }

@@ -42,7 +42,7 @@ struct WebPlatform::State {
     Vec2 css{540.0f, 960.0f};
     Vec2 drawable{540.0f, 960.0f};
     SafeInsets insetsCss; // CSS pixels
-    bool exposed = true; // the canvas needs a draw whatever the scene did
+    bool exposed = true;  // the canvas needs a draw whatever the scene did
     bool contextLost = false;
     bool lastChanged = true;
     bool woken = false; // an event came since the last frame

@@ -53,7 +53,8 @@ std::string describe(const scene::ScreenRect& r) {
 class ScreenLayoutTest : public ::testing::Test {
 protected:
     // Checks what the scene shows now; `screen` names the case in the failures.
-    void checkScreen(menu_tests::GameRun& run, const Window& window, const std::string& screen, bool buttons = true) {
+    void checkScreen(menu_tests::GameRun& run, const Window& window, const std::string& screen,
+                     bool buttons = true) {
         const scene::Vec2 size = window.size;
         const scene::SafeInsets in = window.insets;
         const scene::ScreenRect safe{{in.left, in.bottom}, {size.x - in.right, size.y - in.top}};
@@ -74,7 +75,8 @@ protected:
                     << where << " leaves its panel " << item.panelName << " " << describe(*item.panel);
             }
             if (item.button) {
-                EXPECT_TRUE(item.button->contains(item.rect)) << where << " leaves its button " << describe(*item.button);
+                EXPECT_TRUE(item.button->contains(item.rect))
+                    << where << " leaves its button " << describe(*item.button);
             }
             EXPECT_GE(item.characterSize, kSmallestLine) << where << " has lines too small to read";
         }
@@ -147,7 +149,8 @@ TEST_F(ScreenLayoutTest, TheNewGameScreenAndTheLevelFitEveryWindowInEveryLanguag
             for (const char* dialog : {"dialogs/winMessage", "dialogs/looseMessage"}) {
                 const scene::Template* t = run.engine().loader().loadTemplate(dialog);
                 ASSERT_TRUE(t) << dialog;
-                scene::GameObject* copy = run.engine().loader().instantiate(*t, {0.0f, 4.2f, 0.0f}, {84.0f, 0.0f, 0.0f});
+                scene::GameObject* copy =
+                    run.engine().loader().instantiate(*t, {0.0f, 4.2f, 0.0f}, {84.0f, 0.0f, 0.0f});
                 run.driver().wait(0.3f);
                 checkScreen(run, window, prefix + dialog);
                 run.engine().tree().destroy(copy);

@@ -106,6 +106,10 @@ TEST_F(EngineIdle, TheLoopKeepsStepping) {
          }},
         {"while a key is held",
          [](EngineIdle& t) { t.engine().input().frame().held[static_cast<int>(scene::Key::Left)] = true; }},
+        {"while a press queued in the frame waits for the next",
+         [](EngineIdle& t) {
+             t.probe().onNextUpdate = [](Probe& p) { p.input().queuePress({10.0f, 10.0f}); };
+         }},
         {"while something moves each frame",
          [](EngineIdle& t) {
              for (int i = 0; i < 10; ++i)

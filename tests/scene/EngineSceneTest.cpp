@@ -207,7 +207,8 @@ TEST_F(EngineScene, ScriptsReportTheLineAndWhatWasSeen) {
     const std::pair<const char*, scene::ScriptFault> faults[] = {
         {"jump", scene::ScriptFault::UnknownCommand},
         {"tap nobody", scene::ScriptFault::NoObject},
-        {"key up", scene::ScriptFault::BadArgument},
+        {"key sideways", scene::ScriptFault::BadArgument},
+        {"key control+", scene::ScriptFault::BadArgument},
     };
     for (const auto& [line, fault] : faults) {
         std::istringstream one(line);

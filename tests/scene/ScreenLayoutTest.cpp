@@ -24,8 +24,12 @@ struct Window {
 };
 
 const Window kWindows[] = {
-    {"9:16", {540, 960}},         {"9:21", {360, 840}},  {"3:4", {768, 1024}},
-    {"16:9", {960, 540}},         {"20:9", {915, 412}},  {"notch", {390, 844}, {0, 47, 0, 34}},
+    {"9:16", {540, 960}},
+    {"9:21", {360, 840}},
+    {"3:4", {768, 1024}},
+    {"16:9", {960, 540}},
+    {"20:9", {915, 412}},
+    {"notch", {390, 844}, {0, 47, 0, 34}},
     {"notch wide", {844, 390}, {47, 0, 47, 21}},
 };
 
@@ -104,7 +108,8 @@ TEST_F(ScreenLayoutScene, AFittedCameraShowsItsDesignRectangleWholeInTheSafeArea
         const scene::ScreenRect safe = safeArea(w);
         EXPECT_TRUE(safe.contains(design));
         // It touches two opposite sides of the safe area and is centred on it.
-        EXPECT_TRUE(std::abs(design.size().x - safe.size().x) < 1.0f || std::abs(design.size().y - safe.size().y) < 1.0f);
+        EXPECT_TRUE(std::abs(design.size().x - safe.size().x) < 1.0f ||
+                    std::abs(design.size().y - safe.size().y) < 1.0f);
         EXPECT_NEAR(design.min.x - safe.min.x, safe.max.x - design.max.x, 1.0f);
         EXPECT_NEAR(design.min.y - safe.min.y, safe.max.y - design.max.y, 1.0f);
         // A pick near its corner lands on it; just outside, not.

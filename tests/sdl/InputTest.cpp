@@ -26,10 +26,11 @@ void pushMouse(Uint32 type, int x, int y) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
-void pushKey(Uint32 type, SDL_Keycode key) {
+void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
@@ -125,9 +126,14 @@ TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
         SDL_Keycode key;
         scene::Key mapped;
     };
-    const Case cases[] = {{SDLK_LEFT, scene::Key::Left},   {SDLK_RIGHT, scene::Key::Right},
-                          {SDLK_UP, scene::Key::Up},       {SDLK_DOWN, scene::Key::Down},
-                          {SDLK_ESCAPE, scene::Key::Back}, {SDLK_AC_BACK, scene::Key::Back}};
+    const Case cases[] = {{SDLK_LEFT, scene::Key::Left},     {SDLK_RIGHT, scene::Key::Right},
+                          {SDLK_UP, scene::Key::Up},         {SDLK_DOWN, scene::Key::Down},
+                          {SDLK_ESCAPE, scene::Key::Back},   {SDLK_AC_BACK, scene::Key::Back},
+                          {SDLK_RETURN, scene::Key::Enter},  {SDLK_KP_ENTER, scene::Key::Enter},
+                          {SDLK_SPACE, scene::Key::Space},   {SDLK_TAB, scene::Key::Tab},
+                          {SDLK_PAGEUP, scene::Key::PageUp}, {SDLK_PAGEDOWN, scene::Key::PageDown},
+                          {SDLK_h, scene::Key::H},           {SDLK_u, scene::Key::U},
+                          {SDLK_s, scene::Key::S},           {SDLK_z, scene::Key::Z}};
     for (const Case& c : cases) {
         const int k = static_cast<int>(c.mapped);
         pushKey(SDL_KEYDOWN, c.key);
@@ -139,6 +145,24 @@ TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
         f = poll();
         EXPECT_FALSE(f.held[k] || f.pressed[k]) << c.key;
     }
+}
+
+TEST_F(SdlInputTest, ControlAndShiftAreHeldAsEveryKeyEventReportsThem) {
+    poll();
+    const int control = static_cast<int>(scene::Key::Control), shift = static_cast<int>(scene::Key::Shift);
+    const int z = static_cast<int>(scene::Key::Z), tab = static_cast<int>(scene::Key::Tab);
+    pushKey(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL);
+    scene::InputFrame f = poll();
+    EXPECT_TRUE(f.held[control] && f.pressed[z]);
+    EXPECT_FALSE(f.pressed[control]); // a modifier is held, never a press of its own
+    pushKey(SDL_KEYUP, SDLK_z);
+    pushKey(SDL_KEYDOWN, SDLK_TAB, KMOD_RSHIFT);
+    f = poll();
+    EXPECT_FALSE(f.held[control]);
+    EXPECT_TRUE(f.held[shift] && f.pressed[tab]);
+    pushKey(SDL_KEYUP, SDLK_TAB);
+    f = poll();
+    EXPECT_FALSE(f.held[shift]);
 }
 
 TEST_F(SdlInputTest, QuitEndsTheLoop) {

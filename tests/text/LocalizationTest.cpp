@@ -27,10 +27,10 @@ namespace {
 const std::vector<std::string> keys{
     "loading",           "exitFromGame", "likeApp",       "rateAppPleaseText", "exitToMenu",
     "ifYouStopGameText", "youWin",       "wantPlayAgain", "pyramidSolvedFor",  "youLoose",
-    "gameRules",         "rulesPart1",   "rulesPart2",    "newGame",           "doubleSide",
-    "singleSide",        "bambooWoods",  "summerNignt",   "backText",          "playText",
-    "bestTime",          "newBestTime",  "winsCount",     "savesFailed",       "savesWork",
-    "sideFront",         "sideBack",     "pairsCaption",  "rulesPairsCount"};
+    "gameRules",         "rulesPart1",   "rulesPart2",    "rulesKeys",         "newGame",
+    "doubleSide",        "singleSide",   "bambooWoods",   "summerNignt",       "backText",
+    "playText",          "bestTime",     "newBestTime",   "winsCount",         "savesFailed",
+    "savesWork",         "sideFront",    "sideBack",      "pairsCaption",      "rulesPairsCount"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
@@ -134,6 +134,8 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
 TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
     // Rules texts come with their own line breaks; no line may outgrow a portrait screen.
     constexpr std::size_t longestLine = 44; // characters
+    // The keys line under the rules is one line set smaller (0.22 of the rules' 0.33), so it holds more.
+    constexpr std::size_t longestKeysLine = 53;
     constexpr std::size_t mostRulesLines = 8;
     constexpr std::size_t longestButton = 12;
     constexpr std::size_t longestBadge = 7;
@@ -153,13 +155,18 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
             std::size_t start = 0;
             while (start <= text.size()) {
                 const std::size_t end = std::min(text.find('\n', start), text.size());
-                EXPECT_LE(characters(std::string_view(text).substr(start, end - start)), longestLine) << key;
+                EXPECT_LE(characters(std::string_view(text).substr(start, end - start)),
+                          key == "rulesKeys" ? longestKeysLine : longestLine)
+                    << key;
                 ++lines;
                 start = end + 1;
             }
             if (key == "rulesPart1" || key == "rulesPart2") {
                 EXPECT_GE(lines, 2u) << key;
                 EXPECT_LE(lines, mostRulesLines) << key;
+            }
+            if (key == "rulesKeys") {
+                EXPECT_EQ(lines, 1u) << key;
             }
             if (key == "backText" || key == "playText") {
                 EXPECT_LE(characters(text), longestButton) << key;

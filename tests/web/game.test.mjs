@@ -191,6 +191,41 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
     });
   });
 
+  test("by keys alone: the menus by the focus frame and Enter, a level by the ring, Enter, h and Tab", async () => {
+    await withBrowser(async (page) => {
+      await openGame(page, server.origin, "seed=11");
+      await sleep(500);
+      const shown = (name) => `window.tessora.screenPoint(${JSON.stringify(name)}) !== null`;
+      await page.key("ArrowDown", { keyCode: 40 }); // the first key shows the frame on the play button
+      await page.waitFor(shown("focusFrame"), { what: "the focus frame" });
+      keep("keys-menu.png", await page.screenshot());
+      await page.key("Enter", { keyCode: 13 });
+      await page.waitForScene("newGame");
+      await sleep(500);
+      // The frame comes back on the first switch; Tab goes on to the mode switch, back and play.
+      for (let i = 0; i < 4; ++i) await page.key("Tab", { keyCode: 9 });
+      await page.key("Enter", { keyCode: 13 });
+      await page.waitForScene("dualSideGame");
+      await page.waitFor(`window.tessora.names(${JSON.stringify("block")}).length > 0`, { what: "tiles" });
+      await sleep(800);
+      await page.key("ArrowRight", { keyCode: 39 });
+      await page.waitFor(shown("focusRing"), { what: "the focus ring" });
+      await page.waitFor(`window.tessora.screenPoint("Gestures") === null`, { what: "the first key to close the tutorial" });
+      await page.key(" ", { code: "Space", keyCode: 32 });
+      await page.waitFor(shown("select"), { what: "the tile under the ring selected" });
+      await page.key("h", { code: "KeyH", keyCode: 72 });
+      keep("keys-level.png", await page.screenshot());
+      const names = (await tiles(page)).map((t) => t.name);
+      const points = () => Promise.all(names.map((n) => page.point(n)));
+      const before = await points();
+      await page.key("Tab", { keyCode: 9 });
+      await sleep(1500);
+      const after = await points();
+      const moved = before.filter((p, i) => p && after[i] && Math.hypot(p.x - after[i].x, p.y - after[i].y) > 10);
+      assert.ok(moved.length > names.length / 2, `Tab turned the pyramid: ${moved.length} of ${names.length} tiles moved`);
+    });
+  });
+
   test("a reload keeps the progress saved in IndexedDB", async () => {
     await withBrowser(async (page) => {
       // The check itself first, on a fresh profile: it must fail there.

@@ -152,6 +152,17 @@ export class Page {
     await this.touch("touchEnd", []);
   }
 
+  // A key pressed and let go, as a keyboard sends it: `key` is the DOM key ("Enter", "ArrowLeft", "h"), `code`
+  // its place ("KeyH"); modifiers are "control" and "shift".
+  async key(key, { code = key, keyCode = 0, modifiers = [] } = {}) {
+    const bits = (modifiers.includes("control") ? 2 : 0) | (modifiers.includes("shift") ? 8 : 0);
+    const event = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers: bits };
+    await this.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...event });
+    await sleep(50);
+    await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...event });
+    await sleep(50);
+  }
+
   async screenshot() {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     return Buffer.from(data, "base64");
