@@ -268,7 +268,9 @@ function desktopFrame() {
 
 async function main() {
   statSync(join(build, "tessora.wasm"));
-  const server = await Server.start({ "/": build, "/reference/": join(root, "tests/web/pages") });
+  const server = await Server.start({ "/": build });
+  // On an origin of its own: the game's service worker answers every page of its origin with the game.
+  const pages = await Server.start({ "/": join(root, "tests/web/pages") });
   try {
     if (wanted("size")) {
       const size = transferSize();
@@ -350,7 +352,7 @@ async function main() {
           // (past its start) in a tab of its own.
           await browser.send("Target.closeTarget", { targetId: page.targetId });
           const other = await browser.newPage();
-          await other.goto(`${server.origin}/reference/kept-canvas.html`);
+          await other.goto(`${pages.origin}/kept-canvas.html`);
           const sample = await idleCpu(browser, other);
           samples.reference.push(sample);
           if (verbose) console.error(`run ${i + 1}, kept-canvas reference: ${describe(sample)}`);
@@ -376,6 +378,7 @@ async function main() {
     }
   } finally {
     await server.stop();
+    await pages.stop();
   }
   console.log(rows.join("\n"));
 }
