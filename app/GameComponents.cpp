@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "play/BoardZoom.h"
 #include "play/GestureShow.h"
 #include "play/HintTurn.h"
 #include "play/KeyboardControl.h"
@@ -39,6 +40,7 @@ void addWithSession(scene::ComponentRegistry& registry, const char* name, game::
 
 void registerGameComponents(scene::ComponentRegistry& registry, game::GameSession& session) {
     registry.add<TouchControl>("TouchControl");
+    registry.add<BoardZoom>("BoardZoom");
     addWithSession<LevelController>(registry, "LevelController", session);
     registry.add<TileRemoval>("TileRemoval");
     registry.add<TileShake>("TileShake");
@@ -51,7 +53,7 @@ void registerGameComponents(scene::ComponentRegistry& registry, game::GameSessio
     addWithSession<LevelExitMessage>(registry, "LevelExitMessage", session);
     addWithSession<WinMessage>(registry, "WinMessage", session);
     addWithSession<LossMessage>(registry, "LossMessage", session);
-    registry.add<SplashScreen>("SplashScreen");
+    addWithSession<SplashScreen>(registry, "SplashScreen", session);
     addWithSession<MainMenu>(registry, "MainMenu", session);
     addWithSession<GameExitMessage>(registry, "GameExitMessage", session);
     addWithSession<RateMessage>(registry, "RateMessage", session);

@@ -142,7 +142,8 @@ std::optional<std::string> resolveLinks(const std::string& path) {
     return std::nullopt;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     Durability durability) {
     auto fail = [&](const std::string& what) {
         if (error) *error = errnoText(what);
         return false;
@@ -175,7 +176,8 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("cannot flush " + temp);
+    const bool flushed = durability == Durability::Flushed;
+    if (flushed && ::fsync(fd) != 0) return abandon("cannot flush " + temp);
     ::close(fd);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int saved = errno;
@@ -183,6 +185,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         errno = saved;
         return fail("cannot replace " + target);
     }
+    if (!flushed) return true;
     // Make the rename itself durable.
     if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);

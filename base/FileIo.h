@@ -30,7 +30,12 @@ std::optional<std::string> readWholeFile(const std::string& path);
 
 // Leaves any previous file whole when it fails; returns false and sets `error` then. A path that is a
 // symbolic link is written through: the link stays and its target is replaced.
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Durability::Flushed waits for the file and its rename to reach the disk; Durability::Cached leaves
+// that to the system (the file is whole or the previous one after a killed process, but a power cut
+// may lose it), for a file written so often that the wait would show.
+enum class Durability { Flushed, Cached };
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     Durability durability = Durability::Flushed);
 bool fileExists(const std::string& path);
 bool makeDirectories(const std::string& path);
 

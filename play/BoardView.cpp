@@ -31,7 +31,7 @@ bool BoardView::build(const LevelModel& model, float size) {
     const auto& shifts = board.layout().layerShift;
     tiles_.assign(model.tiles().size(), nullptr);
     container_ = container;
-    container_->transform().setPosition({0.0f, 0.0f, 0.0f});
+    container_->transform().setLocalPosition({0.0f, 0.0f, 0.0f}); // centred on the turn's axis
     // By tile number, so that a level restored with removed tiles keeps its numbers.
     for (std::size_t n = 0; n < tiles_.size(); ++n) {
         const LevelModel::Tile& t = model.tiles()[n];

@@ -2,6 +2,7 @@
 
 #include "board/BoardGeometry.h"
 #include "play/BoardView.h"
+#include "play/BoardZoom.h"
 #include "play/FocusStep.h"
 #include "play/LevelController.h"
 #include "scene/Camera.h"
@@ -12,6 +13,7 @@ void KeyboardControl::configure(scene::ComponentConfig& config) {
 
 void KeyboardControl::setup() {
     controller_ = gameObject().getComponent<LevelController>();
+    zoom_ = gameObject().getComponent<BoardZoom>();
     turner_ = find("LevelContainer");
     if (!ringTemplate_) ringTemplate_ = loadTemplate("blocks/focus");
 }
@@ -181,6 +183,11 @@ void KeyboardControl::placeRing() {
     if (!tile || !container) {
         if (ring) ring->setActive(false);
         return;
+    }
+    // A zoomed board pans a newly focused tile into view (a finger's pan after that stays).
+    if (zoom_ && focused_ != revealed_) {
+        zoom_->reveal(*tile);
+        revealed_ = focused_;
     }
     if (!ring && ringTemplate_) {
         ring = instantiate(*ringTemplate_, tile->transform().position(), tile->transform().rotation());

@@ -14,6 +14,8 @@
 
 class LevelController;
 
+class BoardZoom;
+
 class KeyboardControl : public scene::Component {
 public:
     static constexpr const char* kRingName = "focusRing";
@@ -43,6 +45,8 @@ private:
     void placeRing();
 
     LevelController* controller_ = nullptr;
+    BoardZoom* zoom_ = nullptr;
+    int revealed_ = -1; // the focused tile a zoomed board was last panned to
     scene::GameObject* turner_ = nullptr;
     const scene::Template* ringTemplate_ = nullptr;
     scene::ObjectHandle ring_;

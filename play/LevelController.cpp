@@ -2,6 +2,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/LayoutFile.h"
+#include "play/BoardZoom.h"
 #include "play/HintTurn.h"
 #include "play/TileAppear.h"
 #include "play/TileIdentity.h"
@@ -71,16 +72,26 @@ void LevelController::setup() {
         session_.catalogue ? sizeOf(session_.catalogue->listOf(choices.mode), choices.chosen().number) : 1.0f;
 
     camera_ = mainCamera();
-    if (scene::GameObject* camera = find("Main Camera")) gestures_ = camera->getComponent<TouchControl>();
+    if (scene::GameObject* camera = find("Main Camera")) {
+        gestures_ = camera->getComponent<TouchControl>();
+        zoom_ = camera->getComponent<BoardZoom>();
+    }
 
     const std::optional<std::string>& file = choices.chosen().file;
     const std::string path = "Levels/" + file.value_or("");
-    auto layout = LayoutFile::load(path, file ? resources().text(path) : std::nullopt);
+    const std::optional<std::string> layoutText = file ? resources().text(path) : std::nullopt;
+    auto layout = LayoutFile::load(path, layoutText);
     const PlayMode mode = playModeOf(single);
+    bool resumed = false;
     if (layout) {
-        model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
-        boardReady_ = true;
-        dealBoard();
+        resume_.emplace(session_.dataFolder(), choices,
+                        GameSettings::SavedLevelFile::layoutFingerprint(*layoutText));
+        resumed = resumeSavedLevel(*layout, mode);
+        if (!resumed) {
+            model_ = std::make_unique<LevelModel>(std::move(*layout), mode, sceneServices(random()));
+            boardReady_ = true;
+            dealBoard();
+        }
     } else {
         scene::log("Layout " + path + ": " + layout.message());
         scene::log("Level scene: " + layout.message());
@@ -101,7 +112,26 @@ void LevelController::setup() {
     buttons_ = find("buttons");
     directLight_ = find("Directional light");
     menuShown_ = false;
-    if (boardReady_) GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
+    if (boardReady_ && !resumed)
+        GameSettings::PlayRecords::countStart(session_.dataFolder(), session_.choices);
+}
+
+bool LevelController::resumeSavedLevel(const Layout& layout, PlayMode mode) {
+    auto restored = LevelResume::take(session_, layout, mode, sceneServices(random()));
+    if (!restored) return false;
+    model_ = std::make_unique<LevelModel>(std::move(*restored));
+    boardReady_ = true;
+    // The back up: the holder of the turns stands as a turn to the back leaves it.
+    if (scene::GameObject* holder = find("LevelContainer"); holder && model_->side() == Side::Back)
+        holder->transform().setLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    showDeal(LevelModel::DealOutcome::Dealt);
+    // Saved between a move and its end test, the level may be decided.
+    recountPending_ = true;
+    return true;
+}
+
+void LevelController::leaveLevel() {
+    if (resume_) resume_->finish();
 }
 
 void LevelController::onDestroy() {
@@ -136,31 +166,7 @@ void LevelController::showCounts() {
 }
 
 void LevelController::fitBoard() {
-    fittedScreen_ = engine().platform().screenSize();
-    if (view_->container())
-        view_->container()->transform().setLocalScale(scene::Vec3(levelSize_ * landscapeFit()));
-}
-
-float LevelController::landscapeFit() const {
-    const scene::Vec2 screen = engine().platform().screenSize();
-    if (!engine().loader().landscape() || !camera_ || screen.y <= 0.0f) return 1.0f;
-    const BoardGeometry& board = model_->board().geometry();
-    const float halfZ = board.levelSizeZ * levelSize_, halfX = board.levelSizeX * levelSize_;
-    if (halfZ <= 0.0f || halfX <= 0.0f) return 1.0f;
-    const float eye = camera_->transform().position().y;
-    // The board's rest tilt brings one edge nearer the eye.
-    const float tilt = std::sqrt(std::max(
-        0.0f,
-        1.0f - std::pow((view_->container()->transform().localRotation() * scene::Vec3(0.0f, 1.0f, 0.0f)).y,
-                        2.0f)));
-    const float toTop = eye - (board.levelSizeY + board.levelSizeX * tilt) * levelSize_;
-    const float halfHigh = toTop * std::tan(glm::radians(camera_->fieldOfView) * 0.5f);
-    const float halfWide = halfHigh * screen.x / screen.y;
-    float fit = std::min(halfHigh * kBoardHeightShare / halfZ, halfWide * kBoardWidthShare / halfX);
-    // A turn stands the board on its edge: that edge must stay under the bars.
-    if (const scene::GameObject* bar = find("topBar"))
-        fit = std::min(fit, (bar->transform().position().y - kBarClearance) / halfX);
-    return std::max(1.0f, fit);
+    if (zoom_ && model_) zoom_->fit(*model_);
 }
 
 void LevelController::showBoardProblem(const std::string& text) {
@@ -183,7 +189,6 @@ int LevelController::census() {
 void LevelController::update() {
     const bool turning = turner_ && engine().loop().anyAnimationPlaying(*turner_);
     model_->setTurning(turning);
-    if (boardReady_ && engine().platform().screenSize() != fittedScreen_) fitBoard();
     if (boardReady_) haze_.follow(*model_, *view_);
 
     if (model_->won() && !dialogs_.winShown()) dialogs_.showWin(*this);
@@ -200,6 +205,7 @@ void LevelController::update() {
         }
         recountPending_ = false;
     }
+    if (resume_ && boardReady_) resume_->keep(*model_);
     if (!menuShown_) showMenu();
     if (input().backPressed()) showLevelExitMessage();
 
@@ -212,9 +218,13 @@ void LevelController::update() {
         if (lifted) dialogTouch_ = false;
         return;
     }
-    if (gesture == Gesture::Tap && camera_ && input().touchCount() > 0)
-        if (scene::GameObject* hit = engine().world().pick(*camera_, input().touch(0).position))
-            answerPick(hit, turning);
+    if (gesture == Gesture::Tap && camera_ && input().touchCount() > 0) {
+        const scene::Vec2 at = input().touch(0).position;
+        // A zoomed board goes on under the bars: a tap there is not the hidden tile's.
+        if (scene::GameObject* hit = engine().world().pick(*camera_, at))
+            if (hit->tag() != BoardView::kTileTag || !zoom_ || zoom_->onBoardArea(at))
+                answerPick(hit, turning);
+    }
     if (model_->mode() == PlayMode::SingleSided) return;
     if (gesture == Gesture::Left || gesture == Gesture::Right) playTurn(gesture == Gesture::Left, true);
 }
@@ -394,7 +404,7 @@ void LevelController::drawSelection(int number) {
     scene::GameObject* marker =
         instantiate(*selectMarker_, tile->transform().position(), tile->transform().rotation());
     if (!marker) return;
-    // The tile's own scale carries the level's size (and the landscape fit).
+    // The tile's own scale carries the board's fit and zoom.
     const scene::Vec3 own = marker->transform().localScale();
     marker->setParent(tile, true);
     marker->transform().setLocalScale(own);

@@ -8,6 +8,7 @@
 #include "play/LevelDialogs.h"
 #include "play/LevelHud.h"
 #include "play/LevelModel.h"
+#include "play/LevelResume.h"
 #include "scene/Api.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 
+class BoardZoom;
 class TouchControl;
 
 namespace game {
@@ -28,11 +30,6 @@ public:
     explicit LevelController(game::GameSession& session) : session_(session) {}
 
     static constexpr int kDealLimit = LevelModel::kDealLimit;
-    // Of the view's half height and half width at the board's top, what a landscape board may fill.
-    static constexpr float kBoardHeightShare = 0.73f;
-    static constexpr float kBoardWidthShare = 0.9f;
-    // Kept between a turning board's edge and the bars, in world units.
-    static constexpr float kBarClearance = 0.4f;
 
     void configure(scene::ComponentConfig& config) override;
     void setup() override;
@@ -41,6 +38,8 @@ public:
 
     // The leave-level dialog's "no".
     void closeLevelExitMessage();
+    // The leave-level dialog's "yes": the level is over and does not come back at the next start.
+    void leaveLevel();
     // Deals the board again (the set-up's deal, and each shuffle's).
     void dealBoard();
     // The next frame counts the pairs again and runs the end test.
@@ -89,6 +88,8 @@ public:
     float levelSize() const { return levelSize_; }
     const LevelDialogs& dialogs() const { return dialogs_; }
     bool exitDialogShown() const { return dialogs_.exitShown(); }
+    // The keeper of the level in progress; absent without a board.
+    const LevelResume* resume() const { return resume_ ? &*resume_ : nullptr; }
 
 private:
     void showClock();
@@ -100,9 +101,8 @@ private:
     void finishShuffle();
     // The view of a deal the model has made: the tiles built anew, fitted and counted.
     void showDeal(LevelModel::DealOutcome outcome);
-    // The board's scale: the level's size, grown in a landscape window to fill the height it can.
+    // The board between the bars, at one scale for both sides (the zoom's fit).
     void fitBoard();
-    float landscapeFit() const;
     void playTurn(bool left, bool withSound);
     // What a tap that picked `hit` does.
     void answerPick(scene::GameObject* hit, bool turning);
@@ -113,6 +113,8 @@ private:
     void removePair(const std::array<int, 2>& pair);
     bool hintTileAlive(std::size_t entry) const;
     void showBoardProblem(const std::string& text);
+    // The saved level the session holds for this level, shown as it was; false when there is none.
+    bool resumeSavedLevel(const Layout& layout, PlayMode mode);
     bool removalInProgress() const;
 
     scene::GameObject* shuffleIcon_ = nullptr;
@@ -129,14 +131,15 @@ private:
     const scene::Template* selectMarker_ = nullptr;
     game::GameSession& session_;
     TouchControl* gestures_ = nullptr;
+    BoardZoom* zoom_ = nullptr;
 
     std::unique_ptr<LevelModel> model_;
     std::optional<BoardView> view_;
     LevelHud hud_;
     FarSideHaze haze_;
     LevelDialogs dialogs_;
+    std::optional<LevelResume> resume_;
     float levelSize_ = 1.0f;
-    scene::Vec2 fittedScreen_{0.0f};
     bool boardReady_ = false;
     bool recountPending_ = false;
     bool menuShown_ = true;

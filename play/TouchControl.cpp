@@ -1,5 +1,7 @@
 #include "play/TouchControl.h"
 
+#include "play/BoardZoom.h"
+
 #include <cmath>
 
 const char* gestureName(Gesture gesture) {
@@ -22,6 +24,7 @@ const char* gestureName(Gesture gesture) {
 
 void TouchControl::setup() {
     myCamera = mainCamera();
+    zoom_ = gameObject().getComponent<BoardZoom>();
 }
 
 // Keeps the start position and the zone current on frames where nobody asks.
@@ -31,18 +34,22 @@ void TouchControl::update() {
 
 Gesture TouchControl::touchDetected() {
     auto& input = this->input();
+    if (input.touchCount() > 1) multi_ = true;
     if (input.touchCount() != 1) return Gesture::None;
     const scene::Touch& touch = input.touch(0);
     if (touch.phase == scene::TouchPhase::Began) {
+        multi_ = false;
         BeganPosition = touch.position;
         detectTouchZone(touch.position);
     }
     if (touch.phase == scene::TouchPhase::Ended) {
+        if (multi_ || (zoom_ && zoom_->ownsTouch())) return Gesture::None;
         EndedPosition = touch.position;
         const float dx = EndedPosition.x - BeganPosition.x;
         const float dy = EndedPosition.y - BeganPosition.y;
         const float distance = std::sqrt(dx * dx + dy * dy);
-        if (distance > static_cast<float>(swipeDistance)) return calcDirection(EndedPosition - BeganPosition);
+        if (distance > static_cast<float>(swipeDistance))
+            return zoom_ && zoom_->zoomed() ? Gesture::None : calcDirection(EndedPosition - BeganPosition);
         return Gesture::Tap;
     }
     return Gesture::None;

@@ -1,8 +1,11 @@
 #pragma once
 // Turns the single-finger touch stream into one gesture per frame: a tap, a swipe left, right, up or
 // down, or none. Every call within a frame gives the same gesture, so any number of components may
-// ask.
+// ask. A touch that ever had a second finger gives none, and so does one the board's zoom owns (a
+// pan, the second tap of a double tap); a zoomed board gives no swipes.
 #include "scene/Api.h"
+
+class BoardZoom;
 
 enum class Gesture { None, Tap, Left, Right, Up, Down };
 
@@ -25,6 +28,8 @@ private:
     void detectTouchZone(scene::Vec2 tapPoint);
 
     scene::Camera* myCamera = nullptr;
+    BoardZoom* zoom_ = nullptr;
+    bool multi_ = false; // a second finger came down during the touch under way
     scene::Vec2 BeganPosition{0.0f};
     scene::Vec2 EndedPosition{0.0f};
     int swipeDistance = 100;

@@ -39,6 +39,33 @@ void Driver::touch(TouchPhase phase, Vec2 position) {
     if (phase == TouchPhase::Began) in.primaryPressed = true;
 }
 
+void Driver::touches(const std::vector<Touch>& fingers) {
+    InputFrame& in = engine_.input().frame();
+    in.touches = fingers;
+    for (const Touch& t : fingers)
+        if (t.phase == TouchPhase::Began) in.primaryPressed = true;
+    if (!fingers.empty()) in.pointer = fingers.front().position;
+}
+
+void Driver::pinch(Vec2 centre, float from, float to, int moveFrames) {
+    auto pair = [&](TouchPhase phase, float apart) {
+        const Vec2 half(apart * 0.5f, 0.0f);
+        touches({{1, phase, centre - half}, {2, phase, centre + half}});
+        frame();
+    };
+    pair(TouchPhase::Began, from);
+    for (int i = 1; i <= moveFrames; ++i)
+        pair(TouchPhase::Moved, from + (to - from) * static_cast<float>(i) / static_cast<float>(moveFrames));
+    pair(TouchPhase::Ended, to);
+}
+
+void Driver::wheel(float notches, Vec2 at) {
+    InputFrame& in = engine_.input().frame();
+    in.pointer = at;
+    in.wheel = notches;
+    frame();
+}
+
 void Driver::tapAt(Vec2 p) {
     touch(TouchPhase::Began, p);
     frame();

@@ -29,6 +29,11 @@ public:
     void swipe(Vec2 from, Vec2 delta, int moveFrames = 4);
     void swipe(const std::string& direction, Vec2 from);
     bool swipeOn(const std::string& direction, const std::string& objectName);
+    // Two fingers about `centre`, `from` pixels apart along x, spread (or drawn together) to `to` pixels
+    // over a few frames, then lifted.
+    void pinch(Vec2 centre, float from, float to, int moveFrames = 6);
+    // Wheel notches at a point (the pointer moves there), for one frame.
+    void wheel(float notches, Vec2 at);
     // A key held for one frame.
     void key(Key k);
     // Keys held together for one frame, each pressed in it (Control and Z).
@@ -36,6 +41,8 @@ public:
 
     // Low-level: a touch in a given phase for the next frame.
     void touch(TouchPhase phase, Vec2 position);
+    // Low-level: several fingers for the next frame, each with its own id and phase.
+    void touches(const std::vector<Touch>& fingers);
     // Projected centre of an active object; nullopt when it is not found or behind the camera.
     std::optional<Vec2> screenPointOf(const std::string& objectName) const;
     Vec2 screenCenter() const;

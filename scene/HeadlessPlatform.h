@@ -55,6 +55,7 @@ public:
     explicit HeadlessPlatform(std::string dataFolder, std::string language = "English",
                               Vec2 screen = {540, 960});
     Vec2 screenSize() const override { return screen_; }
+    float pixelsPerPoint() const override { return pixelsPerPoint_; }
     SafeInsets safeInsets() const override { return insets_; }
     bool pollInput(InputFrame&) override { return true; }
     void attach(const Engine* engine) override { audio_.engine = engine; }
@@ -67,10 +68,12 @@ public:
     HeadlessAudio& headlessAudio() { return audio_; }
     HeadlessDevice& headlessDevice() { return device_; }
     void setScreenSize(Vec2 size) { screen_ = size; }
+    void setPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio; }
     void setSafeInsets(SafeInsets insets) { insets_ = insets; }
 
 private:
     Vec2 screen_;
+    float pixelsPerPoint_ = 1.0f;
     SafeInsets insets_;
     HeadlessAudio audio_;
     HeadlessDevice device_;

@@ -6,6 +6,7 @@ namespace scene {
 
 void InputFrame::clearEdges() {
     primaryPressed = false;
+    wheel = 0.0f;
     synthetic = false;
     for (auto& p : pressed) p = false;
 }

@@ -46,6 +46,8 @@ struct InputFrame {
     std::vector<Touch> touches;
     bool primaryPressed = false; // a primary-button press (or a finger touching down) this frame
     Vec2 pointer{0.0f};
+    // Mouse wheel notches this frame at the pointer: positive away from the player (zoom in).
+    float wheel = 0.0f;
     bool held[static_cast<int>(Key::Count)] = {};
     bool pressed[static_cast<int>(Key::Count)] = {};
     bool quitRequested = false;
@@ -61,6 +63,7 @@ public:
     const Touch& touch(int index) const { return frame_.touches.at(static_cast<size_t>(index)); }
     bool primaryPressed() const { return frame_.primaryPressed; }
     Vec2 pointerPosition() const { return frame_.pointer; }
+    float wheel() const { return frame_.wheel; }
     bool keyHeld(Key k) const { return frame_.held[static_cast<int>(k)]; }
     bool keyPressed(Key k) const { return frame_.pressed[static_cast<int>(k)]; }
     bool backPressed() const { return keyPressed(Key::Back); }

@@ -35,7 +35,8 @@ public:
     // None on the desktop and headless (a test may set them there); the page's safe area in a browser.
     virtual SafeInsets safeInsets() const { return {}; }
     // Pixels of screenSize() a point takes: a CSS pixel in a browser (the device pixel ratio the canvas
-    // renders at), one pixel on the desktop and headless.
+    // renders at), a window point on the desktop (one pixel unless the window is high-DPI), one pixel
+    // headless unless a test sets it.
     virtual float pixelsPerPoint() const { return 1.0f; }
     // Fills the next frame's input; returns false when the platform asks the loop to end.
     virtual bool pollInput(InputFrame& frame) = 0;

@@ -25,6 +25,7 @@ void TouchTracker::beginFrame() {
         }
     }
     pressedThisFrame_ = false;
+    wheel_ = 0.0f;
     std::fill(std::begin(pressed_), std::end(pressed_), false);
 }
 
@@ -69,6 +70,7 @@ void TouchTracker::fill(InputFrame& frame) const {
     for (const auto& t : touches_) frame.touches.push_back({t.id, t.phase, t.position});
     frame.primaryPressed = frame.primaryPressed || pressedThisFrame_;
     frame.pointer = pointer_;
+    frame.wheel += wheel_;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         frame.held[k] = held_[k];
         frame.pressed[k] = frame.pressed[k] || pressed_[k];

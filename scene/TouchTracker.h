@@ -21,6 +21,8 @@ public:
     void up(std::int64_t finger, Vec2 position);
     void cancel(std::int64_t finger);
     void pointerAt(Vec2 position) { pointer_ = position; }
+    // Wheel notches at the pointer, summed until the next frame.
+    void wheel(float notches) { wheel_ += notches; }
     void key(Key k, bool isDown, bool repeat);
     // Writes the touches, pointer and keys into the frame (edges were cleared by the loop).
     void fill(InputFrame& frame) const;
@@ -40,6 +42,7 @@ private:
     int nextId_ = 1;
     bool pressedThisFrame_ = false;
     Vec2 pointer_{0.0f};
+    float wheel_ = 0.0f;
     bool held_[static_cast<int>(Key::Count)] = {};
     bool pressed_[static_cast<int>(Key::Count)] = {};
 };

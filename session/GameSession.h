@@ -4,10 +4,12 @@
 // (app/GameComponents.cpp); a scene load does not touch it, and nothing outside the run holds it.
 #include "state/MahjongLevels.h"
 #include "state/PlayerChoices.h"
+#include "state/SavedLevel.h"
 #include "state/SettingsEditor.h"
 #include "text/Localization.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace scene {
@@ -30,6 +32,8 @@ public:
     std::shared_ptr<levels::MahjongLevels> catalogue;
     GameSettings::SettingsEditor editor;
     text::Localization strings;
+    // A level in progress found at start-up, until the level scene takes it (play/LevelResume).
+    std::optional<GameSettings::SavedLevel> resumeLevel;
 
     const std::string& dataFolder() const { return dataFolder_; }
     // The assets' text at a path ("Levels/d1"), for the catalogue's probe of the layout files.

@@ -18,5 +18,7 @@ void LevelExitMessage::noAction() {
 }
 
 void LevelExitMessage::yesAction() {
+    if (auto* controller = camera ? camera->getComponent<LevelController>() : nullptr)
+        controller->leaveLevel();
     loadScene(game::sceneOf(game::Screen::NewGame));
 }

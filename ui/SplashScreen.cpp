@@ -1,5 +1,6 @@
 #include "ui/SplashScreen.h"
 
+#include "play/LevelResume.h"
 #include "session/Screen.h"
 
 void SplashScreen::configure(scene::ComponentConfig& config) {
@@ -15,5 +16,6 @@ void SplashScreen::setup() {
 
 scene::Routine SplashScreen::setSplashTexture() {
     co_await scene::wait(kShowSeconds);
-    loadScene(game::sceneOf(game::Screen::MainMenu));
+    const bool resume = LevelResume::prepare(session_);
+    loadScene(game::sceneOf(resume ? game::Screen::Level : game::Screen::MainMenu));
 }

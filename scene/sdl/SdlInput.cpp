@@ -83,6 +83,12 @@ void SdlInput::handle(const SDL_Event& e) {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             tracker_.up(kMouse, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float notches = static_cast<float>(e.wheel.y);
+            tracker_.wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        }
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

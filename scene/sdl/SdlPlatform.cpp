@@ -69,6 +69,7 @@ struct SdlPlatform::State {
     const Engine* engine = nullptr; // the one running here: sound clips are found in its assets
     SdlInput input;
     Vec2 drawable{540.0f, 960.0f};
+    float pixelsPerPoint = 1.0f;
     bool exposed = true; // the window needs a draw whatever the scene did
     bool iconTried = false;
     bool hasIcon = false;
@@ -224,6 +225,11 @@ void SdlPlatform::updateSizes() {
     const Vec2 scale(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
                      wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f);
     s_->input.setScale(scale, s_->drawable);
+    s_->pixelsPerPoint = scale.x;
+}
+
+float SdlPlatform::pixelsPerPoint() const {
+    return s_->pixelsPerPoint;
 }
 
 Vec2 SdlPlatform::screenSize() const {

@@ -38,6 +38,7 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     Vec2 screenSize() const override;
+    float pixelsPerPoint() const override;
     bool pollInput(InputFrame& frame) override;
     void attach(const Engine* engine) override;
     void render(const RenderWorld& world, bool changed) override;

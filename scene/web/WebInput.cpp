@@ -58,6 +58,19 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return EM_TRUE;
 }
 
+// A wheel notch is about 100 CSS px of scroll (or 3 lines); scrolling up (negative delta) zooms in.
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    double delta = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_LINE) delta *= 33.0;
+    if (e->deltaMode == DOM_DELTA_PAGE) delta *= 400.0;
+    input.tracker().pointerAt(
+        input.fromCss(static_cast<float>(e->mouse.targetX), static_cast<float>(e->mouse.targetY)));
+    input.tracker().wheel(static_cast<float>(-delta / 100.0));
+    input.wake();
+    return EM_TRUE; // the page does not scroll or zoom under the canvas
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& input = *static_cast<WebInput*>(data);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -98,6 +111,7 @@ void WebInput::listen(const char* canvas, std::function<void()> wake) {
     emscripten_set_mousedown_callback(canvas, this, EM_FALSE, onMouse);
     emscripten_set_mousemove_callback(canvas, this, EM_FALSE, onMouse);
     emscripten_set_mouseup_callback(canvas, this, EM_FALSE, onMouse);
+    emscripten_set_wheel_callback(canvas, this, EM_FALSE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
 }

@@ -181,7 +181,16 @@ mergeInto(LibraryManager.library, {
     hook: function() {
       var ops = TessoraStore.ops;
       FS.rename = function(from, to) {
+        // The toolchain's rename over a file keeps the file it replaced in its lookup table, where it is
+        // found again once the new file is removed (an unlinked save would come back and be stored anew).
+        var replaced = null;
+        try { replaced = FS.lookupPath(to).node; } catch (e) {}
         ops.rename(from, to);
+        if (replaced && FS.isFile(replaced.mode)) {
+          var now = null;
+          try { now = FS.lookupPath(to).node; } catch (e) {}
+          if (now !== replaced) FS.hashRemoveNode(replaced);
+        }
         if (TessoraStore.inData(from)) TessoraStore.changed(from);
         if (TessoraStore.inData(to)) TessoraStore.changed(to);
       };

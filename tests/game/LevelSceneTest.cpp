@@ -2,6 +2,7 @@
 #include "LevelSceneFixture.h"
 
 #include "app/common/LevelBot.h"
+#include "play/BoardZoom.h"
 #include "play/HintTurn.h"
 #include "play/TileRemoval.h"
 #include "scene/ScriptRunner.h"
@@ -53,7 +54,10 @@ TEST_F(LevelSceneTest, DoubleSidedSetUpFillsTheLabelsShowsTheOverlayAndSlidesThe
     EXPECT_FALSE(active("shuffleIcon"));
     EXPECT_TRUE(game().platform().headlessDevice().awake);
     EXPECT_FLOAT_EQ(controller().levelSize(), (*session().catalogue->DualLevels)[0].size);
-    EXPECT_FLOAT_EQ(engine().tree().findAny("pyramid")->transform().localScale().x, controller().levelSize());
+    // The board stands at the scale that fits it between the bars (not the catalogue's size).
+    const BoardZoom& zoom = *engine().tree().findAny("Main Camera")->getComponent<BoardZoom>();
+    EXPECT_TRUE(zoom.fitted());
+    EXPECT_FLOAT_EQ(engine().tree().findAny("pyramid")->transform().localScale().x, zoom.fitScale());
 
     scene::Animation& bar = animationOf("buttons");
     EXPECT_TRUE(bar.isPlaying());
@@ -461,7 +465,8 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
         driver().wait(0.2f);
         ASSERT_EQ(label("shuffleCountText"), "2");
         EXPECT_EQ(side(), "back");
-        const float size = controller().levelSize();
+        const float size = engine().tree().findAny("pyramid")->transform().localScale().x;
+        const scene::Vec3 place = engine().tree().findAny("LevelContainer")->transform().position();
         // Without the board's rest tilt (about the turn's axis, so the two commute).
         const scene::Quat untilt =
             glm::inverse(engine().tree().findAny("pyramid")->transform().localRotation());
@@ -469,7 +474,7 @@ TEST_F(LevelSceneTest, AShuffleOnTheBackShowsTheNewTilesFromTheBack) {
             ASSERT_NE(t, nullptr);
             const auto p = partsOf(t);
             const TilePosition local = model().board().position({p.layer, p.row, p.column});
-            const scene::Vec3 world = untilt * t->transform().position();
+            const scene::Vec3 world = untilt * (t->transform().position() - place);
             EXPECT_NEAR((untilt * t->transform().rotation() * scene::Vec3(0, 1, 0)).y, -1.0f, 1e-4f);
             // A half turn about the depth axis mirrors x and y.
             EXPECT_NEAR(world.x, -local.x * size, 1e-3f);

@@ -120,6 +120,47 @@ TEST_F(SdlInputTest, FingersAreTouchesOfTheirOwn) {
     EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
 }
 
+TEST_F(SdlInputTest, TwoFingersAreTwoTouchesAndTheWheelLastsOneFrame) {
+    poll();
+    const scene::Vec2 size = platform_->screenSize();
+    auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = 0.5f;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 5, 0.4f);
+    finger(SDL_FINGERDOWN, 6, 0.6f);
+    scene::InputFrame f = poll();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_NE(f.touches[0].fingerId, f.touches[1].fingerId);
+    finger(SDL_FINGERMOTION, 6, 0.8f);
+    f = poll();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(f.touches[1].phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(f.touches[1].position.x, 0.8f * size.x);
+    finger(SDL_FINGERUP, 5, 0.4f);
+    finger(SDL_FINGERUP, 6, 0.8f);
+    poll();
+    EXPECT_TRUE(poll().touches.empty());
+
+    // Wheel notches, away from the player positive, a flipped wheel turned round; gone the frame after.
+    for (Uint32 direction :
+         {static_cast<Uint32>(SDL_MOUSEWHEEL_NORMAL), static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED)}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = 0;
+        e.wheel.y = 2;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+        EXPECT_FLOAT_EQ(poll().wheel, direction == SDL_MOUSEWHEEL_NORMAL ? 2.0f : -2.0f);
+        EXPECT_FLOAT_EQ(poll().wheel, 0.0f);
+    }
+}
+
 TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
     poll();
     struct Case {

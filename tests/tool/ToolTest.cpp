@@ -225,11 +225,13 @@ TEST(Tool, AScriptWhoseGameQuitsBeforeItsLastLineFailsNamingThatLine) {
 
 TEST(Tool, TheGameKeepsItsDebugLogInItsDataFolderAndOnTheTerminalOnlyWhenVerbose) {
     testing_support::TempDir dir;
-    // Into the first level, whose deal logs a "Stat: " line per tile.
+    // Into the first level, whose deal logs a "Stat: " line per tile, and out of it through its dialog,
+    // so that the second run starts at the menu again rather than in the level.
     const auto script =
         write(dir, "deal.txt",
               "wait 2.2\ntap mainmenu_playbutton\nwait 0.5\ntap gui_pushGameButton\nwait 0.5\n"
-              "expect-scene dualSideGame\nexpect-log Stat: \n");
+              "expect-scene dualSideGame\nexpect-log Stat: \n"
+              "wait 1\ntap menu_button\nwait 0.3\ntap messageOkButton\nwait 0.5\nexpect-scene newGame\n");
     const std::string args = "--headless --data-dir " + dir.str() + "/data --script " + script;
     const ToolRun quiet = game(args);
     ASSERT_EQ(quiet.status, 0) << quiet.out;

@@ -240,6 +240,11 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
       await page.tapObject("gui_arrow_right");
       await sleep(1200);
       await tapUntilScene(page, "gui_pushGameButton", "dualSideGame"); // play saves the choice
+      await sleep(1000);
+      // Left through its dialog, so that the reload starts at the menu rather than in the level.
+      await page.tapObject("menu_button");
+      await sleep(600);
+      await tapUntilScene(page, "messageOkButton", "newGame");
       await sleep(500);
       page.console.length = 0;
       await page.reload();

@@ -97,7 +97,7 @@ describe("saves in the browser", { skip, timeout: 300000 }, () => {
       assert.equal(await page.waitForConsole(scriptEnd), "script passed");
       await page.waitForConsole((l) => l.includes("/data/hollow is unusable") && l.includes("set aside as /data/hollow.bad-1"));
       assert.ok(!page.console.some((l) => l.startsWith("Progress lasts for this session only")));
-      await page.waitFor(`window.tessora.scene() === "dualSideGame"`);
+      await page.waitFor(`window.tessora.scene() === "newGame"`);
       await sleep(1000);
       page.console.length = 0;
       await page.goto(`${server.origin}/?script=web-tests/progress.txt`);
@@ -139,6 +139,11 @@ describe("saves in the browser", { skip, timeout: 300000 }, () => {
       await tapUntilScene(tabs[1], "gui_pushGameButton", "dualSideGame");
       await sleep(1000);
       assert.equal(started(await readStore(tabs[0])), 11);
+      // Tab 2 leaves its level, which would otherwise be the level tab 1 opens at its next start.
+      await tabs[1].tapObject("menu_button");
+      await sleep(600);
+      await tapUntilScene(tabs[1], "messageOkButton", "newGame");
+      await sleep(500);
       await tabs[0].goto(`${server.origin}/?script=web-tests/skin-summer.txt&language=English`);
       assert.equal(await tabs[0].waitForConsole(scriptEnd), "script passed", "tab 1's skin is kept");
       for (const tab of tabs) assert.deepEqual(tab.errors, []);
