@@ -222,7 +222,8 @@ void LevelController::update() {
         const scene::Vec2 at = input().touch(0).position;
         // A zoomed board goes on under the bars: a tap there is not the hidden tile's.
         if (scene::GameObject* hit = engine().world().pick(*camera_, at))
-            if (hit->tag() != BoardView::kTileTag || !zoom_ || zoom_->onBoardArea(at)) answerPick(hit, turning);
+            if (hit->tag() != BoardView::kTileTag || !zoom_ || zoom_->onBoardArea(at))
+                answerPick(hit, turning);
     }
     if (model_->mode() == PlayMode::SingleSided) return;
     if (gesture == Gesture::Left || gesture == Gesture::Right) playTurn(gesture == Gesture::Left, true);

@@ -75,10 +75,12 @@ template <class Get, class Fail> void readRule(LayoutRule& r, bool camera, Get g
             r.fill = Fill::None;
         else if (*v == "width")
             r.fill = Fill::Width;
+        else if (*v == "height")
+            r.fill = Fill::Height;
         else if (*v == "both")
             r.fill = Fill::Both;
         else
-            fail("fill", "expected none, width or both");
+            fail("fill", "expected none, width, height or both");
     }
 }
 
@@ -173,11 +175,12 @@ void ScreenLayout::apply(const Camera& camera) {
     if (r.fill != Fill::None) {
         // Stretched across the whole screen, safe area or not (a bar's panel runs under the notch), a
         // little past its edges, and never made smaller than the file has it.
+        // A side bar (height) spans the screen's height and keeps its place across.
         constexpr float kBleed = 1.02f;
-        if (width > 0.0f) scale.x *= std::max(1.0f, kBleed * whole.size().x / width);
-        if (r.fill == Fill::Both && height > 0.0f)
-            scale.y *= std::max(1.0f, kBleed * whole.size().y / height);
-        target = Vec2(whole.centre().x, r.fill == Fill::Both ? whole.centre().y : centre.y);
+        const bool across = r.fill != Fill::Height, up = r.fill != Fill::Width;
+        if (across && width > 0.0f) scale.x *= std::max(1.0f, kBleed * whole.size().x / width);
+        if (up && height > 0.0f) scale.y *= std::max(1.0f, kBleed * whole.size().y / height);
+        target = Vec2(across ? whole.centre().x : centre.x, up ? whole.centre().y : centre.y);
     } else {
         const float margin = r.margin * std::abs(world.x);
         float room = INFINITY; // the largest scale the safe area holds

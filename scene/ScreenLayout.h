@@ -31,7 +31,7 @@ void enlistPart(Engine& engine, ViewFit& fit);
 // One placement rule; a file may give a second one for a wide window under "landscape".
 struct LayoutRule {
     enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
-    enum class Fill { None, Width, Both };
+    enum class Fill { None, Width, Height, Both };
     Vec2 size{0.0f};   // the design rectangle in the object's local x-y plane (local units)
     Vec2 center{0.0f}; // its centre, local
     Anchor anchor = Anchor::Center;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Puts the page shell (web/) into a browser build folder and stamps its service worker with the
-build's file list and a version taken from the files' contents (also written to build-version.txt),
-so that every new build gets a cache of its own and an unchanged build keeps the one it has.
+build's files and the SHA-256 of each (so that the worker can take a copy it already holds, fetched by
+the page or kept from an earlier build, instead of fetching it again) and a version taken from the
+files' contents (also written to build-version.txt), so that every new build gets a cache of its own
+and an unchanged build keeps the one it has.
 
 Usage: tools/web-stamp.py BUILD_DIR   (run after the build has written its files there)
 """
@@ -29,12 +31,19 @@ def build_files(out):
     return sorted(files)
 
 
-def version(out, files):
-    digest = hashlib.sha256()
+def digests(out, files):
+    found = {}
     for rel in files:
-        digest.update(rel.encode() + b"\0")
         with open(os.path.join(out, rel), "rb") as f:
-            digest.update(hashlib.sha256(f.read()).digest())
+            found[rel] = hashlib.sha256(f.read()).hexdigest()
+    return found
+
+
+def version(files):
+    digest = hashlib.sha256()
+    for rel, sha in files.items():
+        digest.update(rel.encode() + b"\0")
+        digest.update(bytes.fromhex(sha))
     return digest.hexdigest()[:16]
 
 
@@ -50,10 +59,12 @@ def main():
     for placeholder in PLACEHOLDERS:
         if placeholder not in worker:
             sys.exit(f"web-stamp: {placeholder} missing in web/{WORKER}")
-    files = build_files(out)
-    stamp = version(out, files)
+    files = digests(out, build_files(out))
+    stamp = version(files)
     worker = worker.replace(PLACEHOLDERS[0], stamp)
-    worker = worker.replace(PLACEHOLDERS[1], json.dumps(["./"] + files, indent=2))
+    # The folder itself is the page.
+    listed = {"./": files["index.html"], **files} if "index.html" in files else files
+    worker = worker.replace(PLACEHOLDERS[1], json.dumps(listed, indent=2))
     with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
     with open(os.path.join(out, VERSION_FILE), "w", encoding="utf-8") as f:

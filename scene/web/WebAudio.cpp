@@ -51,6 +51,8 @@ void WebAudio::openDevice() {
     alGenSources(kSources, sources_.data());
     sourceVoice_.assign(kSources, -1);
     lastHeard_ = emscripten_get_now();
+    // Stops the mixing timer that the new context started.
+    tessora_web_audio_run(1);
 }
 
 WebAudio::~WebAudio() {
@@ -143,6 +145,7 @@ int WebAudio::slotOf(int voice) const {
 }
 
 bool WebAudio::start(int voice, unsigned buffer, bool loop, float volume) {
+    tessora_web_audio_poll();
     int slot = -1;
     for (int i = 0; i < kSources && slot < 0; ++i) {
         ALint state = AL_STOPPED;
@@ -192,6 +195,7 @@ void WebAudio::update() {
         lastHeard_ = now;
         return;
     }
+    tessora_web_audio_poll();
     for (const ALuint source : sources_) {
         ALint state = AL_STOPPED;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -213,6 +217,7 @@ bool WebAudio::isPlaying(int voice) const {
         return true;
     const int slot = slotOf(voice);
     if (slot < 0) return false;
+    tessora_web_audio_poll();
     ALint state = AL_STOPPED;
     alGetSourcei(sources_[static_cast<size_t>(slot)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

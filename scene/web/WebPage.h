@@ -17,9 +17,11 @@ int tessora_web_languages(char* buffer, int size);
 void tessora_web_fetch_text(const char* url, void (*done)(const char* text, int ok));
 void tessora_web_open_link(const char* url);
 void tessora_web_keep_awake(int on);
-// Runs or stops the audio context and OpenAL's mixing timer: a running context costs the page's processes
-// time even when silent.
+// Runs or stops the audio context: a running context costs the page's processes time even when silent.
+// OpenAL's mixing timer is stopped either way (tessora_web_audio_poll stands in for it).
 void tessora_web_audio_run(int on);
+// Brings OpenAL's sources up to the audio's clock, so that a sound played to its end reads as stopped.
+void tessora_web_audio_poll();
 // Decodes a sound with Web Audio: the package's file at `path`, else fetched from `url`; calls `done` later with
 // float samples (channel after channel), or with frames 0 and the reason at `samples` when it failed.
 void tessora_web_decode_audio(const char* path, const char* url, void* user, int id,

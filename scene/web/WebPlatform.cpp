@@ -24,8 +24,9 @@ namespace scene {
 
 namespace {
 
-// Frames that change nothing before the loop drops from animation frames to the slow timer.
-constexpr int kIdleFramesBeforeSlow = 3;
+// Frames that change nothing before the loop drops from animation frames to the slow timer: one, so
+// that a change due at a time (the level clock's second) costs one more animation frame, not three.
+constexpr int kIdleFramesBeforeSlow = 1;
 // The most device pixels the canvas gives a CSS pixel.
 constexpr double kMaxPixelRatio = 2.0;
 

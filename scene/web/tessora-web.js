@@ -529,11 +529,17 @@ mergeInto(LibraryManager.library, {
     TessoraWeb.timer = setTimeout(TessoraWeb.run, Math.max(0, ms));
   },
 
+  // OpenAL's mixing timer (40 a second, even while the context cannot run before the first gesture)
+  // is never left running: the game plays whole buffers, each scheduled in full when it starts (a
+  // loop loops natively), so the timer would only notice that a sound has ended, which
+  // tessora_web_audio_poll does on the game's own ticks.
   tessora_web_audio_run__deps: ['$TessoraWeb', '$AL'],
   tessora_web_audio_run: function(on) {
     TessoraWeb.audioOn = !!on;
     Object.keys(AL.contexts).forEach(function(id) {
       var ctx = AL.contexts[id], audio = ctx.audioCtx;
+      if (ctx.interval) clearInterval(ctx.interval);
+      ctx.interval = null;
       if (!audio.tessoraWatched) {
         // The toolchain's own gesture handlers resume the context too: a stopped one is stopped again.
         audio.tessoraWatched = true;
@@ -542,15 +548,18 @@ mergeInto(LibraryManager.library, {
         });
       }
       if (on) {
-        if (!ctx.interval) ctx.interval = setInterval(function() { AL.scheduleContextAudio(ctx); }, AL.QUEUE_INTERVAL);
         var allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
         if (allowed && audio.state == 'suspended') audio.resume().catch(function() {});
-      } else {
-        if (ctx.interval) clearInterval(ctx.interval);
-        ctx.interval = null;
-        if (audio.state == 'running') audio.suspend().catch(function() {});
+      } else if (audio.state == 'running') {
+        audio.suspend().catch(function() {});
       }
     });
+  },
+
+  // Brings the sources' states up to the audio's clock (a sound that has played to its end stops).
+  tessora_web_audio_poll__deps: ['$AL'],
+  tessora_web_audio_poll: function() {
+    if (AL.currentCtx) AL.scheduleContextAudio(AL.currentCtx);
   },
 
   tessora_web_leave__deps: ['$TessoraWeb'],

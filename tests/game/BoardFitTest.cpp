@@ -62,7 +62,9 @@ protected:
     const scene::Camera& camera() { return *engine().world().mainCamera(); }
     BoardZoom& zoom() { return *engine().tree().findAny("Main Camera")->getComponent<BoardZoom>(); }
 
-    // Measured here from the panels' quads, as drawn: below the top bar, above the bottom one.
+    // Measured here from the panels' quads, as drawn: below the top bar and above the bottom one, or,
+    // in a wide window where the bars stand at the sides as columns, right of the left one and left
+    // of the right one.
     Box freeRect() {
         Box free{0.0f, game().platform().screenSize().x, 0.0f, game().platform().screenSize().y};
         auto bounds = [&](const char* name) {
@@ -75,8 +77,14 @@ protected:
                         o->transform().transformPoint({x * mesh->size.x, y * mesh->size.y, 0.0f})));
             return b;
         };
-        free.top = bounds("topBarPanel").bottom;
-        free.bottom = bounds("buttonsPanel").top;
+        const Box top = bounds("topBarPanel"), bottom = bounds("buttonsPanel");
+        if (top.height() > top.width()) {
+            free.left = top.right;
+            free.right = bottom.left;
+        } else {
+            free.top = top.bottom;
+            free.bottom = bottom.top;
+        }
         return free;
     }
     // Every corner of the tile's box on screen.
@@ -142,19 +150,24 @@ protected:
         }
         return {0, 0};
     }
-    // Steps a turn frame by frame; every frame's board box inside the free rectangle.
-    void turnChecking(const std::string& direction, const Box& free, float restHeight) {
+    // Steps a turn frame by frame; every frame's board box inside the free rectangle. Returns the
+    // tallest box of the turn.
+    float turnChecking(const std::string& direction, const Box& free, float restHeight) {
         swipe(direction);
+        float tallest = 0.0f;
         for (int i = 0; i < 120 && animationOf("LevelContainer").isPlaying(); ++i) {
             const Box b = boardBox();
             EXPECT_TRUE(b.inside(free))
                 << "frame " << i << ": " << b.left << ".." << b.right << " x " << b.bottom << ".." << b.top
                 << " in " << free.left << ".." << free.right << " x " << free.bottom << ".." << free.top;
             // The turn recedes the board: it grows no more than a thick stack's near layer is larger
-            // than its far one (about 15% for seven layers), and smoothly.
-            EXPECT_LT(b.height(), restHeight * 1.2f) << "frame " << i;
+            // than its far one (about 15% for seven layers where the board fills half the view's
+            // height, a little more where it fills more of it, as in a wide window), and smoothly.
+            EXPECT_LT(b.height(), restHeight * 1.25f) << "frame " << i;
+            tallest = std::max(tallest, b.height());
             driver().frame();
         }
+        return tallest;
     }
     // The playable tile nearest a screen point (other than `not`).
     scene::GameObject* tileNear(scene::Vec2 p, const scene::GameObject* other = nullptr) {
@@ -183,8 +196,6 @@ TEST_F(BoardFitTest, EveryTileOfBothSidesStaysBetweenTheBarsAtOneScaleThroughATu
             EXPECT_TRUE(front.inside(free));
             EXPECT_GT(front.left, 0.0f);
             EXPECT_LT(front.right, window.size.x);
-            // The board fills the free rectangle in one of its directions.
-            EXPECT_GT(std::max(front.width() / free.width(), front.height() / free.height()), 0.8f);
             const float frontFace = outerFaceWidth();
             const scene::Vec2 pitch = tilePitch();
             std::printf(
@@ -192,14 +203,25 @@ TEST_F(BoardFitTest, EveryTileOfBothSidesStaysBetweenTheBarsAtOneScaleThroughATu
                 window.name, level.file, frontFace, pitch.x, pitch.y, front.width(), front.height(),
                 free.width(), free.height());
 
-            turnChecking("left", free, front.height());
+            float tallest = turnChecking("left", free, front.height());
             ASSERT_EQ(side(), "back");
             const Box back = boardBox();
             EXPECT_TRUE(back.inside(free));
             EXPECT_NEAR(outerFaceWidth() / frontFace, 1.0f, 0.03f) << "one scale on both sides";
-            turnChecking("right", free, front.height());
+            tallest = std::max(tallest, turnChecking("right", free, front.height()));
             ASSERT_EQ(side(), "front");
             EXPECT_NEAR(outerFaceWidth(), frontFace, 0.05f);
+            // The board fills the free rectangle in one of its directions, at rest or through the turn
+            // (a thick stack is bound by its height on edge).
+            EXPECT_GT(std::max({front.width() / free.width(), front.height() / free.height(),
+                                tallest / free.height()}),
+                      0.8f);
+            // In a wide window the bars stand at the sides: the board has the whole height.
+            if (window.size.x > window.size.y) {
+                EXPECT_EQ(free.bottom, 0.0f);
+                EXPECT_EQ(free.top, window.size.y);
+                EXPECT_GT(std::max(front.height(), tallest), 0.85f * window.size.y);
+            }
             TearDown();
         }
 }
@@ -214,13 +236,14 @@ TEST_F(BoardFitTest, TheBoardRefitsWhenTheWindowOrTheBarsChangeShape) {
     // A bar that moves (as a layout re-anchors it) moves the board's room with it.
     scene::GameObject* top = engine().tree().findAny("topBar");
     const Box before = freeRect();
-    top->transform().setLocalPosition(top->transform().localPosition() + scene::Vec3(0, 0, -0.5f));
+    // In the wide window the top bar is the left column: moved in, it narrows the room from the left.
+    top->transform().setLocalPosition(top->transform().localPosition() + scene::Vec3(0.5f, 0, 0));
     driver().frame();
     const Box after = freeRect();
-    ASSERT_LT(after.top, before.top - 5.0f);
+    ASSERT_GT(after.left, before.left + 5.0f);
     EXPECT_TRUE(boardBox().inside(after));
     game().platform().setScreenSize({412, 915});
-    top->transform().setLocalPosition(top->transform().localPosition() + scene::Vec3(0, 0, 0.5f));
+    top->transform().setLocalPosition(top->transform().localPosition() + scene::Vec3(-0.5f, 0, 0));
     driver().frame();
     EXPECT_NEAR(zoom().fitScale(), portrait, 1e-4f);
 }

@@ -1,11 +1,13 @@
-// The level scene in a landscape window: the board grows to fill the height between the bars, the
-// bars span the width, and picks still land on what is drawn there; turning the window back
+// The level scene in a landscape window: the bars stand as columns at the sides, the board grows to
+// fill the height between them, and picks still land on what is drawn there; turning the window back
 // restores the portrait layout.
 #include "LevelSceneFixture.h"
 #include "game/CarouselFixture.h"
 
 #include "scene/Camera.h"
 #include "scene/Collider.h"
+#include "scene/MeshRenderer.h"
+#include "scene/ScreenBounds.h"
 
 #include <algorithm>
 
@@ -24,13 +26,10 @@ protected:
         game().platform().setScreenSize(size);
         driver().frame();
     }
-    float screenY(const char* object, float dz) {
-        return engine()
-            .world()
-            .mainCamera()
-            ->worldToScreenPoint(engine().tree().findAny(object)->transform().position() +
-                                 scene::Vec3(0, 0, dz))
-            .y;
+    // Screen bounds of a panel's quad.
+    scene::ScreenRect panel(const char* name) {
+        const scene::GameObject* o = engine().tree().findAny(name);
+        return *scene::screenRectOf(*engine().world().mainCamera(), *o->getComponent<scene::MeshRenderer>());
     }
     // Screen bounds of the tiles' top faces.
     struct Box {
@@ -60,19 +59,20 @@ TEST_F(LandscapeLevelTest, TheBoardFillsTheHeightBetweenTheBarsOfEveryLargeLevel
         turnWindow(kLandscape);
         driver().wait(1.0f);
         EXPECT_GT(engine().tree().findAny("pyramid")->transform().localScale().x, controller().levelSize());
-        const float barTop = screenY("buttons", 0.34f), counterBottom = screenY("topBar", -0.3f);
+        const float leftBar = panel("topBarPanel").max.x, rightBar = panel("buttonsPanel").min.x;
         const Box b = boardBox();
-        EXPECT_GT(b.left, 0.0f);
-        EXPECT_LT(b.right, kLandscape.x);
-        EXPECT_GT(b.bottom, barTop);
-        EXPECT_LT(b.top, counterBottom);
-        // Height is the landscape limit: the board takes most of what the bars leave.
-        EXPECT_GT((b.top - b.bottom) / (counterBottom - barTop), 0.8f);
+        EXPECT_GT(b.left, leftBar);
+        EXPECT_LT(b.right, rightBar);
+        EXPECT_GT(b.bottom, 0.0f);
+        EXPECT_LT(b.top, kLandscape.y);
+        // Height is the landscape limit: the board takes most of the window's height (the thickest
+        // stack a little less at rest: it is its height on edge, in the turn, that fills it).
+        EXPECT_GT((b.top - b.bottom) / kLandscape.y, 0.75f);
         TearDown();
     }
 }
 
-TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBack) {
+TEST_F(LandscapeLevelTest, BarsStandAtTheSidesPicksHitWhatIsDrawnAndPortraitComesBack) {
     start({.layout = testing_support::kTwelveTiles});
     driver().frame();
     dismissGestures();
@@ -83,24 +83,27 @@ TEST_F(LandscapeLevelTest, BarsSpanTheWidthPicksHitWhatIsDrawnAndPortraitComesBa
     turnWindow(kLandscape);
     driver().wait(0.5f);
     const scene::Camera& camera = *engine().world().mainCamera();
-    // The bars reach both sides of the window.
-    for (const char* panel : {"topBarPanel", "buttonsPanel"}) {
-        scene::GameObject* o = engine().tree().findAny(panel);
-        const auto* mesh = o->getComponent<scene::MeshRenderer>();
-        const scene::Vec3 left =
-            camera.worldToScreenPoint(o->transform().transformPoint({-mesh->size.x * 0.5f, 0, 0}));
-        const scene::Vec3 right =
-            camera.worldToScreenPoint(o->transform().transformPoint({mesh->size.x * 0.5f, 0, 0}));
-        EXPECT_LE(left.x, 0.0f) << panel;
-        EXPECT_GE(right.x, kLandscape.x) << panel;
+    // The top bar is a column at the left edge, the button bar one at the right, each the window's height.
+    const scene::ScreenRect left = panel("topBarPanel"), right = panel("buttonsPanel");
+    for (const scene::ScreenRect& bar : {left, right}) {
+        EXPECT_LE(bar.min.y, 0.0f);
+        EXPECT_GE(bar.max.y, kLandscape.y);
+        // What shows of it (its outer part runs on past the window's edge).
+        EXPECT_LT(std::min(bar.max.x, kLandscape.x) - std::max(bar.min.x, 0.0f), kLandscape.x * 0.2f);
     }
-    // The buttons spread along the bar; each pick at a button's centre hits it.
-    const float menuX = driver().screenPointOf("menu_button")->x,
-                shuffleX = driver().screenPointOf("shuffle_button")->x;
-    EXPECT_LT(menuX, kLandscape.x * 0.15f);
-    EXPECT_GT(shuffleX - menuX, kLandscape.x * 0.4f);
-    for (const char* button : {"menu_button", "undo_button", "help_button", "shuffle_button"})
-        EXPECT_EQ(engine().world().pick(camera, *driver().screenPointOf(button))->name(), button);
+    EXPECT_LE(left.min.x, 0.0f);
+    EXPECT_GE(right.max.x, kLandscape.x);
+    for (const char* item : {"time", "blockCountText", "sideIndicator"})
+        EXPECT_LT(driver().screenPointOf(item)->x, left.max.x) << item;
+    // The buttons stand in a column, top to bottom; each pick at a button's centre hits it.
+    float above = kLandscape.y;
+    for (const char* button : {"menu_button", "undo_button", "help_button", "shuffle_button"}) {
+        const scene::Vec2 at = *driver().screenPointOf(button);
+        EXPECT_GT(at.x, right.min.x) << button;
+        EXPECT_LT(at.y, above) << button;
+        above = at.y;
+        EXPECT_EQ(engine().world().pick(camera, at)->name(), button);
+    }
 
     // A tile of the grown board is picked and selected where it is drawn.
     EXPECT_GT(engine().tree().findAny("pyramid")->transform().localScale().x, portraitScale);
@@ -162,4 +165,24 @@ TEST_F(LandscapeNewGameTest, PreviewsStandBesideTheSwitchesAndPicksHitEachContro
     swipeFrom({onPreview.x, onPreview.y}, -300.0f);
     settle();
     EXPECT_EQ(carousel().centralNumber(), 1);
+}
+
+TEST_F(LandscapeLevelTest, TheButtonColumnSlidesInFromTheRightEdge) {
+    start({.layout = testing_support::kTwelveTiles});
+    turnWindow(kLandscape);
+    ASSERT_TRUE(animationOf("buttons").isPlaying());
+    // At first the column stands (almost all) past the right edge; it comes in across, at one height.
+    EXPECT_GT(panel("buttonsPanel").min.x, kLandscape.x * 0.9f);
+    const float height = driver().screenPointOf("menu_button")->y;
+    float x = driver().screenPointOf("menu_button")->x;
+    for (int i = 0; i < 60 && animationOf("buttons").isPlaying(); ++i) {
+        driver().frame();
+        const scene::Vec2 at = *driver().screenPointOf("menu_button");
+        EXPECT_LE(at.x, x + 1e-3f) << "frame " << i;
+        EXPECT_NEAR(at.y, height, 0.5f) << "frame " << i;
+        x = at.x;
+    }
+    EXPECT_FALSE(animationOf("buttons").isPlaying());
+    EXPECT_LT(x, kLandscape.x);
+    EXPECT_LT(panel("buttonsPanel").min.x, kLandscape.x * 0.9f);
 }

@@ -85,6 +85,23 @@ TEST_F(ScreenLayoutScene, BarsHugTheTopEdgeCornersTheirCornerAndDialogsTheMiddle
     }
 }
 
+TEST_F(ScreenLayoutScene, ASideBarStandsAgainstItsEdgeAndItsPanelSpansTheScreensHeightOnly) {
+    for (const Window& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        open("fitted", w);
+        const scene::ScreenRect safe = safeArea(w);
+        // The panel is twice the column's width, its inner half on the column: its inner edge stays
+        // where the column starts, its outer half runs past the safe area's right edge.
+        const scene::ScreenRect panel = rectOf("sidePanel"), button = rectOf("sideButton");
+        EXPECT_LE(panel.min.y, 0.0f);
+        EXPECT_GE(panel.max.y, w.size.y);
+        const float column = panel.size().x * 0.5f;
+        EXPECT_NEAR(panel.min.x, safe.max.x - column, 0.5f);
+        EXPECT_TRUE(safe.contains(button));
+        EXPECT_GT(button.min.x, panel.min.x);
+    }
+}
+
 TEST_F(ScreenLayoutScene, AWideBarGrowsToItsHeightInPointsAndAWindowTurnedBackRestoresIt) {
     open("fitted", kWindows[4]); // 915 x 412: the landscape rule asks for 80 points
     EXPECT_NEAR(rectOf("barPanel").size().y, 80.0f, 0.5f);

@@ -76,21 +76,25 @@ function outerLayer(all, back) {
 }
 
 // The bars' panels as the page's layout report gives them (labels name the panel they stand on): the
-// room between the bottom of the top bar and the top of the bottom one, in CSS pixels from the top.
+// room between the bottom of the top bar and the top of the bottom one, or, where the bars stand as
+// columns at the sides (a wide screen), between the right of the left one and the left of the right
+// one; in CSS pixels from the top left.
 async function room(page) {
   const items = await page.evaluate("window.tessora.layout()");
   const panel = (name) => items.find((i) => i.panelName === name)?.panel;
   const top = panel("topBarPanel"), bottom = panel("buttonsPanel");
   assert.ok(top && bottom, "the layout report names both bars' panels");
-  return { top: top.y + top.h, bottom: bottom.y };
+  if (top.h > top.w) return { left: top.x + top.w, right: bottom.x, top: 0, bottom: page.height };
+  return { left: 0, right: page.width, top: top.y + top.h, bottom: bottom.y };
 }
 
 // Every tile's centre, half a pitch around it, on screen and between the bars.
 async function assertOnScreen(page, all, p, what) {
-  const { top, bottom } = await room(page);
+  const { left, right, top, bottom } = await room(page);
   for (const t of all) {
     assert.ok(t.point, `${what}: ${t.name} is on screen`);
-    assert.ok(t.point.x - p.x / 2 >= 0 && t.point.x + p.x / 2 <= page.width, `${what}: ${t.name} at x ${t.point.x.toFixed(1)} is inside the width ${page.width}`);
+    assert.ok(t.point.x - p.x / 2 >= left && t.point.x + p.x / 2 <= right,
+      `${what}: ${t.name} at x ${t.point.x.toFixed(1)} lies between the bars (${left.toFixed(1)}..${right.toFixed(1)})`);
     assert.ok(t.point.y - p.y / 2 >= top && t.point.y + p.y / 2 <= bottom,
       `${what}: ${t.name} at y ${t.point.y.toFixed(1)} lies between the bars (${top.toFixed(1)}..${bottom.toFixed(1)})`);
   }

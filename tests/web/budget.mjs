@@ -1,8 +1,11 @@
 // Measures the browser build's budgets on this machine and prints them, each the median of several
 // runs: gzip transfer size of build/web, navigation to the first drawn menu frame, a level frame in
-// the browser beside the desktop's offscreen frame of the same level, and the processor time of the
-// idle main menu and the idle level.
-//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|idle]
+// the browser beside the desktop's offscreen frame of the same level, the frame and a turn's frames at
+// a phone's 412 x 915 x 2.625, and the processor time of every browser process over 10 s at rest: the
+// main menu silent (before a touch), with its music, with the sound off, a level, and a bare page with
+// a kept canvas redrawn once a second (the floor of this browser, taken in the same runs).
+//   node tests/web/budget.mjs [--runs N] [--only size|start|frame|phone|idle] [--verbose]
+// --verbose prints each idle sample with its processes on stderr.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -12,7 +15,7 @@ import { gzipSync } from "node:zlib";
 import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
-import { openGame, playFirstLevel, tapUntilScene } from "./lib/Game.mjs";
+import { openGame, playFirstLevel, tapUntilScene, turn } from "./lib/Game.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = process.env.TESSORA_WEB_BUILD ?? join(root, "build/web");
@@ -21,6 +24,7 @@ const runsArg = process.argv.indexOf("--runs");
 const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 3;
 const onlyArg = process.argv.indexOf("--only");
 const wanted = (part) => onlyArg < 0 || process.argv[onlyArg + 1] === part;
+const verbose = process.argv.includes("--verbose");
 const ticks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
 
 const median = (xs) => {
@@ -29,10 +33,16 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const fmt = (x, digits = 2) => (Number.isFinite(x) ? x.toFixed(digits) : "n/a");
-const verdict = (value, limit) => (Number.isFinite(value) ? (value <= limit ? "ok" : "OVER") : "n/a");
+// A limit is a most (a number) or a least (">= N"); "-" reports without one.
+const verdict = (value, limit) => {
+  const least = typeof limit === "string" && limit.startsWith(">= ") ? Number(limit.slice(3)) : NaN;
+  if (typeof limit !== "number" && !Number.isFinite(least)) return "";
+  if (!Number.isFinite(value)) return "n/a";
+  return (Number.isFinite(least) ? value >= least : value <= limit) ? "ok" : "OVER";
+};
 const rows = [];
 const report = (name, value, unit, limit, runsOf) =>
-  rows.push(`${name.padEnd(44)} ${fmt(value).padStart(9)} ${unit.padEnd(6)} limit ${String(limit).padEnd(5)} ${verdict(value, limit).padEnd(4)} ${runsOf}`);
+  rows.push(`${name.padEnd(64)} ${fmt(value).padStart(9)} ${unit.padEnd(6)} limit ${String(limit).padEnd(5)} ${verdict(value, limit).padEnd(4)} ${runsOf}`);
 
 function files(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((e) =>
@@ -137,13 +147,46 @@ async function idleCpu(browser, page, seconds = 10) {
   }
   const total = Object.values(by).reduce((s, x) => s + x, 0);
   return {
-    page: (by.browser ?? 0) + (by.renderer ?? 0) + (by["gpu-process"] ?? 0),
     total,
     by,
     task: ((m1.TaskDuration - m0.TaskDuration) * 10) / wall,
     frames: ((frames1 - frames0) * 10) / wall,
   };
 }
+
+const SETTLE_MS = 45000;
+const describe = (s) => `${fmt(s.total, 3)} s, ${fmt(s.frames, 1)} frames; ` +
+  Object.entries(s.by).filter(([, v]) => v > 0).map(([k, v]) => `${k} ${fmt(v, 3)}`).join(", ");
+
+// The scenes at rest that the idle budget measures, in the order one run goes through them. The menu
+// starts silent (browsers play no sound before the first touch); a touch on the logo starts its music.
+const IDLE_CASES = [
+  { key: "menu", name: "main menu, silent (no touch yet)", limit: 0.2, reach: async () => {} },
+  {
+    key: "music", name: "main menu, music playing",
+    reach: async (page) => {
+      await page.tapObject("logo");
+      await sleep(1500); // the music is fetched and decoded on its first play
+    },
+  },
+  {
+    key: "soundOff", name: "main menu, sound turned off", limit: 0.2,
+    reach: async (page) => {
+      await page.tapObject("mainmenu_soundbutton");
+      await page.waitFor(`window.tessora.screenPoint("soundOffMark") !== null`, { what: "the sound to go off" });
+      await sleep(2000); // the audio stops 1.5 s after the last sound
+    },
+  },
+  {
+    key: "level", name: "level at rest (sound on)", limit: 0.3,
+    reach: async (page) => {
+      await page.tapObject("mainmenu_soundbutton");
+      await page.waitFor(`window.tessora.screenPoint("soundOffMark") === null`, { what: "the sound to come on" });
+      await playFirstLevel(page);
+      await sleep(2000);
+    },
+  },
+];
 
 // Times between drawn frames, noted by the page until `ms` have passed.
 const FRAME_INTERVALS = (ms) => `new Promise((resolve) => {
@@ -188,6 +231,31 @@ async function browserFrame(page) {
   await sleep(500);
   return { bench: median(bench), turn };
 }
+// Today's most common phone: 412 x 915 CSS pixels at 2.625 device pixels each. The hook's whole frame of
+// level 1 (the median of `runs` means of 10) and the frames presented by each of `runs` turns of the
+// pyramid (the page's frame counter before and after a swipe and the turn's 1.5 s).
+const PHONE = { width: 412, height: 915, scale: 2.625 };
+async function phoneFrames(origin) {
+  const browser = await Browser.launch({ width: PHONE.width, height: PHONE.height });
+  try {
+    const page = await browser.newPage(PHONE);
+    await openGame(page, origin);
+    await playFirstLevel(page);
+    const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
+    for (let i = 0; i < 3; ++i) await page.evaluate("window.tessora.benchFrames(5)"); // warm-up
+    const bench = [], turns = [];
+    for (let i = 0; i < runs; ++i) {
+      bench.push(await page.evaluate("window.tessora.benchFrames(10)"));
+      const before = await page.evaluate("window.tessora.framesDrawn()");
+      await turn(page);
+      turns.push((await page.evaluate("window.tessora.framesDrawn()")) - before);
+    }
+    return { canvas, bench: median(bench), turn: median(turns) };
+  } finally {
+    await browser.close();
+  }
+}
+
 function desktopFrame() {
   const out = execFileSync(bench, ["--benchmark_filter=^frame/render-level540/", "--benchmark_format=json"], {
     env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" },
@@ -201,10 +269,12 @@ function desktopFrame() {
 async function main() {
   statSync(join(build, "tessora.wasm"));
   const server = await Server.start({ "/": build });
+  // On an origin of its own: the game's service worker answers every page of its origin with the game.
+  const pages = await Server.start({ "/": join(root, "tests/web/pages") });
   try {
     if (wanted("size")) {
       const size = transferSize();
-      report("transfer size of build/web (gzip -9)", size.gz, "MB", 8, `(${fmt(size.raw)} MB raw)`);
+      report("transfer size of build/web (gzip -9), the first visit", size.gz, "MB", 2.5, `(${fmt(size.raw)} MB raw)`);
     }
 
     if (wanted("start")) {
@@ -249,31 +319,66 @@ async function main() {
         `${fmt(turn)} ms between frames / ${fmt(d)} ms, ${runs} pairs`);
     }
 
+    if (wanted("phone")) {
+      // Before the frame work (25 December): a canvas of 1082 x 2402 pixels, a frame of about 90 ms by
+      // the hook (98 ms at 09:14) and 10 to 12 frames a turn. The budget: half the frame, twice the frames.
+      const phone = await phoneFrames(server.origin);
+      report(`level 1 frame at ${PHONE.width}x${PHONE.height}x${PHONE.scale}, browser hook`, phone.bench, "ms", 45,
+        `canvas ${phone.canvas}, median of ${runs} means of 10 frames`);
+      report(`frames presented by one turn at ${PHONE.width}x${PHONE.height}x${PHONE.scale}`, phone.turn, "frames", ">= 20",
+        `median of ${runs} turns`);
+    }
+
     if (wanted("idle")) {
-      const menu = [], idleLevel = [];
+      // One browser a run, through the menu's three sounds and into a level; each sample the processor
+      // time of every process of the browser over 10 s at rest.
+      const samples = Object.fromEntries([...IDLE_CASES.map((c) => [c.key, []]), ["reference", []]]);
       for (let i = 0; i < runs; ++i) {
         const browser = await Browser.launch();
+        const launched = Date.now();
         try {
           const page = await browser.newPage();
           await openGame(page, server.origin);
-          menu.push(await idleCpu(browser, page));
-          await playFirstLevel(page);
-          idleLevel.push(await idleCpu(browser, page));
+          // Chromium's own work after its start (its WebUI renderer, the collection of the page's load
+          // garbage) comes 20 to 40 s after the launch and would fall into the first samples.
+          await sleep(Math.max(0, launched + SETTLE_MS - Date.now()));
+          for (const c of IDLE_CASES) {
+            await c.reach(page);
+            const sample = await idleCpu(browser, page);
+            samples[c.key].push(sample);
+            if (verbose) console.error(`run ${i + 1}, ${c.name}: ${describe(sample)}`);
+          }
+          // The floor of this browser for the level's one small change a second, in the same browser
+          // (past its start) in a tab of its own.
+          await browser.send("Target.closeTarget", { targetId: page.targetId });
+          const other = await browser.newPage();
+          await other.goto(`${pages.origin}/kept-canvas.html`);
+          const sample = await idleCpu(browser, other);
+          samples.reference.push(sample);
+          if (verbose) console.error(`run ${i + 1}, kept-canvas reference: ${describe(sample)}`);
         } finally {
           await browser.close();
         }
       }
-      for (const [name, samples] of [["main menu", menu], ["level", idleLevel]]) {
-        report(`idle ${name}: browser+renderer+GPU per 10 s`, median(samples.map((s) => s.page)), "s", 0.2,
-          `${runs} runs; all processes ${fmt(median(samples.map((s) => s.total)))} s, page tasks ${fmt(median(samples.map((s) => s.task)))} s, ${fmt(median(samples.map((s) => s.frames)), 1)} frames`);
+      for (const c of IDLE_CASES) {
+        const s = samples[c.key];
+        report(`idle ${c.name}, all processes per 10 s`, median(s.map((x) => x.total)), "s", c.limit ?? "-",
+          `${runs} runs; page tasks ${fmt(median(s.map((x) => x.task)))} s, ${fmt(median(s.map((x) => x.frames)), 1)} frames drawn`);
       }
-      const kinds = [...new Set([...menu, ...idleLevel].flatMap((s) => Object.keys(s.by)))];
+      const ref = samples.reference;
+      report("idle level / kept-canvas reference of the same runs", median(ref.map((r, i) => samples.level[i].total / r.total)), "x", "-",
+        `reference page (tests/web/pages/kept-canvas.html) ${fmt(median(ref.map((r) => r.total)))} s, ${fmt(median(ref.map((x) => x.frames)), 1)} frames drawn`);
+      const kinds = [...new Set(Object.values(samples).flat().flatMap((s) => Object.keys(s.by)))].sort();
+      const keys = [...IDLE_CASES.map((c) => c.key), "reference"];
+      rows.push(`  per process, s per 10 s (medians): ${keys.join(" / ")}`);
       for (const kind of kinds) {
-        rows.push(`  ${kind}: menu ${fmt(median(menu.map((s) => s.by[kind] ?? 0)), 3)} s, level ${fmt(median(idleLevel.map((s) => s.by[kind] ?? 0)), 3)} s per 10 s`);
+        const values = keys.map((key) => fmt(median(samples[key].map((s) => s.by[kind] ?? 0)), 3));
+        if (values.some((v) => v !== "0.000")) rows.push(`    ${kind.padEnd(34)} ${values.join(" / ")}`);
       }
     }
   } finally {
     await server.stop();
+    await pages.stop();
   }
   console.log(rows.join("\n"));
 }

@@ -144,13 +144,14 @@ describe("the browser build", { skip, timeout: 300000 }, () => {
     });
 
     test("the audio stops while nothing plays and runs again for the next sound", async () => {
-      // The toolchain's OpenAL context: its Web Audio context and its mixing timer.
+      // The toolchain's OpenAL context: its Web Audio context and its mixing timer, which never runs (the
+      // platform notices the end of a sound on its own ticks; the stop after the turn's sound shows it).
       const audio = `(() => { const c = Object.values(AL.contexts)[0];
         return c ? c.audioCtx.state + (c.interval ? " mixing" : "") : "none"; })()`;
       const waitForAudio = (state, what) => page.waitFor(`${audio} === ${JSON.stringify(state)}`, { timeout: 5000, what });
       await waitForAudio("suspended", "the audio to stop in silence");
       await page.swipe(page.width / 2 + 150, page.height / 2, -300, 1); // the turn's sound
-      await waitForAudio("running mixing", "the audio to run for the turn's sound");
+      await waitForAudio("running", "the audio to run for the turn's sound, with no mixing timer");
       await waitForAudio("suspended", "the audio to stop after the turn's sound");
       await sleep(1500); // the pyramid rests
     });

@@ -41,8 +41,15 @@ function pngSize(file) {
   return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
 }
 
+// How many times each path was asked of the server.
+function counts(paths) {
+  const out = {};
+  for (const path of paths) out[path] = (out[path] ?? 0) + 1;
+  return out;
+}
+
 describe("the page shell", { skip, timeout: 120000 }, () => {
-  let build, server, browser, page;
+  let build, server, browser, page, firstVisit;
   before(async () => {
     build = standInBuild("first");
     server = await Server.start({ "/": build.dir });
@@ -50,6 +57,7 @@ describe("the page shell", { skip, timeout: 120000 }, () => {
     page = await browser.newPage();
     await page.goto(`${server.origin}/`);
     await page.waitFor(controlled, { what: "the service worker to take over" });
+    firstVisit = counts(server.requests);
   });
   after(async () => {
     await browser?.close();
@@ -77,13 +85,24 @@ describe("the page shell", { skip, timeout: 120000 }, () => {
     assert.deepEqual(await page.evaluate(cachedPaths(`tessora-${build.version}`)), files);
   });
 
+  test("a first visit fetches the game's files once: the worker keeps what the page fetched", async () => {
+    assert.equal(await page.waitFor("window.gameStarts"), 1);
+    for (const file of ["/tessora.data", "/tessora.wasm", "/tessora.js"]) assert.equal(firstVisit[file], 1, file);
+    // What the page does not fetch, the worker does, once.
+    assert.equal(firstVisit["/assets/level.txt"], 1);
+    assert.deepEqual(await page.evaluate("caches.keys()"), [`tessora-${build.version}`], "the page's copies are dropped");
+  });
+
   test("a new build gets a new cache, takes over and drops the old one", async () => {
     assert.equal(stamp(build.dir), build.version, "an unchanged build keeps its version");
     writeFileSync(join(build.dir, "tessora.js"), `window.gameStarts = (window.gameStarts ?? 0) + 1; window.gameMarker = "second";\n`);
     const second = stamp(build.dir);
     assert.notEqual(second, build.version);
+    const before = server.requests.length;
     await page.reload();
     await page.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] === "tessora-${second}")`, { what: "the new cache alone" });
+    // The new cache takes the files that did not change from the old one.
+    assert.deepEqual(counts(server.requests.slice(before)), { "/sw.js": 1, "/tessora.js": 1 });
     await page.reload();
     assert.equal(await page.waitFor("window.gameMarker"), "second");
     build.version = second;
