@@ -1014,14 +1014,17 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     // moving memory costs a software renderer far less than shading the pixels the tiles leave.
     bool skyCopied = false;
     if (sky) {
-        GLint samples = 0;
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        // The window's samples stay what the context was made with; asking a browser waits for its
+        // GPU process every time.
+        GLint samples = target == 0 ? windowSamples_ : -1;
+        if (samples < 0) glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        if (target == 0) windowSamples_ = samples;
         if (samples == 0) {
             const PixelRect r =
                 scissor ? *scissor
                         : PixelRect{0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y)};
-            GLint target = 0;
-            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFramebuffer_);
             glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
@@ -1104,9 +1107,24 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     if (tileBatches > 1 && area * 4 > static_cast<long>(viewport.x * viewport.y)) {
         depthOnly_ = true;
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        for (std::size_t i = 0; i < batches.size(); ++i)
-            if (batches[i].tile && batchRanges[i].second > 0)
-                drawInstances(*batches[i].mesh, 0, true, true, batchRanges[i].first, batchRanges[i].second);
+        // Depths know no pictures: the tile batches of one mesh lie one after another in the instance
+        // buffer and go in one draw. A software renderer pays for every draw, whatever its pixels.
+        GpuMesh* runMesh = nullptr;
+        std::size_t runFirst = 0;
+        GLsizei runCount = 0;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            if (!batches[i].tile || batchRanges[i].second <= 0) continue;
+            if (batches[i].mesh == runMesh &&
+                batchRanges[i].first == runFirst + static_cast<std::size_t>(runCount)) {
+                runCount += batchRanges[i].second;
+                continue;
+            }
+            if (runMesh) drawInstances(*runMesh, 0, true, true, runFirst, runCount);
+            runMesh = batches[i].mesh;
+            runFirst = batchRanges[i].first;
+            runCount = batchRanges[i].second;
+        }
+        if (runMesh) drawInstances(*runMesh, 0, true, true, runFirst, runCount);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         depthOnly_ = false;
     }

@@ -145,6 +145,7 @@ private:
     std::map<MeshKey, GpuMesh> meshes_;
     GLuint emptyVao_ = 0; // the sky's triangle has no vertex data
     GLuint skyFramebuffer_ = 0, skyTexture_ = 0;
+    GLint windowSamples_ = -1;   // of the window's framebuffer, asked once
     std::uint64_t skyDrawn_ = 0; // what the sky's picture shows
     // The frame's instances go into one of a few buffers by turns, rewritten in place: a frame's
     // data never waits for the draws of the frame before, and a driver never makes and frees the
