@@ -1013,7 +1013,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     // Where the frame is single-sampled, the sky's picture is copied in under everything first:
     // moving memory costs a software renderer far less than shading the pixels the tiles leave.
     bool skyCopied = false;
-    if (sky) {
+    if (sky && !skyDrawnBehind_) {
         GLint target = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
         // The window's samples stay what the context was made with; asking a browser waits for its

@@ -61,6 +61,10 @@ public:
     // For a window that keeps its pixels between frames (a WebGL canvas with preserveDrawingBuffer): the
     // window is the kept frame, so a partial redraw goes straight into it and nothing is copied.
     void setWindowKeepsFrame(bool keeps) { windowKeeps_ = keeps; }
+    // The sky's picture drawn behind the opaque tiles rather than copied in under them first, the
+    // same pixels either way. For a renderer whose copy runs on one thread (SwiftShader's blit takes
+    // a quarter of a browser frame there) while its draws share all threads.
+    void setSkyDrawnBehind(bool drawn) { skyDrawnBehind_ = drawn; }
     const Stats& stats() const { return stats_; }
 
 private:
@@ -160,6 +164,7 @@ private:
     FrameCache cache_;
     TileShading tileShading_;
     bool windowKeeps_ = false;
+    bool skyDrawnBehind_ = false;
     bool callerPresents_ = false;
     PixelRect redrawn_;
     int windowWidth_ = 0, windowHeight_ = 0; // what the window was drawn at, when it keeps the frame

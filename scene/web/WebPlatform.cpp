@@ -84,6 +84,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::optional<std::string
     emscripten_webgl_make_context_current(s->context);
     s->renderer = std::make_unique<GlRenderer>();
     s->renderer->setWindowKeepsFrame(true);
+    s->renderer->setSkyDrawnBehind(true);
     if (!s->renderer->init(error)) {
         error = "cannot build the shaders: " + error;
         return nullptr;
@@ -158,6 +159,7 @@ void WebPlatform::restoreContext() {
     emscripten_webgl_make_context_current(s_->context);
     auto renderer = std::make_unique<GlRenderer>();
     renderer->setWindowKeepsFrame(true);
+    renderer->setSkyDrawnBehind(true);
     std::string error;
     if (!renderer->init(error)) {
         log("The WebGL context came back without shaders: " + error);
