@@ -80,6 +80,18 @@ void TextLabel::refit() const {
     // does not fit even at a fifth of its size is drawn at that size.
     float size = characterSize;
     const float smallest = characterSize * 0.2f;
+    // Lines broken by hand read badly when one of them wraps and leaves a word alone below it, so a
+    // slightly smaller size that keeps every hand-made line whole wins over wrapping one.
+    const auto handLines = static_cast<int>(std::count(text.begin(), text.end(), U'\n')) + 1;
+    if (handLines > 1) {
+        for (float whole = characterSize; whole >= characterSize * 0.85f; whole *= 0.97f) {
+            const Block block = measure(text, whole, layoutWrapWidth(), bold, font);
+            if (block.lines == handLines && fits(block, whole, box)) {
+                fit_.fitted = whole;
+                return;
+            }
+        }
+    }
     while (size > smallest && !fits(measure(text, size, layoutWrapWidth(), bold, font), size, box))
         size = std::max(size * 0.96f, smallest);
     fit_.fitted = size;
