@@ -2,6 +2,7 @@
 // seen through gaps come out darker than the same tiles drawn clear, the badge shows each side, an
 // undone pair grows back, and a cleared board bursts behind the win dialog. TESSORA_TEST_SHOTS=folder
 // keeps the pictures.
+#include "PictureGrey.h"
 #include "support/TempDir.h"
 
 #include "app/common/LevelBot.h"
@@ -29,21 +30,7 @@
 
 namespace {
 
-// Mean grey of a square of pixels around a screen point (y up from the bottom).
-double greyAt(const scene::Image& image, scene::Vec2 screen, int half = 4) {
-    const int cx = static_cast<int>(screen.x);
-    const int cy = image.height - 1 - static_cast<int>(screen.y);
-    double sum = 0.0;
-    int n = 0;
-    for (int y = cy - half; y <= cy + half; ++y)
-        for (int x = cx - half; x <= cx + half; ++x) {
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
-            const auto* px = &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)];
-            sum += (px[0] + px[1] + px[2]) / (3.0 * 255.0);
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
+using picture_test::greyAt;
 
 struct Case {
     const char* name;

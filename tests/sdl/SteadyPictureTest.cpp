@@ -1,5 +1,6 @@
 // The real level scene drawn offscreen while a pair goes away and while a hinted pair turns: every
 // tile that does not move looks as it did on the settled board, in both skins.
+#include "PictureGrey.h"
 #include "support/TempDir.h"
 
 #include "app/common/LevelBot.h"
@@ -28,21 +29,7 @@
 
 namespace {
 
-// Mean grey of a square of pixels around a screen point (y up from the bottom).
-double greyAt(const scene::Image& image, scene::Vec2 screen, int half = 4) {
-    const int cx = static_cast<int>(screen.x);
-    const int cy = image.height - 1 - static_cast<int>(screen.y);
-    double sum = 0.0;
-    int n = 0;
-    for (int y = cy - half; y <= cy + half; ++y)
-        for (int x = cx - half; x <= cx + half; ++x) {
-            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
-            const auto* px = &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)];
-            sum += (px[0] + px[1] + px[2]) / (3.0 * 255.0);
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
+using picture_test::greyAt;
 
 struct Case {
     const char* name;
