@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr float kAmbient = 0.28f;
-constexpr float kTileEdgeRadius = 0.045f;
-// The face pictures' ivory ground, so that the body meets the picture without a seam.
-constexpr Vec3 kIvory{247.0f / 255.0f, 241.0f / 255.0f, 224.0f / 255.0f};
-// The tile's core between its two ivory faces: jade, dark enough to show a tile's thickness.
-constexpr Vec3 kJade{0.16f, 0.46f, 0.38f};
 // Where an upper tile's shadow falls on the face below, in tiles: right and down on the picture.
 constexpr Vec2 kShadowOffset{0.15f, 0.12f};
 // How much darker each layer below the nearest one is drawn, and the darkest it gets.
@@ -130,13 +125,12 @@ void main() {
 }
 )";
 
-// A tile is a plain box, twelve triangles for a software rasterizer. Its rounded edges and contact
-// shadows are worked out per pixel from the place on the box; so is the main light (the first
-// directional one), which the rounding catches. The others are lit per vertex.
+// A tile is a plain box, twelve triangles for a software rasterizer, lit per vertex. Its picture,
+// or its side, is a layer of the tile pictures' array, where its rounded rim is baked in; only the
+// contact shadows of the tiles over it are worked out per pixel.
 const char* kTileVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in float aTextured;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
@@ -146,113 +140,71 @@ layout(location = 9) in vec4 aTop01;
 layout(location = 10) in vec4 aTop23;
 layout(location = 11) in vec4 aBottom01;
 layout(location = 12) in vec4 aBottom23;
+layout(location = 13) in vec4 aPicture;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
 uniform vec3 uHalfSize;
+uniform vec3 uSideLayers; // along x, along z, and no occluder
 invariant gl_Position; // the depth pass below lays down the very same depths
-out vec3 vLocal;
-out vec2 vUv;
+out vec3 vUv;
 out vec3 vLight;
 out vec3 vSpecular;
-out vec3 vHalf;
-flat out vec3 vKey;
 flat out vec4 vColor;
 flat out vec4 vOccluders01;
 flat out vec4 vOccluders23;
-flat out float vTextured;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vLocal = aPosition;
-    // Picture top towards +z on both faces; the bottom is mirrored in x so that it reads upright once
-    // the tile is turned about z. Linear on each face, so a plain varying.
-    float s = aNormal.y >= 0.0 ? 1.0 : -1.0;
-    vUv = vec2(0.5 + 0.5 * s * aPosition.x / uHalfSize.x, 0.5 - 0.5 * aPosition.z / uHalfSize.z);
     vColor = aColor;
-    bool top = aNormal.y >= 0.0;
-    vOccluders01 = top ? aTop01 : aBottom01;
-    vOccluders23 = top ? aTop23 : aBottom23;
-    vTextured = aTextured;
+    vec3 p = aPosition / uHalfSize;
+    if (abs(aNormal.y) > 0.5) {
+        // Picture top towards +z on both faces; the bottom is mirrored in x so that it reads upright
+        // once the tile is turned about z.
+        bool top = aNormal.y > 0.0;
+        vUv = vec3(0.5 + 0.5 * (top ? p.x : -p.x), 0.5 - 0.5 * p.z, aPicture.x);
+        vOccluders01 = top ? aTop01 : aBottom01;
+        vOccluders23 = top ? aTop23 : aBottom23;
+    } else {
+        vUv = abs(aNormal.z) > 0.5 ? vec3(0.5 + 0.5 * p.x, 0.5 + 0.5 * p.y, uSideLayers.x)
+                                   : vec3(0.5 + 0.5 * p.z, 0.5 + 0.5 * p.y, uSideLayers.y);
+        vOccluders01 = vec4(uSideLayers.z);
+        vOccluders23 = vec4(uSideLayers.z);
+    }
     vLight = vec3(1.0);
     vSpecular = vec3(0.0);
-    vKey = vec3(0.0);
-    vHalf = vec3(0.0);
     if (uUnlit) return;
     // Local normals to world ones: the inverse transpose of rotation * scale, without an inverse.
     mat3 toWorld = mat3(aModel0.xyz / max(dot(aModel0.xyz, aModel0.xyz), 1e-8),
                         aModel1.xyz / max(dot(aModel1.xyz, aModel1.xyz), 1e-8),
                         aModel2.xyz / max(dot(aModel2.xyz, aModel2.xyz), 1e-8));
     vec3 specular;
-    lightUp(normalize(toWorld * aNormal), world.xyz, 48.0, 1, vLight, specular);
+    lightUp(normalize(toWorld * aNormal), world.xyz, 48.0, 0, vLight, specular);
     vSpecular = specular * 0.35;
-    if (uDirectionalCount > 0) {
-        // The main light and its half vector in the tile's own space, where the pixel's normal is.
-        vec3 l = uDirectionalToLight[0];
-        vKey = normalize(l * toWorld);
-        vHalf = normalize(normalize(l + normalize(uEye - world.xyz)) * toWorld);
-    }
 }
 )";
 
 const char* kTileFragment = R"(#version 300 es
 precision highp float;
-uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform vec3 uHalfSize;
-uniform float uEdgeRadius;
-uniform vec3 uKeyColor;
-uniform vec3 uBody;
-uniform vec3 uCore;
+precision mediump sampler2DArray;
+uniform sampler2DArray uFaces;
 uniform vec2 uShadowOffset;
-in vec3 vLocal;
-in vec2 vUv;
+in vec3 vUv;
 in vec3 vLight;
 in vec3 vSpecular;
-in vec3 vHalf;
-flat in vec3 vKey;
 flat in vec4 vColor;
 flat in vec4 vOccluders01;
 flat in vec4 vOccluders23;
-flat in float vTextured;
 out vec4 fragColor;
-// How much two tiles lying at the offsets in `occ` (in tiles, two per vector) shade the picture at
-// `uv`, their shadows cast by `uShadowOffset`: a soft-edged rectangle each.
-float cover(vec2 uv, vec4 occ) {
-    vec2 p = uv - 0.5 - uShadowOffset;
-    vec4 q = abs(vec4(p, p) - occ);
-    vec4 c = clamp((0.6 - q) * 6.0, 0.0, 1.0);
-    return max(c.x * c.y, c.z * c.w);
-}
 void main() {
-    // The normal of the box rounded by uEdgeRadius, at this point of the plain box.
-    vec3 core = max(uHalfSize - uEdgeRadius, vec3(0.0));
-    vec3 d = vLocal - clamp(vLocal, -core, core);
-    vec3 n = normalize(d);
-    // 0 on a flat face, 1 where the rounding meets the next face: the edge turns away and darkens,
-    // so that neighbouring tiles stay apart.
-    float bend = clamp((length(d) / max(uEdgeRadius, 1e-4) - 1.0) * 2.414, 0.0, 1.0);
-    vec4 base = vColor;
-    float shade = 0.0;
-    // Read outside the branch below, at a place interpolated as it is, not worked out per pixel.
-    vec4 picture = texture(uTexture, vUv);
-    if (vTextured > 0.5) {
-        if (uHasTexture) base *= picture;
-        shade = max(cover(vUv, vOccluders01), cover(vUv, vOccluders23));
-    } else {
-        // The body: ivory faces around a coloured core, so a tile's side reads as its thickness.
-        base.rgb *= mix(uCore, uBody, smoothstep(0.55, 0.7, abs(vLocal.y / uHalfSize.y)));
-    }
-    float key = max(dot(n, vKey), 0.0);
-    vec3 light = vLight + uKeyColor * key;
-    // The highlight's power of 48 by squaring: a software rasterizer's pow() is a costly series.
-    float h2 = max(dot(n, vHalf), 0.0);
-    h2 *= h2;
-    float h4 = h2 * h2;
-    float h16 = h4 * h4;
-    h16 *= h16;
-    vec3 specular = vSpecular + uKeyColor * (key > 0.0 ? 0.35 * h16 * h16 * h16 : 0.0);
-    fragColor = vec4((base.rgb * light * (1.0 - 0.55 * shade) + specular) * (1.0 - 0.4 * bend * bend), base.a);
+    vec4 base = vColor * texture(uFaces, vUv);
+    // How much the tiles lying at the offsets in the occluders (in tiles, two per vector) shade the
+    // picture here, their shadows cast by uShadowOffset: a soft-edged rectangle each.
+    vec2 p = vUv.xy - 0.5 - uShadowOffset;
+    vec4 a = clamp((0.6 - abs(p.xyxy - vOccluders01)) * 6.0, 0.0, 1.0);
+    vec4 b = clamp((0.6 - abs(p.xyxy - vOccluders23)) * 6.0, 0.0, 1.0);
+    float shade = max(max(a.x * a.y, a.z * a.w), max(b.x * b.y, b.z * b.w));
+    fragColor = vec4(base.rgb * vLight * (1.0 - 0.55 * shade) + vSpecular, base.a);
 }
 )";
 
@@ -423,6 +375,7 @@ bool GlRenderer::init(std::string& error) {
     instanceVbo_ = instanceVbos_[0];
     glGenVertexArrays(1, &emptyVao_);
     textures_.takeContextLimits();
+    faces_.takeContextLimits();
     return true;
 }
 
@@ -454,7 +407,7 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& data, bool cull) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, textured)));
-    for (GLuint i = 4; i <= 12; ++i) {
+    for (GLuint i = 4; i <= 13; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -524,11 +477,10 @@ void GlRenderer::setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewP
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     tile_.use();
-    glUniform3fv(tile_.uniform("uBody"), 1, glm::value_ptr(kIvory));
-    glUniform3fv(tile_.uniform("uCore"), 1, glm::value_ptr(kJade));
     glUniform2fv(tile_.uniform("uShadowOffset"), 1, glm::value_ptr(kShadowOffset));
-    glUniform1f(tile_.uniform("uEdgeRadius"), kTileEdgeRadius);
-    glUniform3fv(tile_.uniform("uKeyColor"), 1, glm::value_ptr(dirs ? dirColor[0] : Vec3(0.0f)));
+    glUniform3f(tile_.uniform("uSideLayers"), static_cast<float>(TileFaces::kSideAlongX),
+                static_cast<float>(TileFaces::kSideAlongZ), TileShading::kNone);
+    glUniform1i(tile_.uniform("uFaces"), 0);
     bound_ = &tile_;
 }
 
@@ -641,6 +593,8 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
         glVertexAttribPointer(
             9 + k, 4, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, picture)));
     GlShader& program = depthOnly_ ? depth_ : tile ? tile_ : lit_;
     if (bound_ != &program) {
         program.use();
@@ -655,11 +609,13 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
         ++stats_.drawCalls;
         return;
     }
-    if (tile) glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
-    glUniform1i(program.uniform("uHasTexture"), texture != 0);
+    if (tile)
+        glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
+    else
+        glUniform1i(program.uniform("uHasTexture"), texture != 0);
     glUniform1i(program.uniform("uUnlit"), unlit);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(tile ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D, texture);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
     stats_.instances += count;
@@ -833,6 +789,7 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     if (resources_->root() != resourceRoot_) {
         // Another asset folder: its pictures may differ under the same paths.
         textures_.clear();
+        faces_.clear();
         resourceRoot_ = resources_->root();
     }
     if (!atlasOpened_) {
@@ -889,11 +846,18 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
     std::vector<TileShading::Tile> tiles;
     std::vector<std::size_t> tileInstances;
     int sequence = 0;
+    // Tile pictures first: the array they go into is made anew when it grows.
+    std::vector<std::string> tilePictures;
+    for (const MeshRenderer* r : world.meshRenderers())
+        if (r->mesh == MeshKind::Tile && visible(*r) && r->material.color.a > 0.0f)
+            tilePictures.push_back(r->material.texture);
+    faces_.prepare(*resources_, tilePictures);
     for (const MeshRenderer* r : world.meshRenderers()) {
         if (r->mesh == MeshKind::Sky || !visible(*r)) continue;
         const Material& mat = r->material;
         if (mat.color.a <= 0.0f) continue;
-        const GLuint texture = textures_.get(*resources_, mat.texture);
+        const bool tile = r->mesh == MeshKind::Tile;
+        const GLuint texture = tile ? faces_.texture() : textures_.get(*resources_, mat.texture);
         const bool blends = r->overlay || mat.transparent || mat.color.a < 1.0f;
         // A blended picture with a clear middle (a frame around a tile) is drawn as a frame: its middle
         // would change no pixel.
@@ -907,11 +871,11 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         instances_.push_back({model,
                               mat.color,
                               {Vec4(TileShading::kNone), Vec4(TileShading::kNone), Vec4(TileShading::kNone),
-                               Vec4(TileShading::kNone)}});
+                               Vec4(TileShading::kNone)},
+                              Vec4(tile ? static_cast<float>(faces_.layer(mat.texture)) : 0.0f, 0.0f, 0.0f, 0.0f)});
         owners_.push_back(
             {r, &m, texture,
              (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});
-        const bool tile = r->mesh == MeshKind::Tile;
         if (tile) {
             const GameObject* board = r->gameObject().parent();
             tiles.push_back({model, r->size, reinterpret_cast<std::uintptr_t>(board),

@@ -7,6 +7,7 @@
 #include "scene/gl/GlShader.h"
 #include "scene/gl/GlyphAtlas.h"
 #include "scene/gl/TextureCache.h"
+#include "scene/gl/TileFaces.h"
 #include "scene/gl/TileShading.h"
 
 #include <GLES3/gl3.h>
@@ -78,6 +79,7 @@ private:
         Mat4 model;
         Vec4 color;
         Vec4 occluders[4]; // tiles over the top face (two per vector), then under the bottom one
+        Vec4 picture;      // a tile's layer of the tile pictures
     };
     struct LabelMesh {
         GLuint vao = 0, vbo = 0;
@@ -144,6 +146,7 @@ private:
     bool depthOnly_ = false;          // drawInstances lays down depths only
     const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
+    TileFaces faces_;
     GlyphAtlas atlas_;
     bool atlasReady_ = false;
     std::map<MeshKey, GpuMesh> meshes_;
