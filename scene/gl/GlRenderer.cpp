@@ -112,16 +112,27 @@ void main() {
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
 in vec3 vSpecular;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
-    if (uHasTexture) base *= texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
     fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
+}
+)";
+
+// The same without a picture (a bar's panel): a software renderer reads the texture even in a branch
+// not taken.
+const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vSpecular;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb * vLight + vSpecular, vColor.a);
 }
 )";
 
@@ -365,6 +376,7 @@ bool GlRenderer::init(std::string& error) {
     const std::string litVertex = version + kLightsGlsl + kLitVertex;
     const std::string tileVertex = version + kLightsGlsl + kTileVertex;
     if (!lit_.build(litVertex.c_str(), kLitFragment, error) ||
+        !plain_.build(litVertex.c_str(), kPlainFragment, error) ||
         !tile_.build(tileVertex.c_str(), kTileFragment, error) ||
         !sky_.build(kSkyVertex, kSkyFragment, error) ||
         !skyCopy_.build(kSkyCopyVertex, kSkyCopyFragment, error) ||
@@ -455,7 +467,7 @@ void GlRenderer::setLights(const RenderWorld& world, Vec3 eye, const Mat4& viewP
     }
     // A scene without lights still shows its objects.
     const float ambient = dirs + points == 0 ? 1.0f : kAmbient;
-    for (GlShader* program : {&lit_, &tile_}) {
+    for (GlShader* program : {&lit_, &plain_, &tile_}) {
         GlShader& p = *program;
         p.use();
         glUniform3f(p.uniform("uAmbient"), ambient, ambient, ambient);
@@ -595,7 +607,7 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
             reinterpret_cast<void*>(base + offsetof(Instance, occluders) + k * sizeof(Vec4)));
     glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, picture)));
-    GlShader& program = depthOnly_ ? depth_ : tile ? tile_ : lit_;
+    GlShader& program = depthOnly_ ? depth_ : tile ? tile_ : texture ? lit_ : plain_;
     if (bound_ != &program) {
         program.use();
         bound_ = &program;
@@ -609,10 +621,7 @@ void GlRenderer::drawInstances(GpuMesh& m, GLuint texture, bool unlit, bool tile
         ++stats_.drawCalls;
         return;
     }
-    if (tile)
-        glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
-    else
-        glUniform1i(program.uniform("uHasTexture"), texture != 0);
+    if (tile) glUniform3fv(program.uniform("uHalfSize"), 1, glm::value_ptr(m.half));
     glUniform1i(program.uniform("uUnlit"), unlit);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(tile ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D, texture);

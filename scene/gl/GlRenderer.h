@@ -142,7 +142,7 @@ private:
     const Resources* resources_ = nullptr; // the drawn engine's, for this frame
     std::string resourceRoot_;
     bool atlasOpened_ = false;
-    GlShader lit_, tile_, sky_, skyCopy_, text_, depth_;
+    GlShader lit_, plain_, tile_, sky_, skyCopy_, text_, depth_;
     bool depthOnly_ = false;          // drawInstances lays down depths only
     const GlShader* bound_ = nullptr; // the program in use while drawing instances
     TextureCache textures_;
