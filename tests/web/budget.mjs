@@ -16,6 +16,7 @@ import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
 import { openGame, playFirstLevel, tapUntilScene, turn } from "./lib/Game.mjs";
+import { idleCpu } from "./lib/Idle.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const build = process.env.TESSORA_WEB_BUILD ?? join(root, "build/web");
@@ -25,7 +26,6 @@ const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 3;
 const onlyArg = process.argv.indexOf("--only");
 const wanted = (part) => onlyArg < 0 || process.argv[onlyArg + 1] === part;
 const verbose = process.argv.includes("--verbose");
-const ticks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
 
 const median = (xs) => {
   const s = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
@@ -94,64 +94,6 @@ async function startTimes(origin) {
   } finally {
     await browser.close();
   }
-}
-
-function cpuOf(pids) {
-  const out = {};
-  for (const pid of pids) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const cpu = (Number(fields[11]) + Number(fields[12])) / ticks;
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      const type = /--type=([a-z-]+)/.exec(cmd)?.[1] ?? "browser";
-      // The browser's own WebUI (its omnibox popup) draws nothing of the page.
-      const kind = type === "utility" ? /--utility-sub-type=([\w.]+)/.exec(cmd)?.[1] ?? "utility"
-        : type === "renderer" && cmd.includes("--top-chrome-webui") ? "browser-ui-renderer" : type;
-      out[pid] = { kind, cpu };
-    } catch {
-      // the process ended
-    }
-  }
-  return out;
-}
-
-// Waits until the page is at rest: at most one frame drawn a second (the level's clock) for 3 s.
-async function atRest(page, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const a = await page.evaluate("window.tessora.framesDrawn()");
-    await sleep(3000);
-    const b = await page.evaluate("window.tessora.framesDrawn()");
-    if (b - a <= 3 || Date.now() > end) return;
-  }
-}
-
-// Processor seconds spent by the browser's processes in `seconds` of an idle page, scaled to 10 s. What
-// the page costs is the browser process, the renderers (the tab's; the others stay idle) and the GPU
-// process; the browser's own WebUI renderer and the utility processes (network, storage, audio) are
-// listed beside.
-async function idleCpu(browser, page, seconds = 10) {
-  await atRest(page);
-  const pids = browser.processes();
-  const metrics = async () => Object.fromEntries((await page.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
-  const a = cpuOf(pids), m0 = await metrics(), t0 = Date.now();
-  const frames0 = await page.evaluate("window.tessora.framesDrawn?.() ?? NaN");
-  await sleep(seconds * 1000);
-  const b = cpuOf(pids), m1 = await metrics(), wall = (Date.now() - t0) / 1000;
-  const frames1 = await page.evaluate("window.tessora.framesDrawn?.() ?? NaN");
-  const by = {};
-  for (const pid of Object.keys(b)) {
-    if (!a[pid]) continue;
-    by[b[pid].kind] = (by[b[pid].kind] ?? 0) + ((b[pid].cpu - a[pid].cpu) * 10) / wall;
-  }
-  const total = Object.values(by).reduce((s, x) => s + x, 0);
-  return {
-    total,
-    by,
-    task: ((m1.TaskDuration - m0.TaskDuration) * 10) / wall,
-    frames: ((frames1 - frames0) * 10) / wall,
-  };
 }
 
 const SETTLE_MS = 45000;
