@@ -877,11 +877,12 @@ void GlRenderer::drawScene(const RenderWorld& world, Vec2 viewport, Changes* cha
         const float depth = (view * model[3]).z;
         const float groupDepth = (view * Vec4(rootOf(r->gameObject()).transform().position(), 1.0f)).z;
         const std::size_t index = instances_.size();
-        instances_.push_back({model,
-                              mat.color,
-                              {Vec4(TileShading::kNone), Vec4(TileShading::kNone), Vec4(TileShading::kNone),
-                               Vec4(TileShading::kNone)},
-                              Vec4(tile ? static_cast<float>(faces_.layer(mat.texture)) : 0.0f, 0.0f, 0.0f, 0.0f)});
+        instances_.push_back(
+            {model,
+             mat.color,
+             {Vec4(TileShading::kNone), Vec4(TileShading::kNone), Vec4(TileShading::kNone),
+              Vec4(TileShading::kNone)},
+             Vec4(tile ? static_cast<float>(faces_.layer(mat.texture)) : 0.0f, 0.0f, 0.0f, 0.0f)});
         owners_.push_back(
             {r, &m, texture,
              (mat.unlit ? 1 : 0) | (mat.transparent ? 2 : 0) | (r->overlay ? 4 : 0) | (r->order << 3)});

@@ -50,13 +50,15 @@ std::vector<std::uint8_t> face(const Image* image) {
             std::uint8_t* p = &rgba[static_cast<std::size_t>(y * TileFaces::kWidth + x) * 4];
             std::uint8_t texel[4] = {255, 255, 255, 255};
             if (image) {
-                const int sx = std::min(image->width - 1, static_cast<int>(uv.x * static_cast<float>(image->width)));
+                const int sx =
+                    std::min(image->width - 1, static_cast<int>(uv.x * static_cast<float>(image->width)));
                 const int sy =
                     std::min(image->height - 1, static_cast<int>(uv.y * static_cast<float>(image->height)));
-                std::copy_n(&image->rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(image->width) +
-                                          static_cast<std::size_t>(sx)) *
-                                         4],
-                            4, texel);
+                std::copy_n(
+                    &image->rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(image->width) +
+                                  static_cast<std::size_t>(sx)) *
+                                 4],
+                    4, texel);
             }
             for (int c = 0; c < 3; ++c) p[c] = byte(texel[c] / 255.0f * dim);
             p[3] = texel[3];
@@ -159,7 +161,8 @@ void TileFaces::prepare(const Resources& resources, const std::vector<std::strin
         if (file.empty()) {
             log("Texture not found: " + path);
         } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
-            log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") +
+            log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: "
+                                                           : "Texture not readable: ") +
                 path + " (" + loaded.message() + ")");
         } else if (count_ >= capacity_) {
             log("Tile pictures: no room for " + path);

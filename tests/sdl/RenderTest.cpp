@@ -278,5 +278,41 @@ TEST_F(SdlFixture, AWindowThatKeepsItsPixelsIsRedrawnInPlace) {
     EXPECT_EQ(renderer.stats().redrawnPixels, static_cast<long>((size.x - 2.0f) * size.y));
 }
 
+// Tile pictures share one texture array that grows as new pictures arrive: the pictures already
+// there must survive the move, and a new picture must add no draw.
+TEST_F(SdlFixture, TilePicturesKeepTheirLooksAsMoreArriveAndAddNoDraw) {
+    shot();
+    const int before = platform_->lastDrawCalls();
+    // Five hues, each on two tiles with pictures of their own: ten new layers in all.
+    const Rgb colours[] = {{230, 40, 40}, {40, 200, 40}, {40, 60, 230}, {230, 220, 40}, {40, 200, 220}};
+    std::vector<Vec3> places;
+    auto* renderer = engine_->tree().find("tileB")->getComponent<scene::MeshRenderer>();
+    for (int i = 0; i < 10; ++i) {
+        writeSolid(assets_.path() / ("textures/solid" + std::to_string(i) + ".png"), 32, 48, colours[i % 5]);
+        scene::GameObject& copy = engine_->tree().createObject("solid" + std::to_string(i));
+        places.emplace_back(-1.5f + 0.75f * static_cast<float>(i % 5), 0.0f,
+                            -2.6f + 1.05f * static_cast<float>(i / 5));
+        copy.transform().setLocalPosition(places.back());
+        auto& look = copy.addComponent<scene::MeshRenderer>(*renderer);
+        look.material.texture = "textures/solid" + std::to_string(i);
+    }
+    engine_->loop().frame(1.0f / 60.0f);
+    const scene::Image image = shot("more-pictures");
+    EXPECT_EQ(platform_->lastDrawCalls(), before);
+    const float hx = 0.669f, hy = 0.306f, hz = 0.937f; // tileA's half extents at scale 2
+    const Vec3 corners[] = {
+        {-hx / 2, hy, hz / 2}, {hx / 2, hy, hz / 2}, {-hx / 2, hy, -hz / 2}, {hx / 2, hy, -hz / 2}};
+    for (int q = 0; q < 4; ++q) {
+        const Rgb seen = pixel(image, project(corners[q]));
+        EXPECT_EQ(nearest(seen, {kQuadrants[0], kQuadrants[1], kQuadrants[2], kQuadrants[3], kSky}), q)
+            << "corner " << q << " saw " << seen.r << "," << seen.g << "," << seen.b;
+    }
+    for (int i = 0; i < 10; ++i) {
+        const Rgb seen = pixel(image, project(places[static_cast<size_t>(i)] + Vec3(0, 0.153f, 0)));
+        EXPECT_EQ(nearest(seen, {colours[0], colours[1], colours[2], colours[3], colours[4]}), i % 5)
+            << "tile " << i << " saw " << seen.r << "," << seen.g << "," << seen.b;
+    }
+}
+
 } // namespace
 } // namespace sdl_test
