@@ -39,14 +39,30 @@ std::vector<std::uint8_t> side(float length) {
     return rgba;
 }
 
+// The rim's darkening over a face, texel by texel: the same for every picture.
+const std::vector<float>& faceRim() {
+    static const std::vector<float> rim = [] {
+        std::vector<float> r;
+        r.reserve(static_cast<std::size_t>(TileFaces::kWidth) * TileFaces::kHeight);
+        for (int y = 0; y < TileFaces::kHeight; ++y)
+            for (int x = 0; x < TileFaces::kWidth; ++x)
+                r.push_back(TileFaces::rim(Vec2((static_cast<float>(x) + 0.5f) / TileFaces::kWidth,
+                                                (static_cast<float>(y) + 0.5f) / TileFaces::kHeight),
+                                           Vec2(kHalf.x, kHalf.z), kRadius));
+        return r;
+    }();
+    return rim;
+}
+
 // A picture at the layer's size (nearest texel), its rim darkened. No picture: a white face.
 std::vector<std::uint8_t> face(const Image* image) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(TileFaces::kWidth) * TileFaces::kHeight * 4);
+    const std::vector<float>& rim = faceRim();
     for (int y = 0; y < TileFaces::kHeight; ++y)
         for (int x = 0; x < TileFaces::kWidth; ++x) {
             const Vec2 uv((static_cast<float>(x) + 0.5f) / TileFaces::kWidth,
                           (static_cast<float>(y) + 0.5f) / TileFaces::kHeight);
-            const float dim = TileFaces::rim(uv, Vec2(kHalf.x, kHalf.z), kRadius);
+            const float dim = rim[static_cast<std::size_t>(y * TileFaces::kWidth + x)];
             std::uint8_t* p = &rgba[static_cast<std::size_t>(y * TileFaces::kWidth + x) * 4];
             std::uint8_t texel[4] = {255, 255, 255, 255};
             if (image) {
