@@ -3,6 +3,7 @@
 #include "app/common/LevelBot.h"
 #include "app/common/Session.h"
 #include "scene/Camera.h"
+#include "scene/Driver.h"
 #include "scene/Engine.h"
 #include "scene/Light.h"
 #include "scene/MeshRenderer.h"
@@ -165,6 +166,42 @@ BENCHMARK(renderFrame)
 BENCHMARK(renderFrame)
     ->Name("frame/render-level1080")
     ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// Frames of the largest level while its pyramid turns, over and over (Tab turns it; a turn lasts
+// 0.6 s), drawn as the game draws them: only the part of the screen that changed.
+void turnFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Offscreen o(width, height, false, Offscreen::kLevel);
+    if (!o.platform) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    scene::Driver driver(*o.engine);
+    o.platform->drawNow(o.engine->world(), true);
+    glFinish();
+    int frame = 0;
+    double redrawn = 0.0;
+    for (auto _ : state) {
+        if (frame++ % 36 == 0)
+            driver.key(scene::Key::Tab);
+        else
+            o.engine->loop().frame(1.0f / 60.0f);
+        o.platform->drawNow(o.engine->world());
+        glFinish();
+        redrawn += static_cast<double>(o.platform->lastRedrawnPixels());
+    }
+    state.counters["redrawn_share"] = redrawn / std::max(1, frame) / (static_cast<double>(width) * height);
+}
+BENCHMARK(turnFrame)
+    ->Name("frame/turn-level540")
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(turnFrame)
+    ->Name("frame/turn-level1080")
+    ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
