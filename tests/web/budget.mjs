@@ -15,7 +15,7 @@ import { gzipSync } from "node:zlib";
 import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
-import { openGame, playFirstLevel, tapUntilScene, turn } from "./lib/Game.mjs";
+import { openGame, playFirstLevel, playLastLevel, tapUntilScene, turn } from "./lib/Game.mjs";
 import { idleCpu } from "./lib/Idle.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -149,15 +149,7 @@ async function openLastLevel(origin) {
   const browser = await Browser.launch({ width: 540, height: 960 });
   const page = await browser.newPage({ width: 540, height: 960 });
   await openGame(page, origin);
-  // The carousel wraps from level 1 back to the last.
-  await tapUntilScene(page, "mainmenu_playbutton", "newGame");
-  await sleep(600);
-  await page.tapObject("gui_arrow_left");
-  await sleep(1200);
-  await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
-  await sleep(1500);
-  await page.tapObject("Gestures");
-  await sleep(1000);
+  await playLastLevel(page);
   const canvas = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return c.width + "x" + c.height; })()`);
   return { browser, page, tiles: (await page.names("block")).length, canvas };
 }

@@ -17,7 +17,7 @@ import { readFileSync, statSync } from "node:fs";
 import { Browser } from "./lib/Browser.mjs";
 import { Server } from "./lib/Server.mjs";
 import { sleep } from "./lib/Page.mjs";
-import { openGame, tapUntilScene } from "./lib/Game.mjs";
+import { openGame, playLastLevel } from "./lib/Game.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
@@ -71,14 +71,7 @@ async function openLastLevel(origin, metrics) {
   const { browser, page } = await openPage(metrics);
   try {
     await openGame(page, origin);
-    await tapUntilScene(page, "mainmenu_playbutton", "newGame");
-    await sleep(600);
-    await page.tapObject("gui_arrow_left");
-    await sleep(1200);
-    await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
-    await sleep(1500);
-    await page.tapObject("Gestures");
-    await sleep(1000);
+    await playLastLevel(page);
     for (let i = 0; i < 3; ++i) await page.evaluate("window.tessora.benchFrames(5)"); // warm-up
   } catch (error) {
     await browser.close();

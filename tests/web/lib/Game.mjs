@@ -115,3 +115,16 @@ async function waitForRemoval(page, names, timeout) {
   }
   return false;
 }
+
+// From the menu into the largest level (the carousel wraps from the first to the last), its swipe
+// hint tapped away.
+export async function playLastLevel(page) {
+  await tapUntilScene(page, "mainmenu_playbutton", "newGame");
+  await sleep(600);
+  await page.tapObject("gui_arrow_left");
+  await sleep(1200);
+  await tapUntilScene(page, "gui_pushGameButton", "dualSideGame");
+  await sleep(1500);
+  await page.tapObject("Gestures");
+  await sleep(1000);
+}
