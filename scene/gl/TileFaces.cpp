@@ -39,46 +39,47 @@ std::vector<std::uint8_t> side(float length) {
     return rgba;
 }
 
-// The rim's darkening over a face, texel by texel: the same for every picture.
-const std::vector<float>& faceRim() {
-    static const std::vector<float> rim = [] {
-        std::vector<float> r;
+// The rim's darkening over a face, texel by texel, in 1/256ths: the same for every picture.
+const std::vector<std::uint16_t>& faceRim() {
+    static const std::vector<std::uint16_t> rim = [] {
+        std::vector<std::uint16_t> r;
         r.reserve(static_cast<std::size_t>(TileFaces::kWidth) * TileFaces::kHeight);
         for (int y = 0; y < TileFaces::kHeight; ++y)
             for (int x = 0; x < TileFaces::kWidth; ++x)
-                r.push_back(TileFaces::rim(Vec2((static_cast<float>(x) + 0.5f) / TileFaces::kWidth,
-                                                (static_cast<float>(y) + 0.5f) / TileFaces::kHeight),
-                                           Vec2(kHalf.x, kHalf.z), kRadius));
+                r.push_back(static_cast<std::uint16_t>(std::lround(
+                    256.0f * TileFaces::rim(Vec2((static_cast<float>(x) + 0.5f) / TileFaces::kWidth,
+                                                 (static_cast<float>(y) + 0.5f) / TileFaces::kHeight),
+                                            Vec2(kHalf.x, kHalf.z), kRadius))));
         return r;
     }();
     return rim;
 }
 
-// A picture at the layer's size (nearest texel), its rim darkened. No picture: a white face.
+// A picture at the layer's size (nearest texel), its rim darkened. No picture: a white face. Whole
+// numbers only: a level's pictures all arrive in one frame, in the browser too.
 std::vector<std::uint8_t> face(const Image* image) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(TileFaces::kWidth) * TileFaces::kHeight * 4);
-    const std::vector<float>& rim = faceRim();
-    for (int y = 0; y < TileFaces::kHeight; ++y)
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(TileFaces::kWidth) * TileFaces::kHeight * 4, 255);
+    const std::vector<std::uint16_t>& rim = faceRim();
+    std::vector<std::size_t> column(TileFaces::kWidth, 0);
+    if (image)
+        for (int x = 0; x < TileFaces::kWidth; ++x)
+            column[static_cast<std::size_t>(x)] =
+                static_cast<std::size_t>(std::min(image->width - 1, x * image->width / TileFaces::kWidth)) *
+                4;
+    for (int y = 0; y < TileFaces::kHeight; ++y) {
+        const std::uint8_t* row =
+            image ? &image->rgba[static_cast<std::size_t>(
+                                     std::min(image->height - 1, y * image->height / TileFaces::kHeight)) *
+                                 static_cast<std::size_t>(image->width) * 4]
+                  : nullptr;
         for (int x = 0; x < TileFaces::kWidth; ++x) {
-            const Vec2 uv((static_cast<float>(x) + 0.5f) / TileFaces::kWidth,
-                          (static_cast<float>(y) + 0.5f) / TileFaces::kHeight);
-            const float dim = rim[static_cast<std::size_t>(y * TileFaces::kWidth + x)];
-            std::uint8_t* p = &rgba[static_cast<std::size_t>(y * TileFaces::kWidth + x) * 4];
-            std::uint8_t texel[4] = {255, 255, 255, 255};
-            if (image) {
-                const int sx =
-                    std::min(image->width - 1, static_cast<int>(uv.x * static_cast<float>(image->width)));
-                const int sy =
-                    std::min(image->height - 1, static_cast<int>(uv.y * static_cast<float>(image->height)));
-                std::copy_n(
-                    &image->rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(image->width) +
-                                  static_cast<std::size_t>(sx)) *
-                                 4],
-                    4, texel);
-            }
-            for (int c = 0; c < 3; ++c) p[c] = byte(texel[c] / 255.0f * dim);
-            p[3] = texel[3];
+            const std::size_t i = static_cast<std::size_t>(y * TileFaces::kWidth + x);
+            std::uint8_t* p = &rgba[i * 4];
+            if (row) std::copy_n(row + column[static_cast<std::size_t>(x)], 4, p);
+            const unsigned dim = rim[i];
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * dim + 128) >> 8);
         }
+    }
     return rgba;
 }
 
