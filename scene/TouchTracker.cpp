@@ -62,7 +62,9 @@ void TouchTracker::cancel(std::int64_t finger) {
 
 void TouchTracker::key(Key k, bool isDown, bool repeat) {
     held_[static_cast<int>(k)] = isDown;
-    if (isDown && !repeat) pressed_[static_cast<int>(k)] = true;
+    // A held arrow walks on at the system's repeat rate; a held H or S must not hint or shuffle again.
+    const bool walks = k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
+    if (isDown && (!repeat || walks)) pressed_[static_cast<int>(k)] = true;
 }
 
 void TouchTracker::fill(InputFrame& frame) const {

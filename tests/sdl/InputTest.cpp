@@ -26,12 +26,13 @@ void pushMouse(Uint32 type, int x, int y) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
-void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
     e.key.keysym.mod = modifiers;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
@@ -185,6 +186,29 @@ TEST_F(SdlInputTest, KeysAreHeldAndPressed) {
         pushKey(SDL_KEYUP, c.key);
         f = poll();
         EXPECT_FALSE(f.held[k] || f.pressed[k]) << c.key;
+    }
+}
+
+TEST_F(SdlInputTest, AHeldArrowPressesAgainAtTheRepeatRateAndNoOtherKeyDoes) {
+    poll();
+    struct Case {
+        SDL_Keycode key;
+        scene::Key mapped;
+        bool repeats;
+    };
+    const Case cases[] = {{SDLK_LEFT, scene::Key::Left, true},     {SDLK_DOWN, scene::Key::Down, true},
+                          {SDLK_h, scene::Key::H, false},          {SDLK_s, scene::Key::S, false},
+                          {SDLK_RETURN, scene::Key::Enter, false}, {SDLK_TAB, scene::Key::Tab, false}};
+    for (const Case& c : cases) {
+        const int k = static_cast<int>(c.mapped);
+        pushKey(SDL_KEYDOWN, c.key);
+        poll();
+        pushKey(SDL_KEYDOWN, c.key, KMOD_NONE, true);
+        const scene::InputFrame f = poll();
+        EXPECT_TRUE(f.held[k]) << c.key;
+        EXPECT_EQ(f.pressed[k], c.repeats) << c.key;
+        pushKey(SDL_KEYUP, c.key);
+        poll();
     }
 }
 
