@@ -19,6 +19,7 @@ void HelpScreen::setup() {
     helpText2 = labelOf(*this, "helpText2");
     helpPairsText = labelOf(*this, "helpPairsText");
     helpKeysText = labelOf(*this, "helpKeysText");
+    helpZoomText = labelOf(*this, "helpZoomText");
     const auto fill = [this](scene::TextLabel* label, const char* key) {
         if (label) label->setText(session_.strings.get(key));
     };
@@ -28,4 +29,5 @@ void HelpScreen::setup() {
     // Below the helps: what the number beside the level's bulb counts.
     fill(helpPairsText, "rulesPairsCount");
     fill(helpKeysText, "rulesKeys");
+    fill(helpZoomText, "rulesZoom");
 }

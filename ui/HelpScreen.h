@@ -20,4 +20,5 @@ private:
     scene::TextLabel* helpText2 = nullptr;
     scene::TextLabel* helpPairsText = nullptr;
     scene::TextLabel* helpKeysText = nullptr; // the keyboard's keys, one line
+    scene::TextLabel* helpZoomText = nullptr; // how to zoom and move a board of small tiles
 };

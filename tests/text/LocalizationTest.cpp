@@ -30,7 +30,8 @@ const std::vector<std::string> keys{
     "gameRules",         "rulesPart1",   "rulesPart2",    "rulesKeys",         "newGame",
     "doubleSide",        "singleSide",   "bambooWoods",   "summerNignt",       "backText",
     "playText",          "bestTime",     "newBestTime",   "winsCount",         "savesFailed",
-    "savesWork",         "sideFront",    "sideBack",      "pairsCaption",      "rulesPairsCount"};
+    "savesWork",         "sideFront",    "sideBack",      "pairsCaption",      "rulesPairsCount",
+    "rulesZoom"};
 
 std::size_t logLinesContaining(std::string_view fragment) {
     const auto& lines = scene::Log::lines();
@@ -134,7 +135,8 @@ TEST_F(LocalizationTest, EveryShippedFileLoadsWithExactlyTheKeysTheScreensAskFor
 TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
     // Rules texts come with their own line breaks; no line may outgrow a portrait screen.
     constexpr std::size_t longestLine = 44; // characters
-    // The keys line under the rules is one line set smaller (0.22 of the rules' 0.33), so it holds more.
+    // The keys and zoom lines under the rules are one line each set smaller (0.24 of the rules' 0.33), so
+    // they hold more.
     constexpr std::size_t longestKeysLine = 53;
     constexpr std::size_t mostRulesLines = 8;
     constexpr std::size_t longestButton = 12;
@@ -156,7 +158,7 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
             while (start <= text.size()) {
                 const std::size_t end = std::min(text.find('\n', start), text.size());
                 EXPECT_LE(characters(std::string_view(text).substr(start, end - start)),
-                          key == "rulesKeys" ? longestKeysLine : longestLine)
+                          key == "rulesKeys" || key == "rulesZoom" ? longestKeysLine : longestLine)
                     << key;
                 ++lines;
                 start = end + 1;
@@ -165,7 +167,7 @@ TEST_F(LocalizationTest, ShippedTextsFitAPhoneScreen) {
                 EXPECT_GE(lines, 2u) << key;
                 EXPECT_LE(lines, mostRulesLines) << key;
             }
-            if (key == "rulesKeys") {
+            if (key == "rulesKeys" || key == "rulesZoom") {
                 EXPECT_EQ(lines, 1u) << key;
             }
             if (key == "backText" || key == "playText") {
