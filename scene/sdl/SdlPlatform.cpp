@@ -192,6 +192,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const std::string& dataDir,
         // Only what changed is copied into the window, where the driver allows.
         s->swap = std::make_unique<WindowSwap>(s->window);
         s->renderer->setCallerPresents(true);
+        // A back buffer that is never swapped away keeps the frame itself: drawn straight into, a
+        // frame costs a software renderer one pass over its threads instead of two.
+        if (s->swap->mode() == WindowSwap::Mode::CopySubBuffer) s->renderer->setWindowKeepsFrame(true);
     }
     if (!s->renderer->init(error)) {
         error = "cannot build the shaders: " + error;
