@@ -23,15 +23,8 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
     if (path.empty()) return 0;
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.id;
     GLuint id = 0;
-    const std::string file = resources.find(path, {".png"});
-    Image image;
-    if (file.empty()) {
-        log("Texture not found: " + path);
-    } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
-        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") +
-            path + " (" + loaded.message() + ")");
-    } else {
-        image = std::move(loaded).value();
+    const Image image = readPicture(resources, path, limits_);
+    if (!image.empty()) {
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -46,6 +39,22 @@ GLuint TextureCache::get(const Resources& resources, const std::string& path) {
     textures_.emplace(path, Entry{id, Vec2(static_cast<float>(image.width), static_cast<float>(image.height)),
                                   findClearMiddle(image)});
     return id;
+}
+
+Image TextureCache::readPicture(const Resources& resources, const std::string& path,
+                                const PictureLimits& limits) {
+    const std::string file = resources.find(path, {".png"});
+    if (file.empty()) {
+        log("Texture not found: " + path);
+        return {};
+    }
+    auto loaded = PngFile::load(file, limits);
+    if (!loaded) {
+        log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: " : "Texture not readable: ") +
+            path + " (" + loaded.message() + ")");
+        return {};
+    }
+    return std::move(loaded).value();
 }
 
 void TextureCache::takeContextLimits() {

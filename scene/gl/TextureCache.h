@@ -33,6 +33,10 @@ public:
     Vec4 clearMiddle(const std::string& path) const;
     // The same, worked out from the picture's pixels.
     static Vec4 findClearMiddle(const Image& image);
+    // The resource picture at `path`, decoded; empty, with a log line, when it is missing, unreadable
+    // or beyond `limits`.
+    static Image readPicture(const Resources& resources, const std::string& path,
+                             const PictureLimits& limits);
     void clear();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "scene/Log.h"
 #include "scene/Resources.h"
+#include "scene/gl/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,19 +175,14 @@ void TileFaces::prepare(const Resources& resources, const std::vector<std::strin
     }
     for (const std::string& path : fresh) {
         int layer = kPlain;
-        const std::string file = resources.find(path, {".png"});
-        if (file.empty()) {
-            log("Texture not found: " + path);
-        } else if (auto loaded = PngFile::load(file, limits_); !loaded) {
-            log((loaded.reason() == PictureFault::TooLarge ? "Texture too large: "
-                                                           : "Texture not readable: ") +
-                path + " (" + loaded.message() + ")");
-        } else if (count_ >= capacity_) {
-            log("Tile pictures: no room for " + path);
-        } else {
-            const Image image = std::move(loaded).value();
-            layer = count_++;
-            upload(layer, face(&image));
+        const Image image = TextureCache::readPicture(resources, path, limits_);
+        if (!image.empty()) {
+            if (count_ < capacity_) {
+                layer = count_++;
+                upload(layer, face(&image));
+            } else {
+                log("Tile pictures: no room for " + path);
+            }
         }
         layers_.emplace(path, layer);
     }
